@@ -1,0 +1,64 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace sh {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: stillhouse [--fullscreen] [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
+           "                  [--screenshot FILE [--at-frame N]] [--check-data [--verbose]] [--help]";
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") cl.headless = true;
+        else if (a == "--fullscreen") cl.fullscreen = true;
+        else if (a == "--check-data") cl.checkData = true;
+        else if (a == "--verbose") cl.verbose = true;
+        else if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--frames") {
+            std::int64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0) { error = "--frames wants a whole number of 0 or more, not " + v; return std::nullopt; }
+            cl.frames = n;
+        } else if (a == "--at-frame") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, cl.atFrame) || cl.atFrame < 1) { error = "--at-frame wants a frame number of 1 or more, not " + v; return std::nullopt; }
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, cl.seed)) { error = "--seed wants a whole number, not " + v; return std::nullopt; }
+            cl.seedGiven = true;
+        } else if (a == "--data-dir") {
+            if (!value(cl.dataDir)) return std::nullopt;
+            if (cl.dataDir.empty()) { error = "--data-dir wants a folder"; return std::nullopt; }
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshot)) return std::nullopt;
+        } else {
+            error = "unknown argument " + a;
+            return std::nullopt;
+        }
+    }
+    if (!cl.screenshot.empty() && !cl.frames) cl.frames = cl.atFrame;
+    return cl;
+}
+
+}  // namespace sh

@@ -1,0 +1,28 @@
+#pragma once
+// The program's arguments.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sh {
+
+struct CommandLine {
+    bool headless = false;
+    bool fullscreen = false;
+    std::optional<std::int64_t> frames;  // stop after this many frames
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;
+    std::string screenshot;
+    std::int64_t atFrame = 1;
+    bool checkData = false;
+    bool verbose = false;
+    bool help = false;
+};
+
+// Parses argv; on a bad argument returns nothing and fills `error`.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();
+
+}  // namespace sh

@@ -1,0 +1,60 @@
+#include "app/GameApp.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "core/GameBootstrap.h"
+#include "platform/Display.h"
+#include "platform/Engine.h"
+
+namespace sh {
+
+int RunGame(const CommandLine& cl) {
+    EngineOptions eo;
+    eo.headless = cl.headless || !cl.screenshot.empty();
+    eo.dataDir = cl.dataDir;
+    eo.seed = cl.seedGiven ? cl.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Engine engine(eo);
+
+    DisplayOptions dopt;
+    dopt.headless = eo.headless;
+    dopt.fullscreen = cl.fullscreen;
+    auto& display = engine.AddSystem<Display>(engine, dopt);
+    if (!display.ok()) {
+        std::fprintf(stderr, "stillhouse: no display could be opened; try --headless\n");
+        return 1;
+    }
+    BuildGame(engine);
+
+    const float headlessFrame = 1.f / 60.f;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::int64_t frame = 0;
+    while (!engine.quitting()) {
+        if (cl.frames && frame >= *cl.frames) break;
+        float dt = headlessFrame;
+        if (!eo.headless) {
+            Uint64 now = SDL_GetPerformanceCounter();
+            dt = static_cast<float>((now - last) / freq);
+            last = now;
+        }
+        engine.Frame(dt);
+        ++frame;
+        if (!cl.screenshot.empty() && frame == cl.atFrame) {
+            if (!display.SaveScreenshot(cl.screenshot)) return 1;
+            std::printf("screenshot written to %s\n", cl.screenshot.c_str());
+        }
+        if (!eo.headless && engine.targetFrameRate > 0) {
+            // Sleep off what is left of this frame's share of a second.
+            double spent = (SDL_GetPerformanceCounter() - last) / freq;
+            double budget = 1.0 / engine.targetFrameRate;
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+    }
+    engine.Shutdown();
+    return 0;
+}
+
+}  // namespace sh

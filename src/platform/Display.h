@@ -1,0 +1,50 @@
+#pragma once
+// The screen: an SDL window with its renderer, or (headless) an offscreen surface drawn by the software
+// renderer. Owns the SDL video subsystem for the engine instance.
+#include <string>
+
+#include "platform/Engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace sh {
+
+struct DisplayOptions {
+    bool headless = false;
+    bool fullscreen = false;
+    // Offscreen size for headless runs, in pixels.
+    int width = 1920, height = 1080;
+    std::string title = "Stillhouse";
+};
+
+class Display : public EngineSystem {
+public:
+    Display(Engine& engine, DisplayOptions options);
+    ~Display() override;
+    bool ok() const { return renderer != nullptr; }
+    // Screen size in pixels (the window's drawable size, or the offscreen surface's).
+    int pixelWidth() const;
+    int pixelHeight() const;
+    SDL_Renderer* sdlRenderer() const { return renderer; }
+    SDL_Window* sdlWindow() const { return window; }
+    SDL_Surface* offscreenSurface() const { return surface; }
+    bool headless() const { return options.headless; }
+
+    // Pumps window events: quit, focus and minimise (pause), renderer resets.
+    void PollInput() override;
+    void Render() override;
+    // Writes the last presented frame as PNG; false with a log line on failure.
+    bool SaveScreenshot(const std::string& path);
+
+private:
+    Engine& engine;
+    DisplayOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;
+    bool videoInit = false;
+};
+
+}  // namespace sh

@@ -1,0 +1,110 @@
+#include "platform/Engine.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/Files.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Scene.h"
+
+#ifndef STILLHOUSE_DEFAULT_DATA_DIR
+#define STILLHOUSE_DEFAULT_DATA_DIR "data"
+#endif
+#ifndef STILLHOUSE_DEFAULT_ASSET_DIR
+#define STILLHOUSE_DEFAULT_ASSET_DIR "assets"
+#endif
+
+namespace sh {
+
+namespace {
+std::string FirstOf(const std::string& given, const char* envName, const std::string& fallback) {
+    if (!given.empty()) return given;
+    if (const char* env = std::getenv(envName); env && *env) return env;
+    return fallback;
+}
+
+std::string PrefFolder() {
+    char* p = SDL_GetPrefPath("Stillhouse", "Stillhouse");
+    if (!p) return "./stillhouse-data";
+    std::string s = p;
+    SDL_free(p);
+    if (!s.empty() && s.back() == '/') s.pop_back();
+    return s;
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : opts(std::move(options)),
+      randomValue(opts.seed),
+      sequenceRunner(*this),
+      tweenEngine(timeValue) {
+    logValue.SetEcho(opts.echoLog);
+    dataFolderPath = FirstOf(opts.dataDir, "STILLHOUSE_DATA_DIR", "");
+    if (dataFolderPath.empty()) dataFolderPath = PrefFolder();
+    if (!Files::CreateDirectories(dataFolderPath))
+        logValue.Error("cannot create the data folder " + dataFolderPath + "; nothing will be saved");
+    resourceFolderPath = FirstOf(opts.resourceDir, "STILLHOUSE_RESOURCES", STILLHOUSE_DEFAULT_DATA_DIR);
+    assetFolderPath = FirstOf(opts.assetDir, "STILLHOUSE_ASSETS", STILLHOUSE_DEFAULT_ASSET_DIR);
+    prefsValue = std::make_unique<KeyValueStore>(Files::Join(dataFolderPath, "prefs.json"), logValue);
+    sceneValue = std::make_unique<Scene>(*this);
+}
+
+Engine::~Engine() {
+    Shutdown();
+    // The scene goes first: components leave the systems (physics, sound) while they still exist.
+    sceneValue->Clear();
+    sceneValue.reset();
+    while (!systems.empty()) systems.pop_back();
+    prefsValue->Flush();
+}
+
+void Engine::Shutdown() {
+    if (shutDown) return;
+    shutDown = true;
+    for (auto* c : sceneValue->FindObjectsOfType<Component>(false))
+        if (c->isActiveAndEnabled()) c->OnApplicationQuit();
+    prefsValue->Flush();
+}
+
+void Engine::SetPaused(bool value) {
+    if (pausedFlag == value) return;
+    pausedFlag = value;
+    for (auto* c : sceneValue->FindObjectsOfType<Component>(false))
+        if (c->isActiveAndEnabled()) c->OnApplicationPause(value);
+    if (value) prefsValue->Flush();
+}
+
+void Engine::Frame(float unscaledSeconds) {
+    timeValue.BeginFrame(unscaledSeconds);
+    taskQueue.RunPending();
+    for (auto& s : systems) s.system->PollInput();
+
+    sceneValue->RunStarts();
+    fixedAccumulator += timeValue.deltaTime();
+    fixedSteps = 0;
+    constexpr int kMaxStepsPerFrame = 5;
+    const float step = Time::kFixedDeltaTime;
+    while (fixedAccumulator >= step - 1e-6 && fixedSteps < kMaxStepsPerFrame) {
+        timeValue.SetInFixedStep(true);
+        sceneValue->RunFixedUpdate();
+        for (auto& s : systems) s.system->FixedStep(step);
+        timeValue.SetInFixedStep(false);
+        fixedAccumulator -= step;
+        ++fixedSteps;
+    }
+    if (fixedSteps == kMaxStepsPerFrame && fixedAccumulator > step) fixedAccumulator = step;
+
+    sceneValue->RunStarts();
+    sceneValue->RunUpdate();
+    sequenceRunner.Tick();
+    tweenEngine.Update();
+    sceneValue->RunLateUpdate();
+    for (auto& s : systems) s.system->FrameUpdate();
+    for (auto& s : systems) s.system->Render();
+    prefsValue->Flush();
+    sceneValue->FlushDestroys();
+    for (auto& s : systems) s.system->EndFrame();
+}
+
+}  // namespace sh

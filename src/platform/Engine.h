@@ -1,0 +1,129 @@
+#pragma once
+// One engine instance: time, chance, log, task queue, scene, sequences, tweens, storage, and the systems
+// (physics, rendering, sound, input) that later plug in. Nothing here is global, so every test builds its own.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Sequence.h"
+#include "platform/TaskQueue.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+
+namespace sh {
+
+class Engine;
+class Scene;
+class KeyValueStore;
+
+// A subsystem driven by the frame loop. Hooks run in the order the systems were added.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // Before the fixed steps: read input devices.
+    virtual void PollInput() {}
+    // After the components' FixedUpdate in each fixed step (physics, trigger callbacks).
+    virtual void FixedStep(float /*dt*/) {}
+    // After LateUpdate: follow the frame's final state (listener position, particles).
+    virtual void FrameUpdate() {}
+    virtual void Render() {}
+    // After deferred destroys.
+    virtual void EndFrame() {}
+};
+
+struct EngineOptions {
+    std::uint64_t seed = 1;
+    bool headless = false;
+    // Persistent data folder; empty means STILLHOUSE_DATA_DIR, then the platform's preference folder.
+    std::string dataDir;
+    // Read-only game data (level data, recipes, rigs); empty means STILLHOUSE_RESOURCES, then the built-in path.
+    std::string resourceDir;
+    // Baked art; empty means STILLHOUSE_ASSETS, then the build folder's.
+    std::string assetDir;
+    bool echoLog = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return timeValue; }
+    const Time& time() const { return timeValue; }
+    Random& random() { return randomValue; }
+    Log& log() { return logValue; }
+    TaskQueue& tasks() { return taskQueue; }
+    Scene& scene() { return *sceneValue; }
+    SequenceRunner& sequences() { return sequenceRunner; }
+    TweenEngine& tweens() { return tweenEngine; }
+    KeyValueStore& prefs() { return *prefsValue; }
+    const EngineOptions& options() const { return opts; }
+    const std::string& dataFolder() const { return dataFolderPath; }
+    const std::string& resourceFolder() const { return resourceFolderPath; }
+    const std::string& assetFolder() const { return assetFolderPath; }
+    bool headless() const { return opts.headless; }
+
+    // Wall clock for calendar days; tests replace it.
+    std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
+
+    // Frames per second the loop aims for; -1 means as fast as the display allows.
+    int targetFrameRate = -1;
+
+    template <class T, class... A>
+    T& AddSystem(A&&... args) {
+        auto sys = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *sys;
+        systems.push_back({std::type_index(typeid(T)), std::move(sys)});
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        for (const auto& s : systems)
+            if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
+        return nullptr;
+    }
+
+    // Runs one frame that took `unscaledSeconds` of real time.
+    void Frame(float unscaledSeconds);
+    // Sends OnApplicationPause to every live component (the app lost focus or went to the background).
+    void SetPaused(bool paused);
+    bool paused() const { return pausedFlag; }
+    void Quit() { quitRequested = true; }
+    bool quitting() const { return quitRequested; }
+    // Sends OnApplicationQuit and writes what must be written.
+    void Shutdown();
+    int fixedStepsLastFrame() const { return fixedSteps; }
+
+private:
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<EngineSystem> system;
+    };
+
+    EngineOptions opts;
+    Log logValue;
+    Time timeValue;
+    Random randomValue;
+    TaskQueue taskQueue;
+    std::string dataFolderPath, resourceFolderPath, assetFolderPath;
+    std::unique_ptr<KeyValueStore> prefsValue;
+    SequenceRunner sequenceRunner;
+    TweenEngine tweenEngine;
+    std::vector<SystemEntry> systems;
+    std::unique_ptr<Scene> sceneValue;
+    double fixedAccumulator = 0;
+    int fixedSteps = 0;
+    bool quitRequested = false, pausedFlag = false, shutDown = false;
+};
+
+}  // namespace sh

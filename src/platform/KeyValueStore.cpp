@@ -1,0 +1,112 @@
+#include "platform/KeyValueStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace sh {
+
+namespace {
+constexpr int kFormatVersion = 1;
+}
+
+KeyValueStore::KeyValueStore(std::string filePath, Log& logRef) : path(std::move(filePath)), log(logRef) {
+    Load();
+}
+
+KeyValueStore::~KeyValueStore() { Flush(); }
+
+void KeyValueStore::Load() {
+    if (!Files::Exists(path)) return;
+    std::string error;
+    auto text = Files::ReadAll(path, &error);
+    std::string problem;
+    if (!text) {
+        problem = error;
+    } else {
+        try {
+            auto j = nlohmann::json::parse(*text);
+            if (!j.is_object() || !j.contains("values") || !j["values"].is_object())
+                throw std::runtime_error("no \"values\" object");
+            for (auto& [k, v] : j["values"].items()) {
+                if (v.is_number_integer())
+                    values[k] = v.get<int>();
+                else if (v.is_number_float())
+                    values[k] = v.get<float>();
+                else if (v.is_string())
+                    values[k] = v.get<std::string>();
+                else
+                    throw std::runtime_error("values." + k + ": not an int, float or string");
+            }
+        } catch (const std::exception& e) {
+            problem = path + ": " + e.what();
+            values.clear();
+        }
+    }
+    if (!problem.empty()) {
+        log.Error("settings file unreadable, starting with defaults (" + problem + "); kept as " + path +
+                  ".corrupt");
+        Files::MoveAside(path, ".corrupt");
+    }
+}
+
+int KeyValueStore::GetInt(const std::string& key, int d) const {
+    auto it = values.find(key);
+    if (it == values.end()) return d;
+    if (auto* v = std::get_if<int>(&it->second)) return *v;
+    return d;
+}
+
+float KeyValueStore::GetFloat(const std::string& key, float d) const {
+    auto it = values.find(key);
+    if (it == values.end()) return d;
+    if (auto* v = std::get_if<float>(&it->second)) return *v;
+    return d;
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& d) const {
+    auto it = values.find(key);
+    if (it == values.end()) return d;
+    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    return d;
+}
+
+void KeyValueStore::Set(const std::string& key, Value v) {
+    auto it = values.find(key);
+    if (it != values.end() && it->second == v) return;
+    values[key] = std::move(v);
+    changed = true;
+}
+
+void KeyValueStore::SetInt(const std::string& key, int value) { Set(key, value); }
+void KeyValueStore::SetFloat(const std::string& key, float value) { Set(key, value); }
+void KeyValueStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+bool KeyValueStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
+
+void KeyValueStore::DeleteKey(const std::string& key) {
+    if (values.erase(key)) changed = true;
+}
+
+void KeyValueStore::DeleteAll() {
+    if (!values.empty()) changed = true;
+    values.clear();
+}
+
+void KeyValueStore::Flush() {
+    if (!changed) return;
+    nlohmann::json vals = nlohmann::json::object();
+    for (auto& [k, v] : values) std::visit([&](auto& x) { vals[k] = x; }, v);
+    nlohmann::json j{{"version", kFormatVersion}, {"values", vals}};
+    auto r = Files::WriteAtomic(path, j.dump(2) + "\n");
+    if (!r) {
+        // Stays dirty, so the next frame tries again; one log line per run of failures.
+        if (!failing) log.Error("settings not saved, the previous file is kept: " + r.error);
+        failing = true;
+        return;
+    }
+    failing = false;
+    changed = false;
+}
+
+}  // namespace sh

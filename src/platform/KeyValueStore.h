@@ -1,0 +1,47 @@
+#pragma once
+// The persistent key-value store: ints, floats and strings by key, kept in one JSON file in the data folder.
+// Changes are written (by atomic replace) at the end of the frame in which they were made, and at exit.
+#include <map>
+#include <string>
+#include <variant>
+
+namespace sh {
+
+class Log;
+
+class KeyValueStore {
+public:
+    // Reads `path` if it exists. A file that cannot be read is moved aside as `path + ".corrupt"` and the
+    // store starts empty.
+    KeyValueStore(std::string path, Log& log);
+    ~KeyValueStore();
+
+    // A value stored under another type reads as the default.
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Writes the file if anything changed since the last write.
+    void Flush();
+    bool dirty() const { return changed; }
+    const std::string& filePath() const { return path; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    void Load();
+    void Set(const std::string& key, Value v);
+
+    std::string path;
+    Log& log;
+    std::map<std::string, Value> values;
+    bool changed = false;
+    bool failing = false;
+};
+
+}  // namespace sh
