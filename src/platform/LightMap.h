@@ -62,12 +62,14 @@ private:
     int screenW = 0, screenH = 0, mapW = 0, mapH = 0, div = 2;
     // Planar float buffers: red, green, blue.
     std::vector<float> red, green, blue;
-    // Scratch rows for Multiply (one screen row of 16-bit multipliers per channel), sized once.
-    mutable std::vector<std::uint16_t> rowR, rowG, rowB, mapRowR, mapRowG, mapRowB;
-    // The falloff exponent the table was built for, and the table over squared distance.
-    mutable float tableFalloff = -1;
+    // Horizontal stretch: for each screen column the left texel and the right texel's weight (0..256).
+    std::vector<int> column0;
+    std::vector<std::uint16_t> columnWeight;
+    // Scratch, sized once: one map row per channel (1.0 light = 4096) and one screen row of multipliers
+    // in the pixels' byte order.
+    mutable std::vector<std::uint16_t> mapRow;
+    mutable std::vector<std::uint16_t> screenRow;
     mutable std::vector<float> falloffTable;
-    void BuildTable(float falloff) const;
 };
 
 }  // namespace sh

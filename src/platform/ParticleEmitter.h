@@ -1,6 +1,7 @@
 #pragma once
 // A small particle system: bursts or a steady flow of particles that fly, slow down, fall and fade
 // (step marks, shards, dust in a beam). Particles live in world space once emitted.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ public:
     std::string sprite;
     // Emission: `rate` particles per second while playing (0: bursts only).
     float rate = 0;
+    // Looping emitters flow until stopped; others flow for `duration` seconds after Play.
     bool loop = true;
+    float duration = 1;
     // Playing starts at OnEnable when set.
     bool playOnAwake = true;
     // Seconds a particle lives: a random value in [lifetimeMin, lifetimeMax].
@@ -60,11 +63,17 @@ private:
         float age = 0, lifetime = 1;
     };
     std::vector<Particle> particles;
-    float emitDebt = 0;
+    float emitDebt = 0, elapsed = 0;
     bool playing = false;
     Renderer* renderer = nullptr;
     const SpriteFrame* frame = nullptr;
     bool frameResolved = false;
+    // Own random stream (seeded from the engine's at Awake), so visual effects do not shift the game's draws.
+    std::uint32_t seed = 1;
+    float Random01();
+
+public:
+    void Awake() override;
 };
 
 }  // namespace sh

@@ -4,6 +4,7 @@
 // clear-and-present; the Display stays the owner of the window or offscreen surface.
 #include <SDL_rect.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,8 +109,10 @@ public:
 
     void Render() override;
 
-private:
+    // Internal state, opaque outside Renderer.cpp.
     struct Impl;
+
+private:
     void DrawWorld(Camera& camera);
     void DrawItems(bool litPass);
     void ApplyLights(Camera& camera);
@@ -124,6 +127,7 @@ private:
     LightMap lights;
     RenderStats lastStats;
     bool isSoftware = false;
+    std::uint64_t resetListener = 0;
 };
 
 }  // namespace sh

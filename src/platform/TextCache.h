@@ -47,7 +47,8 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The texture for this text; valid until the end of the next frame in which it is not requested.
+    // The texture for this text, rasterised at full opacity (draw it with the alpha you want); valid for
+    // about a second of frames in which it is not requested.
     const TextTexture& Get(const TextRequest& request);
     // Size the text would take, pixels, without making a texture.
     void Measure(const TextRequest& request, int& w, int& h);
