@@ -29,8 +29,8 @@ struct Recorder : Component {
 using Log = std::vector<std::string>;
 
 TEST(Lifecycle, OrderThroughEnableDisableAndDestroy) {
+    Log log;  // outlives the engine, whose teardown still reports to it
     test::TestEngine e;
-    Log log;
     GameObject* go = e->scene().CreateGameObject("a");
     go->AddComponent<Recorder>(&log, "a");
     EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable"}));
@@ -56,8 +56,8 @@ TEST(Lifecycle, OrderThroughEnableDisableAndDestroy) {
 }
 
 TEST(Lifecycle, InactiveObjectWakesOnFirstActivation) {
+    Log log;  // outlives the engine, whose teardown still reports to it
     test::TestEngine e;
-    Log log;
     GameObject* parent = e->scene().CreateGameObject("p");
     parent->SetActive(false);
     GameObject* child = e->scene().CreateGameObject("c", &parent->transform());
@@ -80,8 +80,8 @@ TEST(Lifecycle, InactiveObjectWakesOnFirstActivation) {
 }
 
 TEST(Lifecycle, InstantiateWakesTreeAfterBuildingAndNamesClone) {
+    Log log;  // outlives the engine, whose teardown still reports to it
     test::TestEngine e;
-    Log log;
     Prefab prefab{"Room", [&](GameObject& root) {
                       root.AddComponent<Recorder>(&log, "root");
                       GameObject* kid = root.scene().CreateGameObject("Lamp", &root.transform());
@@ -96,8 +96,8 @@ TEST(Lifecycle, InstantiateWakesTreeAfterBuildingAndNamesClone) {
 }
 
 TEST(Lifecycle, DestroyedParentTakesChildrenAndRefsReadEmpty) {
+    Log log;  // outlives the engine, whose teardown still reports to it
     test::TestEngine e;
-    Log log;
     GameObject* parent = e->scene().CreateGameObject("p");
     GameObject* child = e->scene().CreateGameObject("c", &parent->transform());
     Ref<Recorder> rec(child->AddComponent<Recorder>(&log, "c"));
@@ -110,8 +110,8 @@ TEST(Lifecycle, DestroyedParentTakesChildrenAndRefsReadEmpty) {
 }
 
 TEST(Lifecycle, FindObjectOfTypeSkipsInactiveObjects) {
+    Log log;  // outlives the engine, whose teardown still reports to it
     test::TestEngine e;
-    Log log;
     GameObject* a = e->scene().CreateGameObject("a");
     a->AddComponent<Recorder>(&log, "a");
     GameObject* b = e->scene().CreateGameObject("b");
