@@ -6,6 +6,9 @@
 
 #include "platform/Files.h"
 #include "platform/KeyValueStore.h"
+#include "platform/PlatformTypes.h"
+#include "platform/PrefabLibrary.h"
+#include "platform/TypeRegistry.h"
 #include "platform/Scene.h"
 
 #ifndef STILLHOUSE_DEFAULT_DATA_DIR
@@ -47,6 +50,9 @@ Engine::Engine(EngineOptions options)
     resourceFolderPath = FirstOf(opts.resourceDir, "STILLHOUSE_RESOURCES", STILLHOUSE_DEFAULT_DATA_DIR);
     assetFolderPath = FirstOf(opts.assetDir, "STILLHOUSE_ASSETS", STILLHOUSE_DEFAULT_ASSET_DIR);
     prefsValue = std::make_unique<KeyValueStore>(Files::Join(dataFolderPath, "prefs.json"), logValue);
+    typeRegistry = std::make_unique<TypeRegistry>();
+    RegisterPlatformTypes(*typeRegistry);
+    prefabLibrary = std::make_unique<PrefabLibrary>(*typeRegistry, logValue);
     sceneValue = std::make_unique<Scene>(*this);
 }
 
