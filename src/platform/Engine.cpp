@@ -81,6 +81,39 @@ void Engine::SetPaused(bool value) {
     if (value) prefsValue->Flush();
 }
 
+namespace {
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    void Bytes(const void* p, std::size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Value(const T& v) { Bytes(&v, sizeof v); }
+    void Object(const GameObject& o) {
+        Bytes(o.name.data(), o.name.size());
+        Value(o.activeSelf());
+        Value(o.layer);
+        Vector3 p = o.transform().localPosition(), r = o.transform().localEulerAngles(), s = o.transform().localScale();
+        Value(p);
+        Value(r);
+        Value(s);
+        Value(o.components().size());
+        for (const auto& c : o.children()) Object(*c);
+    }
+};
+}  // namespace
+
+std::uint64_t Engine::StateHash() const {
+    Hasher h;
+    h.Value(timeValue.frameCount());
+    h.Value(timeValue.time());
+    Random dice = randomValue;  // a copy: hashing must not consume draws
+    h.Value(dice.NextU64());
+    for (const auto& r : sceneValue->roots()) h.Object(*r);
+    return h.h;
+}
+
 void Engine::Frame(float unscaledSeconds) {
     timeValue.BeginFrame(unscaledSeconds);
     taskQueue.RunPending();

@@ -108,6 +108,9 @@ public:
     // Sends OnApplicationQuit and writes what must be written.
     void Shutdown();
     int fixedStepsLastFrame() const { return fixedSteps; }
+    // A digest of the game's state (every object's name, activity, layer and transform, the frame count,
+    // the scaled time and the dice), for checking that a seeded run repeats frame for frame.
+    std::uint64_t StateHash() const;
 
 private:
     struct SystemEntry {
