@@ -148,9 +148,7 @@ void LightMap::Multiply(std::uint32_t* pixels, int pitchBytes, int w, int h, int
     std::uint16_t* mb = mg + mapW + 1;
     std::uint16_t* row = screenRow.data();
     for (int x = 0; x < w; ++x) row[4 * x + ab] = static_cast<std::uint16_t>(kOne);
-    auto toFixed = [](float v) {
-        return static_cast<std::uint16_t>(std::min(v, kMaxLight) * kOne + 0.5f);
-    };
+    auto toFixed = [](float v) { return static_cast<std::uint16_t>(std::min(v, kMaxLight) * kOne + 0.5f); };
     for (int y = 0; y < h; ++y) {
         // Vertical blend of the two nearest map rows, in fixed point.
         float v = (y + 0.5f) / div - 0.5f;
@@ -183,7 +181,8 @@ void LightMap::Multiply(std::uint32_t* pixels, int pitchBytes, int w, int h, int
             row[4 * x + gb] = static_cast<std::uint16_t>((mg[i] * g + mg[i + 1] * f) >> 8);
             row[4 * x + bb] = static_cast<std::uint16_t>((mb[i] * g + mb[i + 1] * f) >> 8);
         }
-        std::uint8_t* bytes = reinterpret_cast<std::uint8_t*>(pixels) + static_cast<std::size_t>(y) * pitchBytes;
+        std::uint8_t* bytes =
+            reinterpret_cast<std::uint8_t*>(pixels) + static_cast<std::size_t>(y) * pitchBytes;
         const int n = 4 * w;
         for (int k = 0; k < n; ++k) {
             const std::uint32_t out = (static_cast<std::uint32_t>(bytes[k]) * row[k]) >> 12;
