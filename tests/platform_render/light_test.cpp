@@ -113,18 +113,58 @@ TEST(Lighting, UnlitSpritesKeepTheirColourInTheDark) {
     EXPECT_LT(room.Brightness(20, 20), 100);
 }
 
-TEST(LightMapBuffer, StretchedMultiplyIsSmoothAndKeepsTheFourthByte) {
-    LightMap map;
-    map.Resize(8, 4, 2);
-    map.Clear({1, 1, 1, 0.5f});
-    std::vector<std::uint32_t> px(8 * 4, 0x80C8C8C8u);
-    map.Multiply(px.data(), 8 * 4, 8, 4, 16, 8, 0);
-    for (std::uint32_t p : px) EXPECT_EQ(p, 0x80646464u);
-    // Overbright light saturates instead of wrapping around.
-    map.Clear({1, 1, 1, 3});
-    std::vector<std::uint32_t> bright(8 * 4, 0xFF808080u);
-    map.Multiply(bright.data(), 8 * 4, 8, 4, 16, 8, 0);
-    for (std::uint32_t p : bright) EXPECT_EQ(p, 0xFFFFFFFFu);
+TEST(LightMapBuffer, MultiplyScalesColoursSaturatesAndKeepsTheFourthByte) {
+    struct Case {
+        int divisor;
+        Color light;
+        std::uint32_t in, out;  // ARGB pixels
+    };
+    const Case cases[] = {
+        {2, {1, 1, 1, 0.5f}, 0x80C8C8C8u, 0x80646464u},
+        {1, {1, 1, 1, 0.5f}, 0x80C8C8C8u, 0x80646464u},
+        {3, {1, 1, 1, 0.5f}, 0x80C8C8C8u, 0x80646464u},
+        {2, {1, 0.5f, 0, 1}, 0xFFC8C8C8u, 0xFFC86400u},
+        {3, {1, 0.5f, 0, 1}, 0xFFC8C8C8u, 0xFFC86400u},
+        {2, {1, 1, 1, 3}, 0xFF808080u, 0xFFFFFFFFu},  // overbright saturates instead of wrapping round
+        {1, {1, 1, 1, 3}, 0xFF808080u, 0xFFFFFFFFu},
+    };
+    for (const auto& c : cases) {
+        LightMap map;
+        map.Resize(13, 7, c.divisor);  // odd sizes reach the edge and tail paths
+        map.Clear(c.light);
+        std::vector<std::uint32_t> px(13 * 7, c.in);
+        map.Multiply(px.data(), 13 * 4, 13, 7, 16, 8, 0);
+        for (std::uint32_t p : px)
+            ASSERT_EQ(p, c.out) << "divisor " << c.divisor << std::hex << " in " << c.in;
+    }
+}
+
+TEST(LightMapBuffer, DivisorsAgreeOnASmoothLight) {
+    // The half-resolution fast path and the general path see the same light to within a few levels.
+    std::vector<std::uint32_t> half(64 * 32, 0xFFFFFFFFu), full(64 * 32, 0xFFFFFFFFu);
+    RadialLight light;
+    light.center = {20, 16};
+    light.radius = 30;
+    light.r = light.g = light.b = 1;
+    for (auto [divisor, pixels] : {std::pair{2, &half}, std::pair{1, &full}}) {
+        LightMap map;
+        map.Resize(64, 32, divisor);
+        map.Clear({0, 0, 0, 1});
+        map.Add(light);
+        map.Multiply(pixels->data(), 64 * 4, 64, 32, 16, 8, 0);
+    }
+    // Away from the peak (where half resolution rounds the tip off) they agree closely.
+    int worst = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            if (std::abs(x - 20) <= 3 && std::abs(y - 16) <= 3) continue;
+            const std::size_t i = static_cast<std::size_t>(y) * 64 + x;
+            worst =
+                std::max(worst, std::abs(static_cast<int>(half[i] & 255) - static_cast<int>(full[i] & 255)));
+        }
+    EXPECT_LE(worst, 6);
+    EXPECT_GT(full[16 * 64 + 20] & 255, 240u);
+    EXPECT_EQ(full[16 * 64 + 63] & 255, 0u);
 }
 
 }  // namespace
