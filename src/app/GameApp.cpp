@@ -16,7 +16,9 @@ int RunGame(const CommandLine& cl) {
     EngineOptions eo;
     eo.headless = cl.headless || !cl.screenshot.empty();
     eo.dataDir = cl.dataDir;
-    eo.seed = cl.seedGiven ? cl.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    eo.seed = cl.seedGiven
+                  ? cl.seed
+                  : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Engine engine(eo);
 
     if (cl.checkData) {
