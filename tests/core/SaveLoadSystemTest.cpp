@@ -30,14 +30,20 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 // The checksum the store writes, so a test can build a file whose header is right but whose body is not.
-std::uint64_t Fnv1a64(std::string_view bytes) {
+std::uint64_t Checksum(std::string_view bytes) {
     std::uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ull;
-    return h;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, bytes.data() + i, 8);  // the test machine is little-endian
+        h = (h ^ w) * 0x100000001b3ull;
+    }
+    for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
+    return h ^ (h >> 32);
 }
 std::string Reframe(std::string file, std::string body) {
     file.resize(SaveLoadSystem::kHeaderSize);
-    std::uint64_t length = body.size(), sum = Fnv1a64(body);
+    std::uint64_t length = body.size(), sum = Checksum(body);
     for (int i = 0; i < 8; ++i) {
         file[16 + i] = static_cast<char>(length >> (8 * i));
         file[24 + i] = static_cast<char>(sum >> (8 * i));
