@@ -17,6 +17,7 @@ struct FitCase {
     int w, h;
     float camRatio, orthographicSize;
     int requestW, requestH;
+    friend void PrintTo(const FitCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
 };
 
 class ScreenFitTest : public ::testing::TestWithParam<FitCase> {};
@@ -133,6 +134,7 @@ struct AddCase {
     bool save;
     bool accepted;
     int total;
+    friend void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WalletTest : public GameManagerTest, public ::testing::WithParamInterface<AddCase> {};

@@ -206,6 +206,7 @@ struct Damage {
     const char* name;
     std::function<std::string(const std::string& good)> apply;
     const char* reason;  // part of the error
+    friend void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 };
 
 class UnreadableFileTest : public SaveLoadTest, public ::testing::WithParamInterface<Damage> {};
