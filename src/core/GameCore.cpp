@@ -3,6 +3,7 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Ref.h"
 
 namespace sh {
@@ -19,8 +20,8 @@ Task JumpSequence(Engine* engine, Ref<GameObject> object, Vector2 p, std::functi
     tr.SetLocalEulerAngles({0, 0, 0});
     const Vector2 s = tr.position().xy();
     Vector3 angles = tr.eulerAngles();
-    if (s.x == p.x) {
-        // No horizontal distance to time the motion by: land on the next frame.
+    if (s.x == p.x || !(speedRatio > 0)) {
+        // No horizontal distance to time the motion by (or no speed): land on the next frame.
         co_await NextFrame{};
     } else {
         float t = 0;
@@ -78,6 +79,9 @@ Task MoveSequence(Engine* engine, Ref<GameObject> object, Ref<GameObject> anchor
 SequenceHandle GameCore::JumpTo(Component& host, Transform& transform, Vector2 pos,
                                 std::function<void()> onFinished, float speedRatio, float v0Y,
                                 float rotateSpeed, bool detachParent) {
+    if (!(speedRatio > 0))
+        host.log().Error("GameCore.JumpTo: speedRatio must be above 0, got " + std::to_string(speedRatio) +
+                         "; " + transform.gameObject().name + " lands at once");
     return host.StartSequence(JumpSequence(&host.engine(), &transform.gameObject(), pos,
                                            std::move(onFinished), speedRatio, v0Y, rotateSpeed, detachParent),
                               "JumpTo");
@@ -85,6 +89,11 @@ SequenceHandle GameCore::JumpTo(Component& host, Transform& transform, Vector2 p
 
 SequenceHandle GameCore::MoveTo(Component& host, Transform& transform, Transform& parent,
                                 std::function<void()> onFinished, float speedRatio) {
+    if (!(speedRatio > 0)) {
+        host.log().Error("GameCore.MoveTo: speedRatio must be above 0, got " + std::to_string(speedRatio) +
+                         "; using 2");
+        speedRatio = 2;
+    }
     return host.StartSequence(MoveSequence(&host.engine(), &transform.gameObject(), &parent.gameObject(),
                                            std::move(onFinished), speedRatio),
                               "MoveTo");

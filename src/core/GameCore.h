@@ -18,7 +18,8 @@ public:
     // linear in x, a parabola in y that starts upward at v0Y (world units/s at speed ratio 0.5). With
     // detachParent the object leaves its parent first (keeping its world position) and ends with local
     // scale (±1, 1, 1). rotateSpeed spins it (degrees/s); with 0 it lands upright. onFinished may be empty.
-    // The sequence ends quietly if the object is destroyed on the way.
+    // The sequence ends quietly if the object is destroyed on the way. speedRatio must be above 0 (else the
+    // object lands on the next frame, with a log line).
     static SequenceHandle JumpTo(Component& host, Transform& transform, Vector2 pos,
                                  std::function<void()> onFinished, float speedRatio, float v0Y,
                                  float rotateSpeed, bool detachParent);

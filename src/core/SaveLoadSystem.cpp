@@ -267,7 +267,9 @@ LoadResult<T> SaveLoadSystem::Load(const RecordStore& store, const std::string& 
     else
         store.log->Warning("moved the unreadable " + path + " aside as " + path +
                            std::string(kCorruptSuffix));
-    if (Files::Result restored = Files::WriteAtomic(path, *backupBytes); !restored)
+    if (store.writer)
+        store.writer->Enqueue(path, std::move(*backupBytes), {});
+    else if (Files::Result restored = Files::WriteAtomic(path, *backupBytes); !restored)
         store.log->Error("cannot restore " + path + " from its backup: " + restored.error);
     fallback.fromBackup = true;
     return fallback;

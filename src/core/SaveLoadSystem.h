@@ -2,8 +2,8 @@
 // The record store: saved record trees, one file per key in the data folder.
 //
 // A record with key K (and folder F) lives in root/K.voP (root/F/K.voP). The file is a 32-byte header
-// (magic, format version, record type, body length, word-wise FNV-1a 64 checksum of the body) followed by the cereal
-// binary archive of the tree: shared records stay shared, null entries stay null and derived furniture
+// (magic, format version, record type, body length, word-wise FNV-1a 64 checksum of the body) followed by the
+// cereal binary archive of the tree: shared records stay shared, null entries stay null and derived furniture
 // records come back as their own types. Files are replaced atomically (temporary file, flush, rename) with
 // the previous good file kept as K.voP.bak; a load falls back to it when the main file is unreadable.
 //

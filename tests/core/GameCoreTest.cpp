@@ -83,13 +83,21 @@ TEST_F(GameCoreTest, JumpWithoutDetachStaysUnderItsParentAndSpinningKeepsItsAngl
     EXPECT_NEAR(vase->transform().eulerAngles().z, 180 * 0.4f, 0.5f);
 }
 
-TEST_F(GameCoreTest, JumpStraightDownLandsOnTheNextFrame) {
-    GameObject* item = Make("Coin", {2, 3, 0});
-    bool done = false;
-    GameCore::JumpTo(
-        *host, item->transform(), {2, 0}, [&] { done = true; }, 1.25f, 6, 0, true);
-    EXPECT_EQ(FramesUntil(done), 1);
-    EXPECT_EQ(item->transform().position(), Vector3(2, 0, 0));
+// Nothing to time the motion by: the object lands on the next frame and the jump ends normally.
+TEST_F(GameCoreTest, JumpWithoutHorizontalDistanceOrSpeedLandsOnTheNextFrame) {
+    struct Case {
+        Vector2 target;
+        float speedRatio;
+    } cases[] = {{{2, 0}, 1.25f}, {{5, 0}, 0.f}};
+    for (const Case& c : cases) {
+        GameObject* item = Make("Coin", {2, 3, 0});
+        bool done = false;
+        GameCore::JumpTo(
+            *host, item->transform(), c.target, [&] { done = true; }, c.speedRatio, 6, 0, true);
+        EXPECT_EQ(FramesUntil(done), 1) << c.target.x << " at " << c.speedRatio;
+        EXPECT_EQ(item->transform().position(), Vector3(c.target));
+    }
+    EXPECT_TRUE(engine->log().Contains("speedRatio must be above 0"));
 }
 
 TEST_F(GameCoreTest, MoveToFollowsAMovingAnchorAndEndsInIt) {
