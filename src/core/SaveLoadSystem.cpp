@@ -35,7 +35,7 @@ namespace {
 
 constexpr char kMagic[4] = {'S', 'H', 'R', 'C'};
 
-// FNV-1a 64 taken a little-endian 8-byte word at a time (then the tail byte by byte): eight times faster
+// FNV-1a 64 taken a little-endian 8-byte word at a time (then the tail byte by byte): several times faster
 // than byte steps, and each step is still a bijection of the running value, so any single damaged word
 // always changes the sum.
 std::uint64_t Checksum(std::string_view bytes) {
