@@ -4,12 +4,16 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Event.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace sh {
+
+class SdlEvents;
 
 struct DisplayOptions {
     bool headless = false;
@@ -32,19 +36,22 @@ public:
     SDL_Surface* offscreenSurface() const { return surface; }
     bool headless() const { return options.headless; }
 
-    // Pumps window events: quit, focus and minimise (pause), renderer resets.
-    void PollInput() override;
     void Render() override;
     // Writes the last presented frame as PNG; false with a log line on failure.
     bool SaveScreenshot(const std::string& path);
 
 private:
+    // Window events from the SDL event hub: quit, focus and minimise (pause), going to the background.
+    void OnSdlEvent(const SDL_Event& e);
+
     Engine& engine;
     DisplayOptions options;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;
     bool videoInit = false;
+    SdlEvents* events = nullptr;
+    ListenerId eventListener = 0;
 };
 
 }  // namespace sh

@@ -1,0 +1,49 @@
+#pragma once
+// A screen-space overlay: the root of a tree of UI elements. Canvas units are reference pixels: the canvas
+// is as tall as the reference resolution (1080) and as wide as the screen's aspect makes it. Canvas space
+// has its origin at the bottom-left corner of the screen and y up; screen pixels have it top-left, y down.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace sh {
+
+class Graphic;
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    float xMin() const { return x; }
+    float yMin() const { return y; }
+    float xMax() const { return x + width; }
+    float yMax() const { return y + height; }
+    Vector2 center() const { return {x + width / 2, y + height / 2}; }
+    // Edges included.
+    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+class Canvas : public Component {
+public:
+    // Canvases draw in ascending order and the highest takes the pointer first; ties keep scene order.
+    int sortingOrder = 0;
+    Vector2 referenceResolution{1920, 1080};
+
+    // Screen pixels per canvas unit: screen height / reference height.
+    float scaleFactor() const;
+    // The whole canvas in canvas units.
+    Vector2 size() const;
+    // Screen size in pixels: the Display's, or 1920 x 1080 when the engine has none.
+    Vector2 screenSize() const;
+    Vector2 CanvasToScreen(Vector2 canvasPoint) const;
+    Vector2 ScreenToCanvas(Vector2 screenPoint) const;
+
+    // Enabled graphics of this canvas in drawing order: parents before children, earlier siblings first.
+    // Sub-trees under another Canvas belong to that canvas and are left out.
+    std::vector<Graphic*> GraphicsInOrder() const;
+};
+
+// Active canvases sorted for drawing: ascending sortingOrder, ties in scene order.
+std::vector<Canvas*> CanvasesInDrawOrder(Engine& engine);
+
+}  // namespace sh

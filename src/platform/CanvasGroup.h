@@ -1,0 +1,29 @@
+#pragma once
+// Opacity and input switches for a whole UI sub-tree: its alpha multiplies every graphic below it, and it
+// can make the widgets below non-interactable or let the pointer pass through them. A disabled group has
+// no effect.
+#include "platform/Component.h"
+#include "platform/Tween.h"
+
+namespace sh {
+
+class GameObject;
+
+class CanvasGroup : public Component, public Fadable {
+public:
+    float alpha = 1;  // [0, 1]
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    // Groups above this one no longer apply below it.
+    bool ignoreParentGroups = false;
+
+    float GetAlpha() const override { return alpha; }
+    void SetAlpha(float a) override { alpha = a; }
+
+    // The combined effect of the enabled groups on `object` and above it, up to its canvas.
+    static float AlphaAt(const GameObject& object);
+    static bool InteractableAt(const GameObject& object);
+    static bool BlocksRaycastsAt(const GameObject& object);
+};
+
+}  // namespace sh

@@ -1,0 +1,31 @@
+#pragma once
+// Base of the UI's visible elements (images, texts): a colour with alpha, which a fade tween drives, and
+// whether the element catches the pointer. It needs a RectTransform on its object to be drawn or hit.
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Tween.h"
+
+namespace sh {
+
+class RectTransform;
+
+class Graphic : public Component, public Fadable {
+public:
+    Color color = Color::White();
+    // Catches the pointer, also where it is fully transparent (a clear full-screen blocker works).
+    bool raycastTarget = true;
+    // Multiplied into the colour when drawn; a Selectable sets it for its pressed and disabled looks.
+    Color tint = Color::White();
+
+    float GetAlpha() const override { return color.a; }
+    void SetAlpha(float a) override { color.a = a; }
+
+    RectTransform* rectTransform() const;
+    // The colour to draw with: colour times tint, alpha also times the canvas groups above.
+    Color DrawColor() const;
+    // True when a pointer at this screen point (pixels) stops here: active and enabled, a raycast target,
+    // no canvas group above lets rays through, and the point is inside the rectangle.
+    bool IsRaycastHit(Vector2 screen) const;
+};
+
+}  // namespace sh
