@@ -14,9 +14,11 @@ Display::Display(Engine& eng, DisplayOptions opts) : engine(eng), options(std::m
         eventListener = events->Add([this](const SDL_Event& e) { OnSdlEvent(e); });
     }
     if (options.headless) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        surface =
+            SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
-        if (!renderer) engine.log().Error(std::string("cannot create the offscreen renderer: ") + SDL_GetError());
+        if (!renderer)
+            engine.log().Error(std::string("cannot create the offscreen renderer: ") + SDL_GetError());
         return;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -33,7 +35,8 @@ Display::Display(Engine& eng, DisplayOptions opts) : engine(eng), options(std::m
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
         engine.log().Error(std::string("cannot open a window: ") + SDL_GetError());
         return;
@@ -104,7 +107,8 @@ bool Display::SaveScreenshot(const std::string& path) {
     SDL_Surface* owned = nullptr;
     if (!shot) {
         owned = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!owned || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels, owned->pitch) != 0) {
+        if (!owned || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels,
+                                           owned->pitch) != 0) {
             engine.log().Error(std::string("cannot read the screen: ") + SDL_GetError());
             if (owned) SDL_FreeSurface(owned);
             return false;

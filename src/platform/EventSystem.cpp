@@ -37,10 +37,8 @@ void Send(const Ref<GameObject>& target, Fn fn) {
 }  // namespace
 
 EventSystem::EventSystem(Engine& eng) : engine(eng) {
-    if (!engine.headless()) {
-        events = &SdlEvents::Of(engine);
-        listener = events->Add([this](const SDL_Event& e) { OnSdlEvent(e); });
-    }
+    events = &SdlEvents::Of(engine);
+    listener = events->Add([this](const SDL_Event& e) { OnSdlEvent(e); });
 }
 
 EventSystem::~EventSystem() {
@@ -219,7 +217,7 @@ void EventSystem::OnSdlEvent(const SDL_Event& e) {
             if (slot == kAllPointers) return;
             Vector2 px = screenSize();
             Vector2 pos{e.tfinger.x * px.x, e.tfinger.y * px.y};
-            PointerKind kind = e.type == SDL_FINGERDOWN   ? PointerKind::Down
+            PointerKind kind = e.type == SDL_FINGERDOWN ? PointerKind::Down
                                : e.type == SDL_FINGERUP ? PointerKind::Up
                                                         : PointerKind::Move;
             queue.push_back({kind, slot, pos});

@@ -57,6 +57,7 @@ private:
         Ref<GameObject> downObject, upObject, clickObject, dragObject;
     };
 
+    // Mouse, finger and focus events from the SDL event hub, queued for the next poll.
     void OnSdlEvent(const SDL_Event& e);
     void Deliver(const Queued& q);
     void Down(int id, Vector2 pos);

@@ -6,7 +6,9 @@
 
 namespace sh {
 
-RectTransform* Graphic::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject().GetComponent<RectTransform>();
+}
 
 Color Graphic::DrawColor() const {
     return {color.r * tint.r, color.g * tint.g, color.b * tint.b,

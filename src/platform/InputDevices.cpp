@@ -12,9 +12,9 @@ InputDevices::InputDevices(Engine& eng) : engine(eng) {
     downFrame.fill(-1);
     upFrame.fill(-1);
     buttonDownFrame.fill(-1);
-    if (engine.headless()) return;
     events = &SdlEvents::Of(engine);
     listener = events->Add([this](const SDL_Event& e) { queue.push_back(e); });
+    if (engine.headless()) return;
     // Connected controllers announce themselves with device-added events once the subsystem runs.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
         controllerInit = true;
@@ -28,15 +28,15 @@ InputDevices::~InputDevices() {
     if (controllerInit) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void InputDevices::Inject(const SDL_Event& e) { queue.push_back(e); }
-
 void InputDevices::PollInput() {
     std::deque<SDL_Event> now;
     now.swap(queue);
     for (const auto& e : now) Apply(e);
 }
 
-bool InputDevices::GetKey(SDL_Scancode k) const { return k >= 0 && k < SDL_NUM_SCANCODES && held[k]; }
+bool InputDevices::GetKey(SDL_Scancode k) const {
+    return k >= 0 && k < SDL_NUM_SCANCODES && held[k];
+}
 bool InputDevices::GetKeyDown(SDL_Scancode k) const {
     return k >= 0 && k < SDL_NUM_SCANCODES && downFrame[k] == engine.time().frameCount();
 }

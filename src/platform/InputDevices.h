@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard and the first connected game controller, read as state once per frame: keys held, pressed or
 // released this frame; the controller's left stick and buttons; rumble. A machine without a controller
-// simply reports none.
+// simply reports none. Events come from the SDL event hub (tests hand it events with SdlEvents::Dispatch)
+// and take effect in the next input poll.
 #include <SDL_gamecontroller.h>
 #include <SDL_scancode.h>
 
@@ -40,9 +41,6 @@ public:
     double lastGamepadUse() const { return lastPadUse; }
     // Vibrates the controller at strength [0, 1] for `seconds`. False when there is none or it cannot.
     bool Rumble(float strength, float seconds);
-
-    // Handles one SDL event at the next input poll, as if SDL had delivered it (tests, replays).
-    void Inject(const SDL_Event& e);
 
     void PollInput() override;
 

@@ -32,16 +32,20 @@ Frame FrameOf(const GameObject& o) {
     const auto* rt = o.GetComponent<RectTransform>();
     if (!rt) return {parent.toCanvas * PlaceAt(local, t), Rect{}};
     const Rect& pr = parent.rect;
-    Vector2 span{(rt->anchorMax.x - rt->anchorMin.x) * pr.width, (rt->anchorMax.y - rt->anchorMin.y) * pr.height};
+    Vector2 span{(rt->anchorMax.x - rt->anchorMin.x) * pr.width,
+                 (rt->anchorMax.y - rt->anchorMin.y) * pr.height};
     Vector2 size = span + rt->sizeDelta;
-    Vector2 anchorRef{pr.x + (rt->anchorMin.x + (rt->anchorMax.x - rt->anchorMin.x) * rt->pivot.x) * pr.width,
-                      pr.y + (rt->anchorMin.y + (rt->anchorMax.y - rt->anchorMin.y) * rt->pivot.y) * pr.height};
+    Vector2 anchorRef{
+        pr.x + (rt->anchorMin.x + (rt->anchorMax.x - rt->anchorMin.x) * rt->pivot.x) * pr.width,
+        pr.y + (rt->anchorMin.y + (rt->anchorMax.y - rt->anchorMin.y) * rt->pivot.y) * pr.height};
     return {parent.toCanvas * PlaceAt(anchorRef + local, t),
             Rect{-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y}};
 }
 }  // namespace
 
-Vector2 RectTransform::anchoredPosition() const { return transform().localPosition().xy(); }
+Vector2 RectTransform::anchoredPosition() const {
+    return transform().localPosition().xy();
+}
 
 void RectTransform::SetAnchoredPosition(Vector2 p) {
     Vector3 lp = transform().localPosition();
@@ -62,17 +66,24 @@ RectTransform& RectTransform::Set(Vector2 aMin, Vector2 aMax, Vector2 p, Vector2
     return *this;
 }
 
-Rect RectTransform::rect() const { return FrameOf(gameObject()).rect; }
+Rect RectTransform::rect() const {
+    return FrameOf(gameObject()).rect;
+}
 
-Affine2 RectTransform::LocalToCanvas() const { return FrameOf(gameObject()).toCanvas; }
+Affine2 RectTransform::LocalToCanvas() const {
+    return FrameOf(gameObject()).toCanvas;
+}
 
-Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>();
+}
 
 std::array<Vector2, 4> RectTransform::ScreenCorners() const {
     Frame f = FrameOf(gameObject());
     const Canvas* c = canvas();
     std::array<Vector2, 4> local{Vector2{f.rect.xMin(), f.rect.yMin()}, Vector2{f.rect.xMin(), f.rect.yMax()},
-                                 Vector2{f.rect.xMax(), f.rect.yMax()}, Vector2{f.rect.xMax(), f.rect.yMin()}};
+                                 Vector2{f.rect.xMax(), f.rect.yMax()},
+                                 Vector2{f.rect.xMax(), f.rect.yMin()}};
     for (auto& p : local) {
         p = f.toCanvas.Apply(p);
         if (c) p = c->CanvasToScreen(p);

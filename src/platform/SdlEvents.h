@@ -18,7 +18,9 @@ public:
     static SdlEvents& Of(Engine& engine);
 
     // Listeners run in the order they were added, for every event, during PollInput.
-    ListenerId Add(std::function<void(const SDL_Event&)> listener) { return listeners.Add(std::move(listener)); }
+    ListenerId Add(std::function<void(const SDL_Event&)> listener) {
+        return listeners.Add(std::move(listener));
+    }
     void Remove(ListenerId id) { listeners.Remove(id); }
     // Hands one event to the listeners as if SDL had delivered it.
     void Dispatch(const SDL_Event& e) const { listeners.Invoke(e); }

@@ -19,7 +19,9 @@ void Selectable::OnDisable() {
 }
 
 // The disabled look follows canvas groups that other code switches, so it is refreshed every frame.
-void Selectable::LateUpdate() { ApplyTint(); }
+void Selectable::LateUpdate() {
+    ApplyTint();
+}
 
 void Selectable::OnPointerDown(PointerEventData&) {
     isPressed = IsInteractable();

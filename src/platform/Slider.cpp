@@ -16,11 +16,19 @@ void Slider::SetMaxValue(float v) {
     Set(val, true);
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
-float Slider::normalizedValue() const { return Mathf::InverseLerp(minV, maxV, val); }
-void Slider::SetNormalizedValue(float t) { Set(Mathf::LerpUnclamped(minV, maxV, Mathf::Clamp01(t)), true); }
+float Slider::normalizedValue() const {
+    return Mathf::InverseLerp(minV, maxV, val);
+}
+void Slider::SetNormalizedValue(float t) {
+    Set(Mathf::LerpUnclamped(minV, maxV, Mathf::Clamp01(t)), true);
+}
 
 void Slider::Set(float v, bool notify) {
     float lo = std::min(minV, maxV), hi = std::max(minV, maxV);
