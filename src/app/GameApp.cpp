@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "core/DataCheck.h"
 #include "core/GameBootstrap.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
@@ -17,6 +18,19 @@ int RunGame(const CommandLine& cl) {
     eo.dataDir = cl.dataDir;
     eo.seed = cl.seedGiven ? cl.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Engine engine(eo);
+
+    if (cl.checkData) {
+        DataCheckReport report = CheckAllData(engine);
+        if (cl.verbose)
+            for (const auto& line : report.details) std::printf("%s\n", line.c_str());
+        for (const auto& e : report.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        if (!report.ok()) {
+            std::fprintf(stderr, "stillhouse: %zu data error(s)\n", report.errors.size());
+            return 1;
+        }
+        std::printf("data: all files valid\n");
+        return 0;
+    }
 
     DisplayOptions dopt;
     dopt.headless = eo.headless;

@@ -36,12 +36,19 @@ public:
     SDL_Surface* offscreenSurface() const { return surface; }
     bool headless() const { return options.headless; }
 
+    // Clears and presents a blank frame, unless a renderer has taken over drawing.
     void Render() override;
+    // Set by the Renderer while it draws the frames itself.
+    void SetExternalRenderer(bool value) { externalRenderer = value; }
+    // Raised when SDL says the renderer's textures were lost (device or render targets reset); whoever
+    // holds textures re-makes them.
+    Event<> onRenderReset;
     // Writes the last presented frame as PNG; false with a log line on failure.
     bool SaveScreenshot(const std::string& path);
 
 private:
-    // Window events from the SDL event hub: quit, focus and minimise (pause), going to the background.
+    // Window events from the SDL event hub: quit, focus and minimise (pause), going to the background,
+    // renderer resets.
     void OnSdlEvent(const SDL_Event& e);
 
     Engine& engine;
@@ -52,6 +59,7 @@ private:
     bool videoInit = false;
     SdlEvents* events = nullptr;
     ListenerId eventListener = 0;
+    bool externalRenderer = false;
 };
 
 }  // namespace sh

@@ -21,26 +21,31 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 }
 
 GameObject* Scene::Instantiate(const Prefab& prefab, Transform* parent) {
-    auto obj = std::make_unique<GameObject>(*this, prefab.name + "(Clone)");
-    GameObject* raw = obj.get();
-    raw->inLimbo = true;
-    rootObjects.push_back(std::move(obj));
-    if (prefab.build) prefab.build(*raw);
-    if (!prefab.activeAtStart) raw->SetActive(false);
-    // Attaching wakes the whole tree at once.
-    raw->Reparent(parent ? &parent->gameObject() : nullptr);
-    return raw;
+    return Instantiate(prefab, std::nullopt, parent);
 }
 
 GameObject* Scene::Instantiate(const Prefab& prefab, Vector3 worldPosition, Transform* parent) {
+    return Instantiate(prefab, std::optional<Vector3>(worldPosition), parent);
+}
+
+GameObject* Scene::Instantiate(const Prefab& prefab, std::optional<Vector3> worldPosition, Transform* parent) {
     auto obj = std::make_unique<GameObject>(*this, prefab.name + "(Clone)");
     GameObject* raw = obj.get();
     raw->inLimbo = true;
     rootObjects.push_back(std::move(obj));
     if (prefab.build) prefab.build(*raw);
     if (!prefab.activeAtStart) raw->SetActive(false);
+    if (worldPosition) {
+        // Placed before it wakes, so Awake and OnEnable see where it stands.
+        Vector3 local = *worldPosition;
+        if (parent) {
+            Vector2 xy = parent->InverseTransformPoint(worldPosition->xy());
+            local = {xy.x, xy.y, worldPosition->z - parent->position().z};
+        }
+        raw->transform().SetLocalPosition(local);
+    }
+    // Attaching wakes the whole tree at once.
     raw->Reparent(parent ? &parent->gameObject() : nullptr);
-    raw->transform().SetPosition(worldPosition);
     return raw;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The loaded level: root objects, the per-frame lists of live components, and deferred destruction.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,7 @@ public:
 private:
     template <class Fn>
     void ForEachLive(Fn fn);
+    GameObject* Instantiate(const Prefab& prefab, std::optional<Vector3> worldPosition, Transform* parent);
 
     Engine& engineRef;
     std::vector<std::unique_ptr<GameObject>> rootObjects;

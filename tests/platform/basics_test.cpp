@@ -1,0 +1,143 @@
+// Chance, events and the key-value store.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "platform/Event.h"
+#include "platform/Files.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Random.h"
+#include "support/TestEngine.h"
+
+namespace sh {
+namespace {
+
+TEST(Random, RangesHonourTheirEnds) {
+    Random r(42);
+    std::set<int> half, full;
+    bool floatLow = false, floatHigh = false;
+    for (int i = 0; i < 20000; ++i) {
+        half.insert(r.Range(1, 4));
+        full.insert(r.RangeInclusive(1, 3));
+        float f = r.Range(2.f, 2.000001f);
+        EXPECT_GE(f, 2.f);
+        EXPECT_LE(f, 2.000001f);
+        float v = r.value();
+        floatLow |= v == 0.f;
+        floatHigh |= v == 1.f;
+    }
+    EXPECT_EQ(half, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(full, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(r.Range(5, 5), 5);
+    EXPECT_EQ(r.RangeInclusive(5, 5), 5);
+    (void)floatLow;
+    (void)floatHigh;  // both ends are possible, though rare (1 in 2^24)
+}
+
+TEST(Random, SameSeedSameDraws) {
+    Random a(7), b(7), c(8);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        int x = a.Range(0, 1000);
+        EXPECT_EQ(x, b.Range(0, 1000));
+        differs |= x != c.Range(0, 1000);
+    }
+    EXPECT_TRUE(differs);
+}
+
+TEST(Event, ListenersChangedWhileRaisingTakeEffectNextTime) {
+    Event<int, int> ev;
+    EXPECT_FALSE(ev.HasListeners());
+    ev.Invoke(1, 2);  // no listener: nothing happens
+    std::vector<int> got;
+    ListenerId second = 0;
+    ListenerId first = ev.Add([&](int a, int b) {
+        got.push_back(a + b);
+        ev.Remove(second);
+    });
+    second = ev.Add([&](int a, int) { got.push_back(-a); });
+    ev.Invoke(1, 2);
+    EXPECT_EQ(got, (std::vector<int>{3, -1}));
+    ev.Invoke(1, 2);
+    EXPECT_EQ(got, (std::vector<int>{3, -1, 3}));
+    ev.Remove(first);
+    EXPECT_FALSE(ev.HasListeners());
+
+    Callback slot;
+    int calls = 0;
+    slot.Set([&] { calls += 1; });
+    slot.Set([&] { calls += 10; });  // replaces the first
+    slot.Invoke();
+    EXPECT_EQ(calls, 10);
+}
+
+TEST(KeyValueStore, TypedValuesSurviveARestartAndMismatchedTypesReadAsDefault) {
+    test::TempDir dir;
+    sh::Log log;
+    log.SetEcho(false);
+    std::string path = Files::Join(dir.path, "prefs.json");
+    {
+        KeyValueStore kv(path, log);
+        kv.SetInt("music", 1);
+        kv.SetFloat("volume", 0.5f);
+        kv.SetString("first_day_played", "900");
+        kv.SetInt("gone", 3);
+        kv.DeleteKey("gone");
+        EXPECT_TRUE(kv.dirty());
+        kv.Flush();
+        EXPECT_FALSE(kv.dirty());
+    }
+    KeyValueStore kv(path, log);
+    EXPECT_EQ(kv.GetInt("music"), 1);
+    EXPECT_FLOAT_EQ(kv.GetFloat("volume"), 0.5f);
+    EXPECT_EQ(kv.GetString("first_day_played"), "900");
+    EXPECT_FALSE(kv.HasKey("gone"));
+    EXPECT_EQ(kv.GetInt("volume", -1), -1);
+    EXPECT_EQ(kv.GetString("music", "none"), "none");
+}
+
+TEST(KeyValueStore, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
+    test::TempDir dir;
+    sh::Log log;
+    log.SetEcho(false);
+    std::string path = Files::Join(dir.path, "prefs.json");
+    std::ofstream(path) << "{\"version\":1, \"values\": {\"music\": 1,";
+    KeyValueStore kv(path, log);
+    EXPECT_FALSE(kv.HasKey("music"));
+    EXPECT_TRUE(Files::Exists(path + ".corrupt"));
+    EXPECT_TRUE(log.Contains(path));
+    kv.SetInt("music", 0);
+    kv.Flush();
+    EXPECT_TRUE(Files::Exists(path));
+}
+
+TEST(KeyValueStore, EngineWritesChangesAtTheEndOfTheFrame) {
+    test::TestEngine e;
+    e->prefs().SetInt("sfx", 0);
+    EXPECT_FALSE(Files::Exists(Files::Join(e->dataFolder(), "prefs.json")));
+    e.Frames(1);
+    auto text = Files::ReadAll(Files::Join(e->dataFolder(), "prefs.json"));
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("\"sfx\": 0"), std::string::npos);
+}
+
+TEST(Files, FailedAtomicWriteKeepsTheOldFile) {
+    test::TempDir dir;
+    std::string path = Files::Join(dir.path, "run.voP");
+    ASSERT_TRUE(Files::WriteAtomic(path, "old"));
+    // A folder where the temporary file would go makes the write fail however privileged we are.
+    ASSERT_TRUE(Files::CreateDirectories(path + ".tmp"));
+    auto r = Files::WriteAtomic(path, "new");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(path), std::string::npos);
+    EXPECT_EQ(*Files::ReadAll(path), "old");
+
+    std::filesystem::remove(path + ".tmp");
+    ASSERT_TRUE(Files::WriteAtomic(path, "new", path + ".bak"));
+    EXPECT_EQ(*Files::ReadAll(path), "new");
+    EXPECT_EQ(*Files::ReadAll(path + ".bak"), "old");
+}
+
+}  // namespace
+}  // namespace sh

@@ -1,0 +1,149 @@
+// The component lifecycle and activation semantics the game's behaviour relies on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+#include "support/TestEngine.h"
+
+namespace sh {
+namespace {
+
+struct Recorder : Component {
+    std::vector<std::string>* log;
+    std::string tag;
+    Recorder(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+    void Awake() override { log->push_back(tag + ".Awake"); }
+    void OnEnable() override { log->push_back(tag + ".OnEnable"); }
+    void Start() override { log->push_back(tag + ".Start"); }
+    void Update() override { log->push_back(tag + ".Update"); }
+    void FixedUpdate() override { log->push_back(tag + ".FixedUpdate"); }
+    void LateUpdate() override { log->push_back(tag + ".LateUpdate"); }
+    void OnDisable() override { log->push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { log->push_back(tag + ".OnDestroy"); }
+};
+
+using Log = std::vector<std::string>;
+
+TEST(Lifecycle, OrderThroughEnableDisableAndDestroy) {
+    Log log;  // outlives the engine, whose teardown still reports to it
+    test::TestEngine e;
+    GameObject* go = e->scene().CreateGameObject("a");
+    go->AddComponent<Recorder>(&log, "a");
+    EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable"}));
+
+    log.clear();
+    e.Frames(1, 0.02f);  // exactly one fixed step
+    EXPECT_EQ(log, (Log{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+
+    log.clear();
+    go->SetActive(false);
+    e.Frames(1);
+    go->SetActive(true);
+    EXPECT_EQ(log, (Log{"a.OnDisable", "a.OnEnable"}));  // no second Awake or Start
+
+    log.clear();
+    Ref<GameObject> ref(go);
+    e->scene().Destroy(go);
+    EXPECT_FALSE(ref);  // gone at once for Ref holders...
+    EXPECT_TRUE(log.empty());  // ...but removed at the end of the frame
+    e.Frames(1, 0.001f);
+    EXPECT_EQ(log, (Log{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_TRUE(e->scene().roots().empty());
+}
+
+TEST(Lifecycle, InactiveObjectWakesOnFirstActivation) {
+    Log log;  // outlives the engine, whose teardown still reports to it
+    test::TestEngine e;
+    GameObject* parent = e->scene().CreateGameObject("p");
+    parent->SetActive(false);
+    GameObject* child = e->scene().CreateGameObject("c", &parent->transform());
+    auto* rec = child->AddComponent<Recorder>(&log, "c");
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    e.Frames(2);
+    EXPECT_TRUE(log.empty());  // no Update while inactive
+
+    parent->SetActive(true);
+    EXPECT_EQ(log, (Log{"c.Awake", "c.OnEnable"}));
+    rec->SetEnabled(false);
+    log.clear();
+    e.Frames(1, 0.001f);
+    EXPECT_TRUE(log.empty());  // disabled: no Start, no Update
+    rec->SetEnabled(true);
+    e.Frames(1, 0.001f);
+    EXPECT_EQ(log, (Log{"c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}));
+}
+
+TEST(Lifecycle, InstantiateWakesTreeAfterBuildingAndNamesClone) {
+    Log log;  // outlives the engine, whose teardown still reports to it
+    test::TestEngine e;
+    Prefab prefab{"Room", [&](GameObject& root) {
+                      root.AddComponent<Recorder>(&log, "root");
+                      GameObject* kid = root.scene().CreateGameObject("Lamp", &root.transform());
+                      kid->AddComponent<Recorder>(&log, "lamp");
+                      log.push_back("built");
+                  }};
+    GameObject* clone = e->scene().Instantiate(prefab, Vector3{3, 4, 0});
+    EXPECT_EQ(clone->name, "Room(Clone)");
+    EXPECT_EQ(log, (Log{"built", "root.Awake", "root.OnEnable", "lamp.Awake", "lamp.OnEnable"}));
+    EXPECT_EQ(clone->transform().position(), (Vector3{3, 4, 0}));
+    ASSERT_NE(clone->transform().Find("Lamp"), nullptr);
+}
+
+TEST(Lifecycle, DestroyedParentTakesChildrenAndRefsReadEmpty) {
+    Log log;  // outlives the engine, whose teardown still reports to it
+    test::TestEngine e;
+    GameObject* parent = e->scene().CreateGameObject("p");
+    GameObject* child = e->scene().CreateGameObject("c", &parent->transform());
+    Ref<Recorder> rec(child->AddComponent<Recorder>(&log, "c"));
+    e->scene().Destroy(child);  // both in one frame: no double removal
+    e->scene().Destroy(parent);
+    EXPECT_FALSE(rec);
+    e.Frames(1, 0.001f);
+    EXPECT_EQ(log, (Log{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnDestroy"}));
+    EXPECT_EQ(e->scene().FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST(Lifecycle, FindObjectOfTypeSkipsInactiveObjects) {
+    Log log;  // outlives the engine, whose teardown still reports to it
+    test::TestEngine e;
+    GameObject* a = e->scene().CreateGameObject("a");
+    a->AddComponent<Recorder>(&log, "a");
+    GameObject* b = e->scene().CreateGameObject("b");
+    auto* rb = b->AddComponent<Recorder>(&log, "b");
+    a->SetActive(false);
+    EXPECT_EQ(e->scene().FindObjectOfType<Recorder>(), rb);
+    EXPECT_EQ(e->scene().FindObjectsOfType<Recorder>(true).size(), 2u);
+}
+
+TEST(Transform, ReparentKeepsWorldPositionAngleAndScale) {
+    test::TestEngine e;
+    GameObject* a = e->scene().CreateGameObject("a");
+    a->transform().SetLocalPosition({10, 2, 0});
+    a->transform().SetLocalScale({2, 2, 1});
+    a->transform().SetLocalEulerAngles({0, 0, 90});
+    GameObject* b = e->scene().CreateGameObject("b");
+    b->transform().SetLocalPosition({1, 1, 0});
+    b->transform().SetParent(&a->transform(), true);
+    Vector3 p = b->transform().position();
+    EXPECT_NEAR(p.x, 1, 1e-5);
+    EXPECT_NEAR(p.y, 1, 1e-5);
+    EXPECT_NEAR(b->transform().lossyScale().x, 1, 1e-5);
+    EXPECT_NEAR(b->transform().eulerAngles().z, 0, 1e-4);
+    // Local values now live in the parent's rotated, scaled frame: (1,1) is (-9,-1) from the parent,
+    // which its 90 degree turn and scale 2 map to (-0.5, 4.5).
+    EXPECT_NEAR(b->transform().localPosition().x, -0.5f, 1e-5);
+    EXPECT_NEAR(b->transform().localPosition().y, 4.5f, 1e-5);
+
+    b->transform().SetParent(nullptr, false);  // keeps local values
+    EXPECT_NEAR(b->transform().position().x, -0.5f, 1e-5);
+    EXPECT_EQ(e->scene().roots().size(), 2u);
+}
+
+}  // namespace
+}  // namespace sh
