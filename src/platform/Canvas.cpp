@@ -5,6 +5,7 @@
 #include "platform/Display.h"
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
+#include "platform/Renderer.h"
 #include "platform/Scene.h"
 
 namespace sh {
@@ -50,6 +51,21 @@ std::vector<Graphic*> Canvas::GraphicsInOrder() const {
     std::vector<Graphic*> out;
     if (isActiveAndEnabled()) Collect(gameObject(), out, true);
     return out;
+}
+
+void Canvas::Register() {
+    if (drawnBy) return;
+    drawnBy = engine().GetSystem<Renderer>();
+    if (drawnBy) drawnBy->AddScreenDrawable(this);
+}
+
+void Canvas::OnDisable() {
+    if (drawnBy) drawnBy->RemoveScreenDrawable(this);
+    drawnBy = nullptr;
+}
+
+void Canvas::DrawScreen(Renderer& renderer) {
+    for (Graphic* g : GraphicsInOrder()) g->Draw(renderer, *this);
 }
 
 std::vector<Canvas*> CanvasesInDrawOrder(Engine& engine) {

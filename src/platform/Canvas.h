@@ -6,6 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/RenderList.h"
 
 namespace sh {
 
@@ -23,7 +24,8 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-class Canvas : public Component {
+// Draws its graphics in the renderer's screen pass while it is active (when the engine has a Renderer).
+class Canvas : public Component, public ScreenDrawable {
 public:
     // Canvases draw in ascending order and the highest takes the pointer first; ties keep scene order.
     int sortingOrder = 0;
@@ -41,6 +43,17 @@ public:
     // Enabled graphics of this canvas in drawing order: parents before children, earlier siblings first.
     // Sub-trees under another Canvas belong to that canvas and are left out.
     std::vector<Graphic*> GraphicsInOrder() const;
+
+    void OnEnable() override { Register(); }
+    // Catches a renderer added after the canvas.
+    void LateUpdate() override { Register(); }
+    void OnDisable() override;
+    void DrawScreen(Renderer& renderer) override;
+    int screenOrder() const override { return sortingOrder; }
+
+private:
+    void Register();
+    Renderer* drawnBy = nullptr;
 };
 
 // Active canvases sorted for drawing: ascending sortingOrder, ties in scene order.

@@ -8,6 +8,10 @@
 namespace sh {
 
 class RectTransform;
+class Renderer;
+class Canvas;
+struct ScreenQuad;
+struct Rect;
 
 class Graphic : public Component, public Fadable {
 public:
@@ -26,6 +30,15 @@ public:
     // True when a pointer at this screen point (pixels) stops here: active and enabled, a raycast target,
     // no canvas group above lets rays through, and the point is inside the rectangle.
     bool IsRaycastHit(Vector2 screen) const;
+
+    // Draws the element; its canvas calls this in hierarchy order during the screen pass. New kinds of UI
+    // element (a UI skeleton) derive from Graphic and draw here.
+    virtual void Draw(Renderer& /*renderer*/, const Canvas& /*canvas*/) {}
+
+protected:
+    // Fills dst, angle, pivot and flips of `q` so that it covers `part` (a rectangle in the element's own
+    // space) on screen, through the element's transforms. False when it would not show.
+    bool PlaceQuad(const Rect& part, const Canvas& canvas, ScreenQuad& q) const;
 };
 
 }  // namespace sh

@@ -22,6 +22,8 @@ public:
     void SetFillAmount(float v) { fillAmount = Mathf::Clamp01(v); }
     // The share of the image that is drawn, in its own [0, 1] x [0, 1] square (all of it unless filled).
     void VisibleFraction(float& u0, float& u1) const;
+
+    void Draw(Renderer& renderer, const Canvas& canvas) override;
 };
 
 }  // namespace sh

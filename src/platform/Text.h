@@ -32,6 +32,8 @@ public:
     void SetText(std::string value) { text = std::move(value); }
     // Where the block of lines sits in the rectangle: 0, 0.5 or 1 across and from the top.
     static Vector2 AlignmentFractions(TextAnchor a);
+
+    void Draw(Renderer& renderer, const Canvas& canvas) override;
 };
 
 }  // namespace sh
