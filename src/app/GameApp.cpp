@@ -9,6 +9,8 @@
 #include "core/GameBootstrap.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/InputDevices.h"
 
 namespace sh {
 
@@ -40,6 +42,8 @@ int RunGame(const CommandLine& cl) {
         std::fprintf(stderr, "stillhouse: no display could be opened; try --headless\n");
         return 1;
     }
+    engine.AddSystem<EventSystem>(engine);
+    engine.AddSystem<InputDevices>(engine);
     BuildGame(engine);
 
     const float headlessFrame = 1.f / 60.f;

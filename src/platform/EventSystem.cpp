@@ -170,6 +170,15 @@ Vector2 EventSystem::screenSize() const {
     return {1920, 1080};
 }
 
+float EventSystem::screenDpi() const {
+    auto* d = engine.GetSystem<Display>();
+    if (!d || !d->sdlWindow()) return 0;
+    int index = SDL_GetWindowDisplayIndex(d->sdlWindow());
+    float ddpi = 0;
+    if (index < 0 || SDL_GetDisplayDPI(index, &ddpi, nullptr, nullptr) != 0) return 0;
+    return ddpi;
+}
+
 Vector2 EventSystem::MousePixels(int x, int y) const {
     // Mouse coordinates are in window points; on high-density screens the drawable has more pixels.
     Vector2 p{static_cast<float>(x), static_cast<float>(y)};

@@ -45,6 +45,8 @@ public:
     int pointersDown() const { return static_cast<int>(pointers.size()); }
     // Screen size used to turn finger coordinates into pixels.
     Vector2 screenSize() const;
+    // Dots per inch of the screen the window is on (diagonal); 0 when unknown (headless, no video).
+    float screenDpi() const;
 
 private:
     struct Queued {

@@ -9,10 +9,6 @@ bool Selectable::IsInteractable() const {
     return interactable && isActiveAndEnabled() && CanvasGroup::InteractableAt(gameObject());
 }
 
-void Selectable::Awake() {
-    if (!targetGraphic) targetGraphic = gameObject().GetComponent<Graphic>();
-}
-
 void Selectable::OnDisable() {
     isPressed = false;
     ApplyTint();
@@ -34,7 +30,7 @@ void Selectable::OnPointerUp(PointerEventData&) {
 }
 
 void Selectable::ApplyTint() {
-    Graphic* g = targetGraphic.get();
+    Graphic* g = targetGraphic ? targetGraphic.get() : gameObject().GetComponent<Graphic>();
     if (!g) return;
     g->tint = !IsInteractable() ? disabledColor : isPressed ? pressedColor : normalColor;
 }

@@ -21,7 +21,6 @@ public:
     bool IsInteractable() const;
     bool pressed() const { return isPressed; }
 
-    void Awake() override;
     void OnDisable() override;
     void LateUpdate() override;
     void OnPointerDown(PointerEventData& e) override;

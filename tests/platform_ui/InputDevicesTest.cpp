@@ -27,13 +27,9 @@ SDL_Event Axis(SDL_GameControllerAxis axis, Sint16 value) {
 }
 
 struct InputWorld {
-    InputWorld() : engine(HeadlessOptions(folder)), input(engine.AddSystem<InputDevices>(engine)) {}
-    ~InputWorld() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    InputWorld() : engine(HeadlessOptions(dir.path)), input(engine.AddSystem<InputDevices>(engine)) {}
     void Send(const SDL_Event& e) { SdlEvents::Of(engine).Dispatch(e); }
-    std::string folder = MakeTempFolder();
+    TempDir dir;
     Engine engine;
     InputDevices& input;
 };

@@ -3,8 +3,6 @@
 // plus shorthands for building UI elements and a handler that records what it receives.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,14 +14,9 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
+#include "support/TestEngine.h"
 
 namespace sh::test {
-
-inline std::string MakeTempFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "stillhouse-ui-XXXXXX").string();
-    char* made = mkdtemp(tmpl.data());
-    return made ? std::string(made) : std::string();
-}
 
 inline EngineOptions HeadlessOptions(const std::string& folder) {
     EngineOptions o;
@@ -35,18 +28,12 @@ inline EngineOptions HeadlessOptions(const std::string& folder) {
 
 struct UiWorld {
     explicit UiWorld(int width = 1920, int height = 1080)
-        : folder(MakeTempFolder()),
-          engine(HeadlessOptions(folder)),
+        : engine(HeadlessOptions(dir.path)),
           display(engine.AddSystem<Display>(engine, DisplayOptions{true, false, width, height, "test"})),
           events(engine.AddSystem<EventSystem>(engine)) {
         GameObject* root = engine.scene().CreateGameObject("Canvas");
         canvas = root->AddComponent<Canvas>();
         root->AddComponent<RectTransform>();
-    }
-    ~UiWorld() {
-        engine.scene().Clear();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     // An element with a RectTransform laid out as given.
@@ -71,7 +58,7 @@ struct UiWorld {
         engine.Frame(1.f / 60);
     }
 
-    std::string folder;
+    TempDir dir;
     Engine engine;
     Display& display;
     EventSystem& events;
