@@ -2,6 +2,7 @@
 // A screen-space overlay: the root of a tree of UI elements. Canvas units are reference pixels: the canvas
 // is as tall as the reference resolution (1080) and as wide as the screen's aspect makes it. Canvas space
 // has its origin at the bottom-left corner of the screen and y up; screen pixels have it top-left, y down.
+#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -11,6 +12,8 @@
 namespace sh {
 
 class Graphic;
+struct RectFrame;
+struct GroupState;
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
@@ -27,7 +30,8 @@ struct Rect {
 // Draws its graphics in the renderer's screen pass while it is active (when the engine has a Renderer).
 class Canvas : public Component, public ScreenDrawable {
 public:
-    // Canvases draw in ascending order and the highest takes the pointer first; ties keep scene order.
+    // Canvases draw in ascending order and the highest takes the pointer first; ties go by the order in
+    // which the canvases were enabled (later on top).
     int sortingOrder = 0;
     Vector2 referenceResolution{1920, 1080};
 
@@ -43,9 +47,12 @@ public:
     // Enabled graphics of this canvas in drawing order: parents before children, earlier siblings first.
     // Sub-trees under another Canvas belong to that canvas and are left out.
     std::vector<Graphic*> GraphicsInOrder() const;
+    // Walks the same graphics in the same order, laying out each element once and adding up the canvas
+    // groups on the way down.
+    void Visit(const std::function<void(Graphic&, const RectFrame&, const GroupState&)>& fn) const;
 
     void OnEnable() override { Register(); }
-    // Catches a renderer added after the canvas.
+    // Catches a renderer or event system added after the canvas.
     void LateUpdate() override { Register(); }
     void OnDisable() override;
     void DrawScreen(Renderer& renderer) override;
@@ -54,9 +61,7 @@ public:
 private:
     void Register();
     Renderer* drawnBy = nullptr;
+    class EventSystem* routedBy = nullptr;
 };
-
-// Active canvases sorted for drawing: ascending sortingOrder, ties in scene order.
-std::vector<Canvas*> CanvasesInDrawOrder(Engine& engine);
 
 }  // namespace sh

@@ -41,4 +41,15 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject& object) {
     return yes;
 }
 
+GroupState CanvasGroup::Below(const GameObject& object, GroupState s) {
+    for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        if (g->ignoreParentGroups) s = {};
+        s.alpha *= g->alpha;
+        s.interactable = s.interactable && g->interactable;
+        s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+    }
+    return s;
+}
+
 }  // namespace sh

@@ -9,6 +9,13 @@ namespace sh {
 
 class GameObject;
 
+// What the canvas groups from the canvas down to some object add up to.
+struct GroupState {
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
 class CanvasGroup : public Component, public Fadable {
 public:
     float alpha = 1;  // [0, 1]
@@ -24,6 +31,8 @@ public:
     static float AlphaAt(const GameObject& object);
     static bool InteractableAt(const GameObject& object);
     static bool BlocksRaycastsAt(const GameObject& object);
+    // The state below `object`'s own groups, given the state above it (a walk down the tree).
+    static GroupState Below(const GameObject& object, GroupState above);
 };
 
 }  // namespace sh

@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
 #include "platform/Display.h"
 #include "platform/Graphic.h"
+#include "platform/RectTransform.h"
 #include "platform/SdlEvents.h"
 
 namespace sh {
@@ -86,12 +90,36 @@ void EventSystem::Deliver(const Queued& q) {
     }
 }
 
+void EventSystem::AddCanvas(Canvas* c) {
+    if (std::find(canvases.begin(), canvases.end(), c) == canvases.end()) canvases.push_back(c);
+}
+
+void EventSystem::RemoveCanvas(Canvas* c) {
+    std::erase(canvases, c);
+}
+
+std::vector<Canvas*> EventSystem::CanvasesInOrder() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : canvases)
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
 Graphic* EventSystem::Raycast(Vector2 screen) const {
-    auto canvases = CanvasesInDrawOrder(engine);
-    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        auto graphics = (*c)->GraphicsInOrder();
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->IsRaycastHit(screen)) return *g;
+    auto ordered = CanvasesInOrder();
+    for (auto c = ordered.rbegin(); c != ordered.rend(); ++c) {
+        Vector2 p = (*c)->ScreenToCanvas(screen);
+        // Drawing order: the last graphic that contains the point is the topmost.
+        Graphic* hit = nullptr;
+        (*c)->Visit([&](Graphic& g, const RectFrame& f, const GroupState& groups) {
+            if (!g.raycastTarget || !groups.blocksRaycasts) return;
+            const Affine2& m = f.toCanvas;
+            if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return;
+            if (f.rect.Contains(m.Inverse().Apply(p))) hit = &g;
+        });
+        if (hit) return hit;
     }
     return nullptr;
 }

@@ -18,6 +18,7 @@ union SDL_Event;
 namespace sh {
 
 class Graphic;
+class Canvas;
 
 enum class PointerKind { Down, Move, Up, Cancel };
 
@@ -36,6 +37,12 @@ public:
     void CancelAll();
 
     void PollInput() override;
+
+    // Canvases register while they are enabled.
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+    // Enabled canvases in drawing order: ascending sortingOrder, ties in the order they were enabled.
+    std::vector<Canvas*> CanvasesInOrder() const;
 
     // The topmost raycast target at a screen point, or null.
     Graphic* Raycast(Vector2 screen) const;
@@ -73,6 +80,7 @@ private:
     ListenerId listener = 0;
     std::deque<Queued> queue;
     std::map<int, Pointer> pointers;
+    std::vector<Canvas*> canvases;
     // SDL finger (touch device, finger) pairs to our small ids.
     std::vector<std::pair<std::pair<long long, long long>, int>> fingers;
     bool pressedInPoll = false;

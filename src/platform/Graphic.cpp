@@ -14,8 +14,11 @@ RectTransform* Graphic::rectTransform() const {
 }
 
 Color Graphic::DrawColor() const {
-    return {color.r * tint.r, color.g * tint.g, color.b * tint.b,
-            color.a * tint.a * CanvasGroup::AlphaAt(gameObject())};
+    return DrawColor(CanvasGroup::AlphaAt(gameObject()));
+}
+
+Color Graphic::DrawColor(float groupAlpha) const {
+    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * groupAlpha};
 }
 
 bool Graphic::IsRaycastHit(Vector2 screen) const {
@@ -25,11 +28,9 @@ bool Graphic::IsRaycastHit(Vector2 screen) const {
     return rt->ContainsScreenPoint(screen);
 }
 
-bool Graphic::PlaceQuad(const Rect& part, const Canvas& canvas, ScreenQuad& q) const {
-    const RectTransform* rt = rectTransform();
-    if (!rt || part.width <= 0 || part.height <= 0) return false;
+bool Graphic::PlaceQuad(const Rect& part, const Affine2& m, const Canvas& canvas, ScreenQuad& q) {
+    if (part.width <= 0 || part.height <= 0) return false;
     // Own space to canvas space: a turn by `turn` and scales (sx, sy), possibly mirrored.
-    Affine2 m = rt->LocalToCanvas();
     float sx = std::sqrt(m.a * m.a + m.b * m.b);
     if (sx < 1e-6f) return false;
     float sy = (m.a * m.d - m.b * m.c) / sx;

@@ -3,6 +3,7 @@
 // whether the element catches the pointer. It needs a RectTransform on its object to be drawn or hit.
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Transform.h"
 #include "platform/Tween.h"
 
 namespace sh {
@@ -12,6 +13,7 @@ class Renderer;
 class Canvas;
 struct ScreenQuad;
 struct Rect;
+struct RectFrame;
 
 class Graphic : public Component, public Fadable {
 public:
@@ -27,18 +29,22 @@ public:
     RectTransform* rectTransform() const;
     // The colour to draw with: colour times tint, alpha also times the canvas groups above.
     Color DrawColor() const;
+    // The same with the canvas groups' alpha already known.
+    Color DrawColor(float groupAlpha) const;
     // True when a pointer at this screen point (pixels) stops here: active and enabled, a raycast target,
     // no canvas group above lets rays through, and the point is inside the rectangle.
     bool IsRaycastHit(Vector2 screen) const;
 
-    // Draws the element; its canvas calls this in hierarchy order during the screen pass. New kinds of UI
-    // element (a UI skeleton) derive from Graphic and draw here.
-    virtual void Draw(Renderer& /*renderer*/, const Canvas& /*canvas*/) {}
+    // Draws the element laid out at `frame` with the canvas groups' alpha; its canvas calls this in hierarchy
+    // order during the screen pass. New kinds of UI element (a UI skeleton) derive from Graphic and draw
+    // here.
+    virtual void Draw(Renderer& /*renderer*/, const Canvas& /*canvas*/, const RectFrame& /*frame*/,
+                      float /*groupAlpha*/) {}
 
 protected:
     // Fills dst, angle, pivot and flips of `q` so that it covers `part` (a rectangle in the element's own
-    // space) on screen, through the element's transforms. False when it would not show.
-    bool PlaceQuad(const Rect& part, const Canvas& canvas, ScreenQuad& q) const;
+    // space) on screen, through `toCanvas`. False when it would not show.
+    static bool PlaceQuad(const Rect& part, const Affine2& toCanvas, const Canvas& canvas, ScreenQuad& q);
 };
 
 }  // namespace sh

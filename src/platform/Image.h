@@ -23,7 +23,7 @@ public:
     // The share of the image that is drawn, in its own [0, 1] x [0, 1] square (all of it unless filled).
     void VisibleFraction(float& u0, float& u1) const;
 
-    void Draw(Renderer& renderer, const Canvas& canvas) override;
+    void Draw(Renderer& renderer, const Canvas& canvas, const RectFrame& frame, float groupAlpha) override;
 };
 
 }  // namespace sh

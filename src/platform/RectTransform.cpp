@@ -8,25 +8,19 @@
 namespace sh {
 
 namespace {
-struct Frame {
-    Affine2 toCanvas;
-    Rect rect;
-};
-
 Affine2 PlaceAt(Vector2 at, const Transform& t) {
     float rad = t.localEulerAngles().z * Mathf::Deg2Rad;
     float cs = std::cos(rad), sn = std::sin(rad);
     Vector3 s = t.localScale();
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, at.x, at.y};
 }
+}  // namespace
 
-// The space and rectangle that an object's children lay out in.
-Frame FrameOf(const GameObject& o) {
+RectFrame LayoutInParent(const GameObject& o, const RectFrame& parent) {
     if (const auto* c = o.GetComponent<Canvas>()) {
         Vector2 sz = c->size();
         return {Affine2{}, Rect{0, 0, sz.x, sz.y}};
     }
-    Frame parent = o.parent() ? FrameOf(*o.parent()) : Frame{};
     const Transform& t = o.transform();
     Vector2 local = t.localPosition().xy();
     const auto* rt = o.GetComponent<RectTransform>();
@@ -41,7 +35,11 @@ Frame FrameOf(const GameObject& o) {
     return {parent.toCanvas * PlaceAt(anchorRef + local, t),
             Rect{-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y}};
 }
-}  // namespace
+
+RectFrame FrameOf(const GameObject& o) {
+    if (o.GetComponent<Canvas>() || !o.parent()) return LayoutInParent(o, RectFrame{});
+    return LayoutInParent(o, FrameOf(*o.parent()));
+}
 
 Vector2 RectTransform::anchoredPosition() const {
     return transform().localPosition().xy();
@@ -79,7 +77,7 @@ Canvas* RectTransform::canvas() const {
 }
 
 std::array<Vector2, 4> RectTransform::ScreenCorners() const {
-    Frame f = FrameOf(gameObject());
+    RectFrame f = FrameOf(gameObject());
     const Canvas* c = canvas();
     std::array<Vector2, 4> local{Vector2{f.rect.xMin(), f.rect.yMin()}, Vector2{f.rect.xMin(), f.rect.yMax()},
                                  Vector2{f.rect.xMax(), f.rect.yMax()},
@@ -119,8 +117,11 @@ bool RectTransform::ScreenPointToLocal(Vector2 screen, Vector2& local) const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
-    Vector2 local;
-    return ScreenPointToLocal(screen, local) && rect().Contains(local);
+    const Canvas* c = canvas();
+    if (!c) return false;
+    RectFrame f = FrameOf(gameObject());
+    if (std::fabs(f.toCanvas.a * f.toCanvas.d - f.toCanvas.b * f.toCanvas.c) < 1e-12f) return false;
+    return f.rect.Contains(f.toCanvas.Inverse().Apply(c->ScreenToCanvas(screen)));
 }
 
 }  // namespace sh

@@ -13,6 +13,18 @@
 
 namespace sh {
 
+// Where an element sits: its own space (pivot at the origin) to canvas space, and its rectangle there.
+struct RectFrame {
+    Affine2 toCanvas;
+    Rect rect;
+};
+
+// The frame of `object` inside its parent's frame, so that a walk down the tree lays out each element once.
+// The canvas object's frame is the whole canvas; an object without a RectTransform is a point.
+RectFrame LayoutInParent(const GameObject& object, const RectFrame& parent);
+// The frame of `object`, laid out through all of its parents.
+RectFrame FrameOf(const GameObject& object);
+
 class RectTransform : public Component {
 public:
     Vector2 anchorMin{0.5f, 0.5f};

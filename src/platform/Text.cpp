@@ -13,13 +13,12 @@ Vector2 Text::AlignmentFractions(TextAnchor a) {
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
-void Text::Draw(Renderer& renderer, const Canvas& canvas) {
-    const RectTransform* rt = rectTransform();
-    if (!rt || text.empty()) return;
+void Text::Draw(Renderer& renderer, const Canvas& canvas, const RectFrame& frame, float groupAlpha) {
+    if (!rectTransform() || text.empty()) return;
     float s = canvas.scaleFactor();
     if (s <= 0) return;
-    Rect r = rt->rect();
-    Color c = DrawColor();
+    const Rect& r = frame.rect;
+    Color c = DrawColor(groupAlpha);
     Vector2 at = AlignmentFractions(alignment);
     // Rasterised at the canvas scale; the element's own scale and turn stretch the texture.
     TextRequest req;
@@ -35,7 +34,7 @@ void Text::Draw(Renderer& renderer, const Canvas& canvas) {
     float top = r.yMax() - at.y * (r.height - th);
     Rect part{r.x + at.x * (r.width - tw), top - th, tw, th};
     ScreenQuad q;
-    if (!PlaceQuad(part, canvas, q)) return;
+    if (!PlaceQuad(part, frame.toCanvas, canvas, q)) return;
     q.texture = tex.texture;
     q.color = {1, 1, 1, c.a};
     renderer.DrawScreen(q);

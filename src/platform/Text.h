@@ -33,7 +33,7 @@ public:
     // Where the block of lines sits in the rectangle: 0, 0.5 or 1 across and from the top.
     static Vector2 AlignmentFractions(TextAnchor a);
 
-    void Draw(Renderer& renderer, const Canvas& canvas) override;
+    void Draw(Renderer& renderer, const Canvas& canvas, const RectFrame& frame, float groupAlpha) override;
 };
 
 }  // namespace sh

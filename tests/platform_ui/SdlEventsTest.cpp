@@ -9,8 +9,9 @@
 namespace sh::test {
 namespace {
 
-// A windowed engine (SDL's dummy video driver under the test runner): every system hears the one poller.
+// A windowed engine on SDL's dummy video driver: every system hears the one poller.
 TEST(SdlEventsTest, OnePollerFeedsTheWindowPointerAndKeyboard) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     TempDir dir;
     EngineOptions o = HeadlessOptions(dir.path);
     o.headless = false;
