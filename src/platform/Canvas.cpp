@@ -15,13 +15,6 @@
 namespace sh {
 
 namespace {
-void Collect(const GameObject& o, std::vector<Graphic*>& out, bool isRoot) {
-    if (!o.activeInHierarchy() || !o.alive()) return;
-    if (!isRoot && o.GetComponent<Canvas>()) return;
-    for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->isActiveAndEnabled()) out.push_back(g);
-    for (const auto& c : o.children()) Collect(*c, out, false);
-}
 using VisitFn = std::function<void(Graphic&, const RectFrame&, const GroupState&)>;
 
 void VisitTree(const GameObject& o, const RectFrame& parentFrame, const GroupState& above, const VisitFn& fn,
@@ -39,11 +32,7 @@ void VisitTree(const GameObject& o, const RectFrame& parentFrame, const GroupSta
         } else if (auto* r = dynamic_cast<const RectTransform*>(c.get())) {
             rt = r;
         } else if (auto* cg = dynamic_cast<const CanvasGroup*>(c.get())) {
-            if (!cg->enabled()) continue;
-            if (cg->ignoreParentGroups) groups = {};
-            groups.alpha *= cg->alpha;
-            groups.interactable = groups.interactable && cg->interactable;
-            groups.blocksRaycasts = groups.blocksRaycasts && cg->blocksRaycasts;
+            if (cg->enabled()) groups = cg->Apply(groups);
         } else if (!isRoot && dynamic_cast<const Canvas*>(c.get())) {
             return;  // a nested canvas draws its own tree
         }
@@ -85,12 +74,6 @@ Vector2 Canvas::ScreenToCanvas(Vector2 p) const {
     float s = scaleFactor();
     if (s <= 0) return {};
     return {p.x / s, (screenSize().y - p.y) / s};
-}
-
-std::vector<Graphic*> Canvas::GraphicsInOrder() const {
-    std::vector<Graphic*> out;
-    if (isActiveAndEnabled()) Collect(gameObject(), out, true);
-    return out;
 }
 
 void Canvas::Register() {

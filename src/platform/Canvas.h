@@ -44,11 +44,9 @@ public:
     Vector2 CanvasToScreen(Vector2 canvasPoint) const;
     Vector2 ScreenToCanvas(Vector2 screenPoint) const;
 
-    // Enabled graphics of this canvas in drawing order: parents before children, earlier siblings first.
-    // Sub-trees under another Canvas belong to that canvas and are left out.
-    std::vector<Graphic*> GraphicsInOrder() const;
-    // Walks the same graphics in the same order, laying out each element once and adding up the canvas
-    // groups on the way down.
+    // Walks the enabled graphics in drawing order (parents before children, earlier siblings first),
+    // laying out each element once and adding up the canvas groups on the way down. Sub-trees under
+    // another Canvas belong to that canvas and are left out; graphics without a RectTransform too.
     void Visit(const std::function<void(Graphic&, const RectFrame&, const GroupState&)>& fn) const;
 
     void OnEnable() override { Register(); }

@@ -35,20 +35,11 @@ bool CanvasGroup::InteractableAt(const GameObject& object) {
     return yes;
 }
 
-bool CanvasGroup::BlocksRaycastsAt(const GameObject& object) {
-    bool yes = true;
-    ForEachGroup(object, [&](const CanvasGroup& g) { return yes = yes && g.blocksRaycasts; });
-    return yes;
-}
-
-GroupState CanvasGroup::Below(const GameObject& object, GroupState s) {
-    for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        if (g->ignoreParentGroups) s = {};
-        s.alpha *= g->alpha;
-        s.interactable = s.interactable && g->interactable;
-        s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
-    }
+GroupState CanvasGroup::Apply(GroupState s) const {
+    if (ignoreParentGroups) s = {};
+    s.alpha *= alpha;
+    s.interactable = s.interactable && interactable;
+    s.blocksRaycasts = s.blocksRaycasts && blocksRaycasts;
     return s;
 }
 

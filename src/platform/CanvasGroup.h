@@ -30,9 +30,8 @@ public:
     // The combined effect of the enabled groups on `object` and above it, up to its canvas.
     static float AlphaAt(const GameObject& object);
     static bool InteractableAt(const GameObject& object);
-    static bool BlocksRaycastsAt(const GameObject& object);
-    // The state below `object`'s own groups, given the state above it (a walk down the tree).
-    static GroupState Below(const GameObject& object, GroupState above);
+    // The state below this group, given the state above it (a walk down the tree).
+    GroupState Apply(GroupState above) const;
 };
 
 }  // namespace sh

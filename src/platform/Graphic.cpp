@@ -21,13 +21,6 @@ Color Graphic::DrawColor(float groupAlpha) const {
     return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * groupAlpha};
 }
 
-bool Graphic::IsRaycastHit(Vector2 screen) const {
-    if (!raycastTarget || !isActiveAndEnabled()) return false;
-    const RectTransform* rt = rectTransform();
-    if (!rt || !CanvasGroup::BlocksRaycastsAt(gameObject())) return false;
-    return rt->ContainsScreenPoint(screen);
-}
-
 bool Graphic::PlaceQuad(const Rect& part, const Affine2& m, const Canvas& canvas, ScreenQuad& q) {
     if (part.width <= 0 || part.height <= 0) return false;
     // Own space to canvas space: a turn by `turn` and scales (sx, sy), possibly mirrored.

@@ -31,9 +31,6 @@ public:
     Color DrawColor() const;
     // The same with the canvas groups' alpha already known.
     Color DrawColor(float groupAlpha) const;
-    // True when a pointer at this screen point (pixels) stops here: active and enabled, a raycast target,
-    // no canvas group above lets rays through, and the point is inside the rectangle.
-    bool IsRaycastHit(Vector2 screen) const;
 
     // Draws the element laid out at `frame` with the canvas groups' alpha; its canvas calls this in hierarchy
     // order during the screen pass. New kinds of UI element (a UI skeleton) derive from Graphic and draw
