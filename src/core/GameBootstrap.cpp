@@ -2,6 +2,7 @@
 
 #include "core/SaveWriter.h"
 #include "core/Singleton.h"
+#include "core/RenderDemo.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 
@@ -13,6 +14,8 @@ void BuildGame(Engine& engine) {
     if (!engine.GetSystem<SingletonCache>()) engine.AddSystem<SingletonCache>();
     if (!engine.GetSystem<SaveWriter>()) engine.AddSystem<SaveWriter>(engine);
     engine.scene().CreateGameObject("GameRoot");
+    // Temporary: a lit test room to look at until the game's own rooms are built here.
+    BuildRenderDemo(engine);
 }
 
 }  // namespace sh
