@@ -48,6 +48,8 @@ struct Room {
         display = &engine->AddSystem<Display>(*engine, d);
         renderer = &engine->AddSystem<Renderer>(*engine, *display);
         BuildRenderDemo(*engine, {300, 15, 20});
+        // The bare list below holds the sprites only, so the floating dust stays out of both.
+        if (GameObject* dust = engine->scene().Find("Dust")) dust->SetActive(false);
         for (int i = 0; i < 10; ++i) engine->Frame(1.f / 60.f);
     }
     ~Room() {

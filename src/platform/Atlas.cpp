@@ -114,11 +114,12 @@ std::string Atlas::Load(const std::string& jsonPath, const std::string& pngPath)
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(image);
     if (!argb) return pngPath + ": cannot convert the image: " + SDL_GetError();
+    const int imageW = argb->w, imageH = argb->h;
     for (const auto& f : loaded)
-        if (f.x + f.w > argb->w || f.y + f.h > argb->h) {
+        if (f.x + f.w > imageW || f.y + f.h > imageH) {
             SDL_FreeSurface(argb);
-            return jsonPath + ": " + f.name + ": the frame reaches outside the " + std::to_string(argb->w) +
-                   " x " + std::to_string(argb->h) + " image";
+            return jsonPath + ": " + f.name + ": the frame reaches outside the " + std::to_string(imageW) +
+                   " x " + std::to_string(imageH) + " image";
         }
     SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
     pixels = argb;

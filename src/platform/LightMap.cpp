@@ -53,6 +53,33 @@ void LightMap::Clear(Color ambient) {
     for (std::size_t k = 0; k < n; k += 4) std::memcpy(t + k, v, sizeof v);
 }
 
+const float* LightMap::Falloff(float core, float exponent) {
+    // Quantised so that lights whose radius changes a little every frame still share a table.
+    core = std::round(core * 256.f) / 256.f;
+    for (const auto& t : falloffTables)
+        if (t.core == core && t.exponent == exponent) return t.values.data();
+    constexpr std::size_t kTables = 16;
+    FalloffTable* slot;
+    if (falloffTables.size() < kTables) {
+        slot = &falloffTables.emplace_back();
+    } else {
+        slot = &falloffTables[nextTable];
+        nextTable = (nextTable + 1) % kTables;
+    }
+    FalloffTable& t = *slot;
+    t.core = core;
+    t.exponent = exponent;
+    t.values.resize(kTableSize + 1);
+    // Brightness over the squared distance (as a fraction of the radius squared): no square root per texel.
+    for (int k = 0; k < kTableSize; ++k) {
+        const float d = std::sqrt(static_cast<float>(k) / kTableSize);
+        const float f = 1.f - std::clamp((d - core) / (1.f - core), 0.f, 1.f);
+        t.values[k] = exponent == 1.f ? f : std::pow(f, exponent);
+    }
+    t.values[kTableSize] = 0.f;
+    return t.values.data();
+}
+
 void LightMap::Add(const RadialLight& light) {
     if (mapW == 0 || !(light.radius > 0)) return;
     if (light.r <= 0 && light.g <= 0 && light.b <= 0) return;
@@ -60,15 +87,7 @@ void LightMap::Add(const RadialLight& light) {
     const float R = light.radius / div;
     const float inner = std::clamp(light.innerRadius / div, 0.f, R * 0.999f);
     const float R2 = R * R;
-    // Brightness over the squared distance, so the inner loop needs no square root.
-    falloffTable.resize(kTableSize + 1);
-    const float exponent = std::max(0.05f, light.falloff);
-    for (int k = 0; k <= kTableSize; ++k) {
-        float d = std::sqrt(static_cast<float>(k) / kTableSize) * R;
-        float t = 1.f - std::clamp((d - inner) / (R - inner), 0.f, 1.f);
-        falloffTable[k] = exponent == 1.f ? t : std::pow(t, exponent);
-    }
-    falloffTable[kTableSize] = 0.f;
+    const float* table = Falloff(inner / R, std::max(0.05f, light.falloff));
     const float toIndex = kTableSize / R2;
     const bool cone = light.coneHalfAngle < 180.f;
     const float half = std::clamp(light.coneHalfAngle, 0.f, 180.f) * 3.14159265f / 180.f;
@@ -81,7 +100,6 @@ void LightMap::Add(const RadialLight& light) {
 
     const int j0 = std::max(0, static_cast<int>(std::ceil(cy - R)));
     const int j1 = std::min(mapH - 1, static_cast<int>(std::floor(cy + R)));
-    const float* table = falloffTable.data();
 #if defined(__SSE2__)
     const __m128 c4 = _mm_loadu_ps(colour);
 #endif

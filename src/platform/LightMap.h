@@ -71,7 +71,14 @@ private:
     // Scratch, sized once: the map in 16-bit fixed point (2048 = 1.0) laid out in the target's byte order
     // with one padding texel at each end of a row, a blended map row, and one screen row of multipliers.
     mutable std::vector<std::uint16_t> fixedMap, blendRow, screenRow;
-    mutable std::vector<float> falloffTable;
+    // Falloff over squared distance for the last few (core fraction, exponent) pairs; lights reuse them.
+    struct FalloffTable {
+        float core = -1, exponent = -1;
+        std::vector<float> values;
+    };
+    const float* Falloff(float core, float exponent);
+    std::vector<FalloffTable> falloffTables;
+    std::size_t nextTable = 0;
 };
 
 }  // namespace sh

@@ -140,8 +140,7 @@ std::string Renderer::LoadAtlas(const std::string& jsonPath, const std::string& 
     std::string error = atlasValue->Load(jsonPath, pngPath);
     if (!error.empty()) engine.log().Error(error);
     impl->missingLogged.clear();
-    for (auto* d : impl->world)
-        if (auto* s = dynamic_cast<SpriteRenderer*>(d)) s->SetSprite(s->spriteName());
+    ++atlasLoads;
     return error;
 }
 

@@ -16,13 +16,13 @@ namespace sh {
 namespace {
 
 // Path of the best match for `pattern`, and its family.
-std::string MatchFont(const char* pattern, std::string* family) {
+std::string MatchFont(FcConfig* config, const char* pattern, std::string* family) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
     if (!pat) return "";
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPattern* match = FcFontMatch(config, pat, &result);
     std::string path;
     if (match) {
         FcChar8* file = nullptr;
@@ -63,14 +63,20 @@ TextCache::TextCache(SDL_Renderer* r, Log& lg) : renderer(r), log(lg) {
         return;
     }
     ttfInit = true;
-    if (!FcInit()) {
+    // A configuration of our own, released with the cache, rather than fontconfig's process-wide one.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
         log.Error("text: fontconfig cannot start; texts will not be drawn");
         return;
     }
+    struct Release {
+        FcConfig* c;
+        ~Release() { FcConfigDestroy(c); }
+    } release{config};
     std::string family;
-    regularPath = MatchFont("DejaVu Sans", &family);
+    regularPath = MatchFont(config, "DejaVu Sans", &family);
     if (regularPath.empty()) {
-        regularPath = MatchFont("sans-serif", &family);
+        regularPath = MatchFont(config, "sans-serif", &family);
         if (regularPath.empty()) {
             log.Error("text: no font found through fontconfig; texts will not be drawn");
             return;
@@ -81,7 +87,7 @@ TextCache::TextCache(SDL_Renderer* r, Log& lg) : renderer(r), log(lg) {
     // Styled faces of the same family when it has them; otherwise SDL_ttf's synthetic styles.
     auto styled = [&](const char* style) {
         std::string fam;
-        std::string p = MatchFont((family + ":style=" + style).c_str(), &fam);
+        std::string p = MatchFont(config, (family + ":style=" + style).c_str(), &fam);
         return p == regularPath ? std::string() : p;
     };
     boldPath = styled("Bold");

@@ -212,6 +212,24 @@ TEST(RenderSprite, MissingSpriteDrawsNothingAndIsLoggedOnce) {
     EXPECT_EQ(world.renderer->stats().itemsDrawn, 0);
 }
 
+TEST(RenderSprite, SpritesFollowAReloadedAtlas) {
+    RenderWorld world;
+    auto* shown = world.AddSprite("white", {0, 0, 0});
+    auto* hidden = world.AddSprite("white", {2, 0, 0});
+    hidden->gameObject().SetActive(false);
+    world.Frame();
+    EXPECT_EQ(world.Pixel(80, 45), kWhite);
+    // The new index names the red square "white".
+    std::ofstream(world.dir.path + "/other.json")
+        << R"([{"name": "white", "x": 10, "y": 0, "w": 10, "h": 10, "pixelsPerUnit": 10}])";
+    ASSERT_EQ(world.renderer->LoadAtlas(world.dir.path + "/other.json", world.dir.path + "/atlas.png"), "");
+    hidden->gameObject().SetActive(true);
+    world.Frame();
+    EXPECT_EQ(world.Pixel(80, 45), kRed);
+    EXPECT_EQ(world.Pixel(100, 45), kRed);
+    EXPECT_EQ(shown->frame()->x, 10);
+}
+
 TEST(RenderSprite, InactiveAndOffScreenSpritesAreNotDrawn) {
     RenderWorld world;
     auto* hidden = world.AddSprite("white", {0, 0, 0});

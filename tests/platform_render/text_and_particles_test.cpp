@@ -85,6 +85,46 @@ TEST(Text, ColourTagsShowOnScreen) {
     }
 }
 
+// A label standing in the world: a text texture placed like a sprite, lit with the scene.
+struct WorldLabel : WorldDrawable {
+    Renderer* renderer = nullptr;
+    void Draw(RenderList& list) override {
+        TextRequest t;
+        t.markup = "<color=green>Key</color>";
+        t.base.size = 20;
+        const TextTexture& tex = renderer->texts().Get(t);
+        TextureDraw d;
+        d.texture = tex.texture;
+        d.w = tex.w;
+        d.h = tex.h;
+        d.pixelsPerUnit = 10;  // one texture pixel per screen pixel on the test screen
+        d.world = Affine2{1, 0, 0, 1, -3, 2};
+        list.Texture(d);
+    }
+};
+
+TEST(Text, WorldTextureIsPlacedLikeASprite) {
+    RenderWorld world;
+    WorldLabel label;
+    label.renderer = world.renderer;
+    world.renderer->AddWorldDrawable(&label);
+    world.Frame();
+    world.renderer->RemoveWorldDrawable(&label);
+    // Centred on world (-3, 2) = screen (50, 25).
+    int minX = 160, maxX = 0, minY = 90, maxY = 0;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 160; ++x)
+            if (world.Pixel(x, y).g > 100) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    ASSERT_LT(minX, maxX) << "nothing drawn";
+    EXPECT_NEAR((minX + maxX) / 2.0, 50, 4);
+    EXPECT_NEAR((minY + maxY) / 2.0, 25, 5);
+}
+
 TEST(Particles, BurstsFlyFadeAndDie) {
     RenderWorld world;
     GameObject* o = world.engine->scene().CreateGameObject("shards");
