@@ -9,6 +9,8 @@
 #include "core/GameBootstrap.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/InputDevices.h"
 #include "platform/Renderer.h"
 
 namespace sh {
@@ -44,6 +46,8 @@ int RunGame(const CommandLine& cl) {
         return 1;
     }
     engine.AddSystem<Renderer>(engine, display);
+    engine.AddSystem<EventSystem>(engine);
+    engine.AddSystem<InputDevices>(engine);
     BuildGame(engine);
 
     const float headlessFrame = 1.f / 60.f;

@@ -3,9 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/SdlEvents.h"
+
 namespace sh {
 
 Display::Display(Engine& eng, DisplayOptions opts) : engine(eng), options(std::move(opts)) {
+    // Headless runs have no window and no event source; tests feed input to the input systems directly.
+    if (!options.headless) {
+        events = &SdlEvents::Of(engine);
+        eventListener = events->Add([this](const SDL_Event& e) { OnSdlEvent(e); });
+    }
     if (options.headless) {
         surface =
             SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -43,6 +50,7 @@ Display::Display(Engine& eng, DisplayOptions opts) : engine(eng), options(std::m
 }
 
 Display::~Display() {
+    if (events) events->Remove(eventListener);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (surface) SDL_FreeSurface(surface);
@@ -63,35 +71,29 @@ int Display::pixelHeight() const {
     return h;
 }
 
-void Display::PollInput() {
-    if (options.headless) return;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                engine.Quit();
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
+void Display::OnSdlEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            engine.Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine.SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine.SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 engine.SetPaused(true);
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 engine.SetPaused(false);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    engine.SetPaused(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                    e.window.event == SDL_WINDOWEVENT_RESTORED)
-                    engine.SetPaused(false);
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                onRenderReset.Invoke();
-                break;
-            default:
-                break;
-        }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            onRenderReset.Invoke();
+            break;
+        default:
+            break;
     }
 }
 
