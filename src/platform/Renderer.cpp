@@ -574,7 +574,7 @@ void Renderer::ApplyLights(Camera& camera) {
         lights.Add(rl);
     }
 
-    if (isSoftware) {
+    if (isSoftware && !lightMapAsTexture) {
         SDL_RenderFlush(r);
         SDL_Surface* target = display.offscreenSurface();
         if (!target && display.sdlWindow()) target = SDL_GetWindowSurface(display.sdlWindow());

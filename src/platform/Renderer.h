@@ -105,6 +105,9 @@ public:
     Color defaultAmbient{1, 1, 1, 1};
     // False skips the light pass entirely.
     bool lighting = true;
+    // Multiplies the light map in as a stretched texture (what GPU renderers do) even on the software
+    // renderer, so the GPU path can be checked without a GPU. Light above 1 is then capped at 1.
+    bool lightMapAsTexture = false;
     const RenderStats& stats() const { return lastStats; }
     // The light map of the last frame (software and GPU paths both compute it on the CPU).
     const LightMap& lightMap() const { return lights; }

@@ -45,6 +45,22 @@ TEST(Lighting, AmbientDarkensAndAPointLightBrightensAPool) {
     EXPECT_EQ(room.Pixel(75, 45), dark) << "beyond the radius only the ambient remains";
 }
 
+TEST(Lighting, TheTexturePathForGpusMatchesTheSoftwarePath) {
+    struct Case {
+        bool asTexture;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        LitRoom room;
+        room.renderer->lightMapAsTexture = c.asTexture;
+        room.AddLight(LightKind::Global, {}, {1, 0.5f, 0.25f, 0.8f});
+        room.Frame();
+        const Rgb p = room.Pixel(40, 30);
+        EXPECT_NEAR(p.r, 204, 3) << c.asTexture;
+        EXPECT_NEAR(p.g, 102, 3) << c.asTexture;
+        EXPECT_NEAR(p.b, 51, 3) << c.asTexture;
+    }
+}
+
 TEST(Lighting, ALightWithZeroAlphaAddsNothing) {
     LitRoom room;
     room.AddLight(LightKind::Global, {}, {0.2f, 0.2f, 0.3f, 0.5f});
