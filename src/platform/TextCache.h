@@ -33,7 +33,7 @@ struct TextRequest {
     bool operator==(const TextRequest&) const = default;
 };
 
-// A rasterised text: white-on-transparent where uncoloured runs are drawn in the base colour.
+// A rasterised text: every run in its own colour (the base colour outside colour tags) at full opacity.
 struct TextTexture {
     SDL_Texture* texture = nullptr;  // null for an empty text
     int w = 0, h = 0;                // pixels
