@@ -131,7 +131,7 @@ bool IsContinuationByte(char c) {
 
 }  // namespace
 
-std::vector<TextRun> ParseRichText(std::string_view markup, const TextStyle& base) {
+std::vector<TextRun> ParseRichText(std::string_view markup, const TextStyle& base, float sizeScale) {
     std::vector<TextRun> runs;
     std::vector<Color> colors;
     std::vector<float> sizes;
@@ -177,7 +177,8 @@ std::vector<TextRun> ParseRichText(std::string_view markup, const TextStyle& bas
                             if (!sizes.empty()) sizes.pop_back();
                         } else {
                             float current = sizes.empty() ? base.size : sizes.back();
-                            sizes.push_back(tag->percent ? current * tag->size / 100.f : tag->size);
+                            sizes.push_back(tag->percent ? current * tag->size / 100.f
+                                                         : tag->size * sizeScale);
                         }
                         break;
                 }

@@ -28,7 +28,8 @@ struct TextRun {
 
 // Splits markup into runs, starting from `base`; neighbouring runs of equal style are merged, empty runs
 // dropped. Unclosed tags last to the end; a stray closing tag is ignored.
-std::vector<TextRun> ParseRichText(std::string_view markup, const TextStyle& base = {});
+// `sizeScale` multiplies the pixel sizes of <size=N> tags (the canvas scale; percentages follow the base).
+std::vector<TextRun> ParseRichText(std::string_view markup, const TextStyle& base = {}, float sizeScale = 1);
 // Characters (UTF-8 code points, tags not counted) that the markup shows.
 int VisibleCharacterCount(std::string_view markup);
 // The markup cut after `visible` shown characters, keeping every tag that opens before the cut (so the

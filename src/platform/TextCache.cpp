@@ -54,6 +54,7 @@ std::size_t TextCache::KeyHash::operator()(const TextRequest& r) const {
         (static_cast<std::size_t>(r.align) << 2));
     mix(static_cast<std::size_t>(r.wrapWidth));
     mix(std::hash<float>()(r.lineSpacing));
+    mix(std::hash<float>()(r.sizeScale));
     return h;
 }
 
@@ -128,7 +129,7 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold, bool italic) {
 TextTexture TextCache::Rasterise(const TextRequest& req, bool makeTexture, int& outW, int& outH) {
     TextStyle base = req.base;
     base.color.a = 1;
-    const auto runs = ParseRichText(req.markup, base);
+    const auto runs = ParseRichText(req.markup, base, req.sizeScale);
     struct Piece {
         std::string text;
         TTF_Font* font;

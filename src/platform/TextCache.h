@@ -30,6 +30,8 @@ struct TextRequest {
     TextAlign align = TextAlign::Left;
     // Extra space between lines as a fraction of the line height.
     float lineSpacing = 0;
+    // Screen pixels per pixel of a <size=N> tag (the canvas scale, like the one applied to base.size).
+    float sizeScale = 1;
     bool operator==(const TextRequest&) const = default;
 };
 

@@ -45,6 +45,14 @@ TEST(RichText, TagsBecomeRuns) {
     for (const auto& c : cases) EXPECT_EQ(ParseRichText(c.markup), c.runs) << c.markup;
 }
 
+TEST(RichText, TagSizesFollowTheScreenScale) {
+    TextStyle base = Styled(kWhite, false, false, 24);  // 36 reference px at a 2/3 scale
+    const auto runs = ParseRichText("a<size=72>b<size=50%>c</size></size>", base, 2.f / 3.f);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_FLOAT_EQ(runs[1].style.size, 48);
+    EXPECT_FLOAT_EQ(runs[2].style.size, 24);
+}
+
 TEST(RichText, TypingShowsAPrefixThatKeepsItsTags) {
     struct Case {
         const char* markup;
