@@ -3,6 +3,7 @@
 
 #include "platform/ParticleEmitter.h"
 #include "platform/TextCache.h"
+#include "platform/WorldText.h"
 #include "platform_render/RenderFixture.h"
 
 namespace sh::test {
@@ -123,6 +124,31 @@ TEST(Text, WorldTextureIsPlacedLikeASprite) {
     ASSERT_LT(minX, maxX) << "nothing drawn";
     EXPECT_NEAR((minX + maxX) / 2.0, 50, 4);
     EXPECT_NEAR((minY + maxY) / 2.0, 25, 5);
+}
+
+TEST(Text, WorldTextTypesFadesAndStaysWhereItsObjectIs) {
+    RenderWorld world;
+    GameObject* o = world.engine->scene().CreateGameObject("hint");
+    o->transform().SetPosition({3, -2, 0});  // screen (110, 65)
+    auto* t = o->AddComponent<WorldText>();
+    t->text = "<color=green>Key</color> here";
+    t->fontSize = 2;
+    auto greenBox = [&] {
+        int minX = 160, maxX = -1;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 160; ++x)
+                if (Rgb p = world.Pixel(x, y); p.g > 100 && p.r < 80)
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+        return std::pair{minX, maxX};
+    };
+    t->maxVisibleCharacters = 3;
+    world.Frame();
+    auto [left, right] = greenBox();
+    ASSERT_LE(left, right) << "the green word is drawn";
+    EXPECT_NEAR((left + right) / 2.0, 110, 4) << "only the typed part is laid out, centred on the object";
+    t->SetAlpha(0);
+    world.Frame();
+    EXPECT_GT(greenBox().first, greenBox().second) << "faded out";
 }
 
 TEST(Particles, BurstsFlyFadeAndDie) {
