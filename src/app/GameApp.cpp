@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/GameBootstrap.h"
+#include "core/GameData.h"
 #include "platform/AudioSource.h"
 #include "platform/AudioSystem.h"
 #include "platform/Display.h"
@@ -81,6 +82,12 @@ int RunGame(const CommandLine& cl) {
     auto& audio = engine.AddSystem<AudioSystem>(engine);
     std::string soundError;
     if (!audio.LoadSounds(soundError)) {
+        std::fprintf(stderr, "stillhouse: %s\n", soundError.c_str());
+        return 1;
+    }
+    // Checked at start-up so a clip name without a recipe stops the game here; the game root takes it over.
+    auto gameData = LoadGameData(engine, audio, soundError);
+    if (!gameData) {
         std::fprintf(stderr, "stillhouse: %s\n", soundError.c_str());
         return 1;
     }

@@ -74,8 +74,9 @@ public:
                 break;
             }
             case Wave::BrownNoise:
-                b0 = (b0 + 0.02f * noise.Bipolar()) * 0.998f;
-                out = b0 * 3.5f;
+                // Leaky integration: red noise without the sub-audio drift of a pure integrator.
+                b0 = (b0 + 0.04f * noise.Bipolar()) * 0.985f;
+                out = b0 * 2.2f;
                 break;
             case Wave::Crackle:
                 if (noise.Unit() < popChance) b0 += noise.Bipolar();
@@ -267,6 +268,8 @@ std::vector<float> Render(const Recipe& recipe) {
 
     std::vector<float> out(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(length));
     for (std::size_t i = 0; i < tail; ++i) out[i % std::max<std::size_t>(length, 1)] += mix[length + i];
+    // Nothing below 20 Hz is heard; left in, it only eats headroom (and a phone speaker cannot play it).
+    ApplyFilter(Filter{Filter::Kind::HighPass1, {20, 20}, 0.707f}, out, 0, out.size(), rate);
     float peak = 0;
     for (float s : out) peak = std::max(peak, std::fabs(s));
     float scale = recipe.gain;

@@ -298,7 +298,7 @@ Recipe ReadRecipe(const Node& n, const std::string& name) {
     std::uint32_t h = 2166136261u;
     for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     r.seed = static_cast<std::uint32_t>(n.Number("seed", static_cast<float>(h % 1000000u), 0, 1e9f));
-    float tempo = n.Number("tempo", 0, 1, 400);
+    float tempo = n.Number("tempo", 0, 1, 2000);
     Node layers = n.Need("layers");
     if (!layers.j.is_array() || layers.j.empty()) layers.Fail("expected a non-empty list of layers");
     for (std::size_t i = 0; i < layers.j.size(); ++i) r.layers.push_back(ReadLayer(layers.At(i), tempo));
