@@ -187,13 +187,17 @@ Task SoundManager::playBGMusics() {
         bgSource->SetLoop(true);
         bgSource->Play();
         float remaining = clip->length();
-        while (remaining > 0) {
-            if (!bgSource) co_return;
-            if (bgSource->volume() < maxMusicVolume)
-                bgSource->SetVolume(Mathf::MoveTowards(bgSource->volume(), maxMusicVolume, time().deltaTime()));
+        // The fade-in ends at full volume, so a volume change (ChangeMusicVolume) is not undone here.
+        while (bgSource && bgSource->volume() < maxMusicVolume) {
+            bgSource->SetVolume(Mathf::MoveTowards(bgSource->volume(), maxMusicVolume, time().deltaTime()));
             remaining -= time().deltaTime();
             co_await NextFrame{};
         }
+        while (remaining > 0) {
+            remaining -= time().deltaTime();
+            co_await NextFrame{};
+        }
+        if (!bgSource) co_return;
         AudioClipPtr next = PickBgClip();
         while (bgClips.size() > 1 && next == clip) next = PickBgClip();
         clip = next;
@@ -208,7 +212,7 @@ void SoundManager::ChangeMusicVolume(float newRatio) {
 }
 
 Task SoundManager::changeMusicVolume() {
-    while (bgSource && !Mathf::Approximately(bgSource->volume(), ratio * maxMusicVolume)) {
+    while (bgSource && bgSource->volume() != ratio * maxMusicVolume) {
         bgSource->SetVolume(Mathf::MoveTowards(bgSource->volume(), ratio * maxMusicVolume, 0.3f * time().deltaTime()));
         co_await NextFrame{};
     }
