@@ -21,7 +21,9 @@ struct Node {
     const json& j;
     std::string path;
 
-    [[noreturn]] void Fail(const std::string& what) const { throw RecipeError(path + ": " + what); }
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw RecipeError(path.empty() ? what : path + ": " + what);
+    }
     Node operator[](const std::string& key) const { return {j.at(key), path.empty() ? key : path + "." + key}; }
     Node At(std::size_t i) const { return {j.at(i), path + "[" + std::to_string(i) + "]"}; }
     bool Has(const std::string& key) const { return j.contains(key); }
