@@ -87,7 +87,8 @@ struct SixteenSources {
     }
     void Move(int frame) {
         for (std::size_t i = 0; i < sources.size(); ++i)
-            sources[i]->transform().SetPosition({std::sin(frame * 0.01f + i) * 8, static_cast<float>(i % 3), 0});
+            sources[i]->transform().SetPosition(
+                {std::sin(frame * 0.01f + i) * 8, static_cast<float>(i % 3), 0});
     }
     // The same moves made straight on the OpenAL sources, then the render.
     void BareRender(std::vector<float>& buf, int frame) {

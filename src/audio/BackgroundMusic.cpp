@@ -25,14 +25,18 @@ void BackgroundMusic::PlayRandomBGMusic() {
     PlayMusic(bgClips[static_cast<std::size_t>(random().Range(0, static_cast<int>(bgClips.size())))]);
 }
 
-void BackgroundMusic::PlayChaseMusic() { changeMusic(chaseClip); }
+void BackgroundMusic::PlayChaseMusic() {
+    changeMusic(chaseClip);
+}
 
 void BackgroundMusic::changeMusic(const AudioClipPtr& clip) {
     if (changeIE.valid()) StopSequence(changeIE);
     changeIE = StartSequence(IEchangeMusic(clip, 0.5f), "IEchangeMusic");
 }
 
-void BackgroundMusic::EndMusic() { StartSequence(IEEndMusic(1.5f), "IEEndMusic"); }
+void BackgroundMusic::EndMusic() {
+    StartSequence(IEEndMusic(1.5f), "IEEndMusic");
+}
 
 Task BackgroundMusic::IEchangeMusic(AudioClipPtr clip, float changeDuration) {
     const float speed = 1.f / changeDuration;
@@ -45,7 +49,8 @@ Task BackgroundMusic::IEchangeMusic(AudioClipPtr clip, float changeDuration) {
     audioSource = sm ? sm->PlaySfx(clip, 0, 0, true) : nullptr;
     if (!audioSource) co_return;
     while (audioSource && sm && audioSource->volume() < sm->maxMusicVolume) {
-        audioSource->SetVolume(Mathf::MoveTowards(audioSource->volume(), sm->maxMusicVolume, speed * time().deltaTime()));
+        audioSource->SetVolume(
+            Mathf::MoveTowards(audioSource->volume(), sm->maxMusicVolume, speed * time().deltaTime()));
         co_await NextFrame{};
     }
 }

@@ -11,7 +11,9 @@
 
 namespace sh {
 
-SoundManager* SoundManager::instance(Engine& engine) { return engine.scene().FindObjectOfType<SoundManager>(); }
+SoundManager* SoundManager::instance(Engine& engine) {
+    return engine.scene().FindObjectOfType<SoundManager>();
+}
 
 void SoundManager::Awake() {
     if (!originAS) {
@@ -27,14 +29,28 @@ void SoundManager::Awake() {
 
 // Settings ----------------------------------------------------------------------------------------------
 
-bool SoundManager::Setting(const char* key) const { return engine().prefs().GetInt(key, 0) == 0; }
-void SoundManager::Store(const char* key, bool value) { engine().prefs().SetInt(key, value ? 0 : 1); }
+bool SoundManager::Setting(const char* key) const {
+    return engine().prefs().GetInt(key, 0) == 0;
+}
+void SoundManager::Store(const char* key, bool value) {
+    engine().prefs().SetInt(key, value ? 0 : 1);
+}
 
-bool SoundManager::music() const { return Setting("music"); }
-bool SoundManager::sfx() const { return Setting("sfx"); }
-bool SoundManager::vibration() const { return Setting("vibration"); }
-bool SoundManager::notifi() const { return Setting("notifi"); }
-bool SoundManager::fixedJoystick() const { return Setting("fixed_joystick"); }
+bool SoundManager::music() const {
+    return Setting("music");
+}
+bool SoundManager::sfx() const {
+    return Setting("sfx");
+}
+bool SoundManager::vibration() const {
+    return Setting("vibration");
+}
+bool SoundManager::notifi() const {
+    return Setting("notifi");
+}
+bool SoundManager::fixedJoystick() const {
+    return Setting("fixed_joystick");
+}
 
 void SoundManager::SetMusic(bool value) {
     Store("music", value);
@@ -58,7 +74,9 @@ void SoundManager::SetVibration(bool value) {
     vibrationOnOff.Invoke();
 }
 
-void SoundManager::SetNotifi(bool value) { Store("notifi", value); }
+void SoundManager::SetNotifi(bool value) {
+    Store("notifi", value);
+}
 
 void SoundManager::SetFixedJoystick(bool value) {
     Store("fixed_joystick", value);
@@ -67,13 +85,17 @@ void SoundManager::SetFixedJoystick(bool value) {
 
 void SoundManager::Vibrate(int miliseconds) {
     if (!vibration()) return;
-    if (auto* h = engine().GetSystem<Haptics>()) h->Vibrate(miliseconds);
-    else log().Info("vibrate " + std::to_string(miliseconds) + " ms");
+    if (auto* h = engine().GetSystem<Haptics>())
+        h->Vibrate(miliseconds);
+    else
+        log().Info("vibrate " + std::to_string(miliseconds) + " ms");
 }
 
 // Effects -----------------------------------------------------------------------------------------------
 
-float SoundManager::defaultSoundDistance() const { return gameData ? gameData->defaultSoundDistance : 24.f; }
+float SoundManager::defaultSoundDistance() const {
+    return gameData ? gameData->defaultSoundDistance : 24.f;
+}
 
 AudioSource* SoundManager::GetAudioSource() {
     std::erase_if(asPool, [](const Ref<AudioSource>& s) { return !s; });
@@ -83,8 +105,10 @@ AudioSource* SoundManager::GetAudioSource() {
     Transform* parent = origin ? origin->transform().parent() : &transform();
     GameObject* go = engine().scene().CreateGameObject("originAS(Clone)", parent);
     AudioSource* clone = go->AddComponent<AudioSource>();
-    if (origin) clone->CopySettingsFrom(*origin);
-    else clone->SetMaxDistance(defaultSoundDistance());
+    if (origin)
+        clone->CopySettingsFrom(*origin);
+    else
+        clone->SetMaxDistance(defaultSoundDistance());
     asPool.push_back(clone);
     return clone;
 }
@@ -97,13 +121,15 @@ AudioSource* SoundManager::PlaySfx(const AudioClipPtr& clip, float delay, float 
     s->SetLoop(loop);
     s->SetSpatial(false);
     s->SetVolume(volume);
-    if (delay > 0) s->PlayDelayed(delay);
-    else s->Play();
+    if (delay > 0)
+        s->PlayDelayed(delay);
+    else
+        s->Play();
     return s;
 }
 
-AudioSource* SoundManager::PlaySfxAPosition(const AudioClipPtr& clip, Vector2 position, float volume, bool loop,
-                                            float maxDistance, float delay) {
+AudioSource* SoundManager::PlaySfxAPosition(const AudioClipPtr& clip, Vector2 position, float volume,
+                                            bool loop, float maxDistance, float delay) {
     if (!sfx() || !clip) return nullptr;
     AudioSource* s = GetAudioSource();
     s->SetClip(clip);
@@ -113,23 +139,29 @@ AudioSource* SoundManager::PlaySfxAPosition(const AudioClipPtr& clip, Vector2 po
     s->SetVolume(volume);
     s->SetMaxDistance(maxDistance == 0 ? defaultSoundDistance() : maxDistance);
     s->transform().SetPosition({position.x, position.y, 0});
-    if (delay > 0) s->PlayDelayed(delay);
-    else s->Play();
+    if (delay > 0)
+        s->PlayDelayed(delay);
+    else
+        s->Play();
     return s;
 }
 
-void SoundManager::_PlaySfx(const AudioClipPtr& clip) { PlaySfx(clip, 0, 0.8f, false); }
+void SoundManager::_PlaySfx(const AudioClipPtr& clip) {
+    PlaySfx(clip, 0, 0.8f, false);
+}
 
 void SoundManager::PlaySfxs(const std::vector<AudioClipPtr>& clips) {
     for (const auto& c : clips) PlaySfx(c, 0, 0.8f, false);
 }
 
-AudioSource* SoundManager::PlayRndSfx(const std::vector<AudioClipPtr>& clips) { return PlayRndSfx(0, 0.8f, clips); }
+AudioSource* SoundManager::PlayRndSfx(const std::vector<AudioClipPtr>& clips) {
+    return PlayRndSfx(0, 0.8f, clips);
+}
 
 AudioSource* SoundManager::PlayRndSfx(float delay, float volume, const std::vector<AudioClipPtr>& clips) {
     if (clips.empty()) return nullptr;
-    return PlaySfx(clips[static_cast<std::size_t>(random().Range(0, static_cast<int>(clips.size())))], delay, volume,
-                   false);
+    return PlaySfx(clips[static_cast<std::size_t>(random().Range(0, static_cast<int>(clips.size())))], delay,
+                   volume, false);
 }
 
 AudioSource* SoundManager::PlayRndSfxAtPosition(Vector3 position, bool loop, float maxDistance,
@@ -140,7 +172,9 @@ AudioSource* SoundManager::PlayRndSfxAtPosition(Vector3 position, bool loop, flo
     return PlaySfxAPosition(clip, position.xy(), 0.8f, loop, maxDistance, 0);
 }
 
-void SoundManager::PlayBtnClick() { PlaySfx(clickClip, 0, 0.8f, false); }
+void SoundManager::PlayBtnClick() {
+    PlaySfx(clickClip, 0, 0.8f, false);
+}
 
 void SoundManager::ClearLoopSfxs() {
     for (const auto& s : asPool)
@@ -208,12 +242,14 @@ void SoundManager::ChangeMusicVolume(float newRatio) {
     if (!bgSource || !bgSource->isPlaying()) return;
     float oldTarget = ratio * maxMusicVolume;
     ratio = newRatio;
-    if (Mathf::Approximately(bgSource->volume(), oldTarget)) StartSequence(changeMusicVolume(), "changeMusicVolume");
+    if (Mathf::Approximately(bgSource->volume(), oldTarget))
+        StartSequence(changeMusicVolume(), "changeMusicVolume");
 }
 
 Task SoundManager::changeMusicVolume() {
     while (bgSource && bgSource->volume() != ratio * maxMusicVolume) {
-        bgSource->SetVolume(Mathf::MoveTowards(bgSource->volume(), ratio * maxMusicVolume, 0.3f * time().deltaTime()));
+        bgSource->SetVolume(
+            Mathf::MoveTowards(bgSource->volume(), ratio * maxMusicVolume, 0.3f * time().deltaTime()));
         co_await NextFrame{};
     }
 }

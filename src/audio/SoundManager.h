@@ -50,8 +50,8 @@ public:
     // stays valid while it plays; keep it as a Ref across frames. Delay in seconds, volume 0..1.
     AudioSource* PlaySfx(const AudioClipPtr& clip, float delay = 0, float volume = 0.8f, bool loop = false);
     // maxDistance 0 means the data's default hearing distance.
-    AudioSource* PlaySfxAPosition(const AudioClipPtr& clip, Vector2 position, float volume = 0.8f, bool loop = false,
-                                  float maxDistance = 0, float delay = 0);
+    AudioSource* PlaySfxAPosition(const AudioClipPtr& clip, Vector2 position, float volume = 0.8f,
+                                  bool loop = false, float maxDistance = 0, float delay = 0);
     void _PlaySfx(const AudioClipPtr& clip);
     void PlaySfxs(const std::vector<AudioClipPtr>& clips);
     AudioSource* PlayRndSfx(const std::vector<AudioClipPtr>& clips);

@@ -6,7 +6,9 @@
 
 namespace sh {
 
-void SoundTrigger::OnTriggerEnter2D(Collider2D& /*other*/) { Trigger(); }
+void SoundTrigger::OnTriggerEnter2D(Collider2D& /*other*/) {
+    Trigger();
+}
 
 void SoundTrigger::Trigger() {
     if (triggered) return;

@@ -20,7 +20,9 @@ using json = nlohmann::ordered_json;
 struct DataError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-[[noreturn]] void Fail(const std::string& path, const std::string& what) { throw DataError(path + ": " + what); }
+[[noreturn]] void Fail(const std::string& path, const std::string& what) {
+    throw DataError(path + ": " + what);
+}
 
 double Number(const json& j, const std::string& path) {
     if (!j.is_number()) Fail(path, "expected a number, not " + j.dump());
@@ -95,7 +97,9 @@ bool LayerMask::Contains(const std::string& layer) const {
     return std::find(layers.begin(), layers.end(), layer) != layers.end();
 }
 
-int GameData::getCoinPickValue() const { return engine->random().RangeInclusive(coinPickValues.x, coinPickValues.y); }
+int GameData::getCoinPickValue() const {
+    return engine->random().RangeInclusive(coinPickValues.x, coinPickValues.y);
+}
 
 const std::vector<std::string>& GameDataClipFields() {
     static const std::vector<std::string> names = [] {
@@ -137,7 +141,8 @@ std::optional<GameData> LoadGameData(Engine& engine, const AudioSystem& audio, s
                  d.coinPickValues = {Integer(j[0], p + "[0]"), Integer(j[1], p + "[1]")};
                  if (d.coinPickValues.x > d.coinPickValues.y) Fail(p, "min is above max");
              }},
-            {"pickUpVitaminValue", [&](const json& j, const std::string& p) { d.pickUpVitaminValue = Integer(j, p); }},
+            {"pickUpVitaminValue",
+             [&](const json& j, const std::string& p) { d.pickUpVitaminValue = Integer(j, p); }},
             {"pickUpFlashlightTime",
              [&](const json& j, const std::string& p) { d.pickUpFlashlightTime = Integer(j, p); }},
             {"fullBatteryTime",

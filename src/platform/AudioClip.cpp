@@ -26,7 +26,8 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int fr
     alGetError();
     alGenBuffers(1, &b);
     if (alGetError() != AL_NO_ERROR) return;
-    alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), rate);
+    alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+                 rate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &b);
         return;

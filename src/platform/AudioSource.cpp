@@ -12,7 +12,9 @@
 
 namespace sh {
 
-AudioSource::~AudioSource() { Release(); }
+AudioSource::~AudioSource() {
+    Release();
+}
 
 void AudioSource::Awake() {
     system = engine().GetSystem<AudioSystem>();
@@ -49,8 +51,12 @@ void AudioSource::Release() {
     system = nullptr;
 }
 
-void AudioSource::OnDisable() { Stop(); }
-void AudioSource::OnDestroy() { Release(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
+void AudioSource::OnDestroy() {
+    Release();
+}
 
 void AudioSource::SetClip(AudioClipPtr c) {
     Stop();
@@ -176,7 +182,9 @@ void AudioSource::StartNow() {
     pendingTime = 0;
 }
 
-void AudioSource::Play() { StartNow(); }
+void AudioSource::Play() {
+    StartNow();
+}
 
 void AudioSource::PlayDelayed(float seconds) {
     if (seconds <= 0) {
@@ -240,8 +248,10 @@ void AudioSource::Update() {
         emuTime += dt;
         float len = currentClip->length();
         if (emuTime >= len) {
-            if (looping && len > 0) emuTime = std::fmod(emuTime, len);
-            else emuPlaying = false, emuTime = 0;
+            if (looping && len > 0)
+                emuTime = std::fmod(emuTime, len);
+            else
+                emuPlaying = false, emuTime = 0;
         }
     }
 }

@@ -49,8 +49,17 @@ std::shared_ptr<AudioDevice> OpenLoopback(int frequency, std::string& why) {
         why = "the loopback device cannot render 32-bit float stereo";
         return nullptr;
     }
-    ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                      ALC_FREQUENCY, frequency, ALC_MONO_SOURCES, 256, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                      ALC_STEREO_SOFT,
+                      ALC_FORMAT_TYPE_SOFT,
+                      ALC_FLOAT_SOFT,
+                      ALC_FREQUENCY,
+                      frequency,
+                      ALC_MONO_SOURCES,
+                      256,
+                      ALC_HRTF_SOFT,
+                      ALC_FALSE,
+                      0};
     ALCcontext* c = alcCreateContext(d, attrs);
     if (!c) {
         alcCloseDevice(d);
@@ -121,8 +130,12 @@ std::vector<float> AudioSystem::RenderSamples(int frames) {
     return out;
 }
 
-void AudioSystem::Register(AudioSource* s) { sources.push_back(s); }
-void AudioSystem::Unregister(AudioSource* s) { std::erase(sources, s); }
+void AudioSystem::Register(AudioSource* s) {
+    sources.push_back(s);
+}
+void AudioSystem::Unregister(AudioSource* s) {
+    std::erase(sources, s);
+}
 
 void AudioSystem::UpdateListener() {
     Camera* cam = listenerCamera.get();

@@ -52,8 +52,12 @@ public:
         float dt = std::min(freq * invRate, 0.5f);
         float out = 0;
         switch (wave) {
-            case Wave::Sine: out = std::sin(kTwoPi * phase); break;
-            case Wave::Saw: out = 2.f * phase - 1.f - PolyBlep(phase, dt); break;
+            case Wave::Sine:
+                out = std::sin(kTwoPi * phase);
+                break;
+            case Wave::Saw:
+                out = 2.f * phase - 1.f - PolyBlep(phase, dt);
+                break;
             case Wave::Square: {
                 out = phase < duty ? 1.f : -1.f;
                 out += PolyBlep(phase, dt);
@@ -62,8 +66,12 @@ public:
                 out -= PolyBlep(shifted, dt);
                 break;
             }
-            case Wave::Triangle: out = phase < 0.5f ? 4.f * phase - 1.f : 3.f - 4.f * phase; break;
-            case Wave::WhiteNoise: out = noise.Bipolar(); break;
+            case Wave::Triangle:
+                out = phase < 0.5f ? 4.f * phase - 1.f : 3.f - 4.f * phase;
+                break;
+            case Wave::WhiteNoise:
+                out = noise.Bipolar();
+                break;
             case Wave::PinkNoise: {
                 // Paul Kellet's economy pink filter.
                 float w = noise.Bipolar();
@@ -297,8 +305,10 @@ float NoteFrequency(const std::string& name) {
     if (letter < 'A' || letter > 'G') return 0;
     int semi = kSemitone[letter - 'A'];
     std::size_t i = 1;
-    if (name[i] == '#') ++semi, ++i;
-    else if (name[i] == 'b') --semi, ++i;
+    if (name[i] == '#')
+        ++semi, ++i;
+    else if (name[i] == 'b')
+        --semi, ++i;
     if (i >= name.size()) return 0;
     int octave = 0;
     bool negative = false;

@@ -16,7 +16,8 @@ std::optional<std::vector<synth::Recipe>> LoadRecipeFolder(const std::string& fo
     std::vector<std::string> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path().string());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path().string());
     if (ec) {
         error = folder + ": cannot read the sound folder: " + ec.message();
         return std::nullopt;
@@ -50,7 +51,9 @@ std::vector<RenderedSound> RenderAll(const std::vector<synth::Recipe>& recipes) 
     // Longest first, so a long tune does not start last and hold everyone up.
     std::vector<std::size_t> order(recipes.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    auto cost = [&](std::size_t i) { return recipes[i].duration * recipes[i].sampleRate * recipes[i].layers.size(); };
+    auto cost = [&](std::size_t i) {
+        return recipes[i].duration * recipes[i].sampleRate * recipes[i].layers.size();
+    };
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cost(a) > cost(b); });
     std::atomic<std::size_t> next{0};
     auto work = [&] {
@@ -75,7 +78,8 @@ std::optional<std::vector<RenderedSound>> LoadSoundFolder(const std::string& fol
     auto t0 = std::chrono::steady_clock::now();
     auto rendered = RenderAll(*recipes);
     if (stats) {
-        stats->synthesisSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        stats->synthesisSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         stats->recipes = rendered.size();
         stats->samples = 0;
         for (const auto& r : rendered) stats->samples += r.pcm.size();
@@ -83,7 +87,8 @@ std::optional<std::vector<RenderedSound>> LoadSoundFolder(const std::string& fol
     return rendered;
 }
 
-bool WriteWav(const std::string& path, const std::vector<std::int16_t>& pcm, int sampleRate, std::string& error) {
+bool WriteWav(const std::string& path, const std::vector<std::int16_t>& pcm, int sampleRate,
+              std::string& error) {
     std::string bytes;
     auto u32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xff));

@@ -32,6 +32,7 @@ std::optional<std::vector<RenderedSound>> LoadSoundFolder(const std::string& fol
                                                           SoundBankStats* stats = nullptr);
 
 // A 16-bit mono WAV file.
-bool WriteWav(const std::string& path, const std::vector<std::int16_t>& pcm, int sampleRate, std::string& error);
+bool WriteWav(const std::string& path, const std::vector<std::int16_t>& pcm, int sampleRate,
+              std::string& error);
 
 }  // namespace sh

@@ -24,7 +24,9 @@ struct Node {
     [[noreturn]] void Fail(const std::string& what) const {
         throw RecipeError(path.empty() ? what : path + ": " + what);
     }
-    Node operator[](const std::string& key) const { return {j.at(key), path.empty() ? key : path + "." + key}; }
+    Node operator[](const std::string& key) const {
+        return {j.at(key), path.empty() ? key : path + "." + key};
+    }
     Node At(std::size_t i) const { return {j.at(i), path + "[" + std::to_string(i) + "]"}; }
     bool Has(const std::string& key) const { return j.contains(key); }
 
@@ -75,9 +77,12 @@ Sweep ReadSweep(const Node& n, float lo, float hi) {
     if (n.Has("curve")) {
         Node c = n["curve"];
         std::string v = c.j.is_string() ? c.j.get<std::string>() : "";
-        if (v == "linear") s.curve = Sweep::Curve::Linear;
-        else if (v == "exp") s.curve = Sweep::Curve::Exponential;
-        else c.Fail("expected \"linear\" or \"exp\", not " + c.j.dump());
+        if (v == "linear")
+            s.curve = Sweep::Curve::Linear;
+        else if (v == "exp")
+            s.curve = Sweep::Curve::Exponential;
+        else
+            c.Fail("expected \"linear\" or \"exp\", not " + c.j.dump());
     }
     return s;
 }
@@ -86,10 +91,11 @@ Effect ReadEffect(const Node& n) {
     if (!n.j.is_object()) n.Fail("expected an object");
     Node typeNode = n.Need("type");
     std::string type = typeNode.j.is_string() ? typeNode.j.get<std::string>() : "";
-    static const std::map<std::string, Filter::Kind> kFilters = {
-        {"lowpass", Filter::Kind::LowPass},   {"highpass", Filter::Kind::HighPass},
-        {"bandpass", Filter::Kind::BandPass}, {"lowpass1", Filter::Kind::LowPass1},
-        {"highpass1", Filter::Kind::HighPass1}};
+    static const std::map<std::string, Filter::Kind> kFilters = {{"lowpass", Filter::Kind::LowPass},
+                                                                 {"highpass", Filter::Kind::HighPass},
+                                                                 {"bandpass", Filter::Kind::BandPass},
+                                                                 {"lowpass1", Filter::Kind::LowPass1},
+                                                                 {"highpass1", Filter::Kind::HighPass1}};
     if (auto it = kFilters.find(type); it != kFilters.end()) {
         n.Keys({"type", "cutoff", "q"});
         Filter f;
@@ -155,7 +161,8 @@ public:
     }
 
 private:
-    void Group(const std::vector<std::string>& tok, std::size_t& pos, float& t, std::vector<Note>& out, int depth) {
+    void Group(const std::vector<std::string>& tok, std::size_t& pos, float& t, std::vector<Note>& out,
+               int depth) {
         while (pos < tok.size()) {
             const std::string& s = tok[pos];
             if (s == "(") {
@@ -166,8 +173,10 @@ private:
                 if (pos >= tok.size()) node.Fail("unclosed \"(\"");
                 const std::string& close = tok[pos++];
                 int times = 1;
-                if (close.size() > 2 && close[1] == 'x') times = std::atoi(close.c_str() + 2);
-                else if (close != ")") node.Fail("bad group end \"" + close + "\" (write \")x3\")");
+                if (close.size() > 2 && close[1] == 'x')
+                    times = std::atoi(close.c_str() + 2);
+                else if (close != ")")
+                    node.Fail("bad group end \"" + close + "\" (write \")x3\")");
                 if (times < 1 || times > 1000) node.Fail("bad repeat count in \"" + close + "\"");
                 std::vector<Note> body(out.begin() + static_cast<std::ptrdiff_t>(startNote), out.end());
                 float len = t - startT;
@@ -191,9 +200,11 @@ private:
     void Token(const std::string& s, float& t, std::vector<Note>& out) {
         std::vector<std::string> parts;
         std::size_t a = 0;
-        for (std::size_t b; (b = s.find(':', a)) != std::string::npos; a = b + 1) parts.push_back(s.substr(a, b - a));
+        for (std::size_t b; (b = s.find(':', a)) != std::string::npos; a = b + 1)
+            parts.push_back(s.substr(a, b - a));
         parts.push_back(s.substr(a));
-        if (parts.size() < 2 || parts.size() > 3) node.Fail("bad note \"" + s + "\" (write NOTE:beats[:velocity])");
+        if (parts.size() < 2 || parts.size() > 3)
+            node.Fail("bad note \"" + s + "\" (write NOTE:beats[:velocity])");
         char* end = nullptr;
         float beats = std::strtof(parts[1].c_str(), &end);
         if (*end || !(beats > 0)) node.Fail("bad beat count in \"" + s + "\"");
@@ -220,23 +231,28 @@ private:
 };
 
 Layer ReadLayer(const Node& n, float tempo) {
-    n.Keys({"osc", "freq", "duty", "density", "gain", "start", "length", "env", "vibrato", "tremolo", "repeat",
-            "notes", "legato", "effects"});
+    n.Keys({"osc", "freq", "duty", "density", "gain", "start", "length", "env", "vibrato", "tremolo",
+            "repeat", "notes", "legato", "effects"});
     Layer l;
     Node osc = n.Need("osc");
     static const std::map<std::string, Wave> kWaves = {
-        {"sine", Wave::Sine},        {"square", Wave::Square},     {"saw", Wave::Saw},
+        {"sine", Wave::Sine},         {"square", Wave::Square},    {"saw", Wave::Saw},
         {"triangle", Wave::Triangle}, {"white", Wave::WhiteNoise}, {"pink", Wave::PinkNoise},
-        {"brown", Wave::BrownNoise}, {"crackle", Wave::Crackle}};
+        {"brown", Wave::BrownNoise},  {"crackle", Wave::Crackle}};
     auto w = osc.j.is_string() ? kWaves.find(osc.j.get<std::string>()) : kWaves.end();
     if (w == kWaves.end())
-        osc.Fail("unknown oscillator " + osc.j.dump() + " (sine, square, saw, triangle, white, pink, brown, crackle)");
+        osc.Fail("unknown oscillator " + osc.j.dump() +
+                 " (sine, square, saw, triangle, white, pink, brown, crackle)");
     l.wave = w->second;
-    const bool tonal = l.wave == Wave::Sine || l.wave == Wave::Square || l.wave == Wave::Saw || l.wave == Wave::Triangle;
+    const bool tonal =
+        l.wave == Wave::Sine || l.wave == Wave::Square || l.wave == Wave::Saw || l.wave == Wave::Triangle;
     const bool hasNotes = n.Has("notes");
-    if (n.Has("freq")) l.freq = ReadSweep(n["freq"], hasNotes ? 0.01f : 0.01f, hasNotes ? 16.f : 20000.f);
-    else if (hasNotes) l.freq = {1, 1};
-    else if (tonal) n.Fail("missing \"freq\" (a " + osc.j.get<std::string>() + " oscillator needs a pitch)");
+    if (n.Has("freq"))
+        l.freq = ReadSweep(n["freq"], hasNotes ? 0.01f : 0.01f, hasNotes ? 16.f : 20000.f);
+    else if (hasNotes)
+        l.freq = {1, 1};
+    else if (tonal)
+        n.Fail("missing \"freq\" (a " + osc.j.get<std::string>() + " oscillator needs a pitch)");
     l.duty = n.Number("duty", l.duty, 0.01f, 0.99f);
     l.density = n.Number("density", l.density, 0.1f, 20000);
     l.gain = n.Number("gain", l.gain, 0, 16);

@@ -27,7 +27,8 @@ struct AudioWorld {
         const int rate = 8000;
         std::vector<std::int16_t> pcm(static_cast<std::size_t>(seconds * rate));
         for (std::size_t i = 0; i < pcm.size(); ++i)
-            pcm[i] = static_cast<std::int16_t>(3000 * std::sin(6.2831853 * hz * static_cast<double>(i) / rate));
+            pcm[i] =
+                static_cast<std::int16_t>(3000 * std::sin(6.2831853 * hz * static_cast<double>(i) / rate));
         return audio.CreateClip(name, std::move(pcm), rate);
     }
 };

@@ -20,8 +20,8 @@ TEST(GameData, ShippedDataResolvesEveryClipWithVariantsInEveryList) {
     auto data = LoadGameData(*e, audio, error);
     ASSERT_TRUE(data) << error;
 #define CHECK_CLIP(n) EXPECT_TRUE(data->n) << #n;
-#define CHECK_LIST(n)                                           \
-    EXPECT_GE(data->n.size(), 2u) << #n;                        \
+#define CHECK_LIST(n)                    \
+    EXPECT_GE(data->n.size(), 2u) << #n; \
     EXPECT_EQ(std::set<AudioClipPtr>(data->n.begin(), data->n.end()).size(), data->n.size()) << #n;
     SH_GAMEDATA_CLIPS(CHECK_CLIP, CHECK_LIST)
     SH_GAMEDATA_MUSIC(CHECK_CLIP, CHECK_LIST)

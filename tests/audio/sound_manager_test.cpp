@@ -20,7 +20,8 @@ TEST(SoundSettings, FreshInstallHasEverySettingOnAndStoresNothing) {
     EXPECT_TRUE(w.sm->vibration());
     EXPECT_TRUE(w.sm->notifi());
     EXPECT_TRUE(w.sm->fixedJoystick());
-    for (const char* key : {"music", "sfx", "vibration", "notifi", "fixed_joystick"}) EXPECT_FALSE(w.e->prefs().HasKey(key)) << key;
+    for (const char* key : {"music", "sfx", "vibration", "notifi", "fixed_joystick"})
+        EXPECT_FALSE(w.e->prefs().HasKey(key)) << key;
 }
 
 TEST(SoundSettings, EachSettingStoresZeroForOnAndOneForOffAndRaisesItsEvent) {
@@ -31,7 +32,8 @@ TEST(SoundSettings, EachSettingStoresZeroForOnAndOneForOffAndRaisesItsEvent) {
         Event<>* (*event)(SoundManager&);  // null: the setting raises nothing
     };
     const Case cases[] = {
-        {"music", &SoundManager::SetMusic, &SoundManager::music, [](SoundManager& m) { return &m.musicOnOff; }},
+        {"music", &SoundManager::SetMusic, &SoundManager::music,
+         [](SoundManager& m) { return &m.musicOnOff; }},
         {"sfx", &SoundManager::SetSfx, &SoundManager::sfx, [](SoundManager& m) { return &m.sfxOnOff; }},
         {"vibration", &SoundManager::SetVibration, &SoundManager::vibration,
          [](SoundManager& m) { return &m.vibrationOnOff; }},

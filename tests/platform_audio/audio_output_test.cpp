@@ -17,7 +17,8 @@ namespace {
 std::vector<std::int16_t> Tone(int rate = 22050) {
     std::vector<std::int16_t> pcm(static_cast<std::size_t>(rate));
     for (std::size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = static_cast<std::int16_t>(20000 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / rate));
+        pcm[i] =
+            static_cast<std::int16_t>(20000 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / rate));
     return pcm;
 }
 
@@ -88,13 +89,19 @@ TEST(AudioOutput, PositionedSoundIsPannedAndFadesToSilenceAtMaxDistance) {
         Vector3 cam = f.camObj->transform().position();
         Levels l = f.Listen(f.Source({cam.x + c.offset.x, cam.y + c.offset.y, 0}, c.spatial, c.maxDistance));
         switch (c.expect) {
-            case Case::Right: EXPECT_GT(l.right, 2 * l.left + 1e-3); break;
-            case Case::Left: EXPECT_GT(l.left, 2 * l.right + 1e-3); break;
+            case Case::Right:
+                EXPECT_GT(l.right, 2 * l.left + 1e-3);
+                break;
+            case Case::Left:
+                EXPECT_GT(l.left, 2 * l.right + 1e-3);
+                break;
             case Case::Centre:
                 EXPECT_GT(l.left, 0.05);
                 EXPECT_NEAR(l.left, l.right, 0.01 * l.left);
                 break;
-            case Case::Silent: EXPECT_LT(std::max(l.left, l.right), 1e-4); break;
+            case Case::Silent:
+                EXPECT_LT(std::max(l.left, l.right), 1e-4);
+                break;
         }
     }
 }

@@ -38,14 +38,16 @@ TEST(Recipes, BadRecipesGiveFilePathAndProblem) {
          R"(t.json: sounds.s.layers[0]: missing "freq" (a saw oscillator needs a pitch))"},
         {R"({"layers": [{"osc": "white"}]})", R"(t.json: sounds.s: missing "duration")"},
         {R"({"duration": 1, "layers": []})", "t.json: sounds.s.layers: expected a non-empty list of layers"},
-        {R"({"duration": 1, "layers": [{"osc": "white", "gian": 1}]})", R"(t.json: sounds.s.layers[0]: unknown key "gian")"},
+        {R"({"duration": 1, "layers": [{"osc": "white", "gian": 1}]})",
+         R"(t.json: sounds.s.layers[0]: unknown key "gian")"},
         {R"({"duration": 1, "layers": [{"osc": "white", "effects": [{"type": "lowpass"}]}]})",
          R"(t.json: sounds.s.layers[0].effects[0]: missing "cutoff")"},
         {R"({"duration": 1, "layers": [{"osc": "white", "effects": [{"type": "reverb"}]}]})",
          R"(t.json: sounds.s.layers[0].effects[0].type: unknown effect "reverb" (lowpass, highpass, bandpass, lowpass1, highpass1, delay, distortion))"},
         {R"({"duration": 1, "layers": [{"osc": "sine", "freq": {"from": 100}}]})",
          R"(t.json: sounds.s.layers[0].freq: missing "to")"},
-        {R"({"duration": -1, "layers": [{"osc": "white"}]})", "t.json: sounds.s.duration: must be between 0.01 and 600, not -1"},
+        {R"({"duration": -1, "layers": [{"osc": "white"}]})",
+         "t.json: sounds.s.duration: must be between 0.01 and 600, not -1"},
         {R"({"duration": 1, "tempo": 60, "layers": [{"osc": "sine", "notes": "A4:1 H2:1"}]})",
          R"(t.json: sounds.s.layers[0].notes: unknown note "H2" in "H2:1")"},
         {R"({"duration": 1, "tempo": 60, "layers": [{"osc": "sine", "notes": "(A4:1 r:1"}]})",
@@ -56,7 +58,8 @@ TEST(Recipes, BadRecipesGiveFilePathAndProblem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sound);
         std::string error;
-        EXPECT_FALSE(synth::ParseRecipes(R"({"format": 1, "sounds": {"s": )" + std::string(c.sound) + "}}", "t.json", error));
+        EXPECT_FALSE(synth::ParseRecipes(R"({"format": 1, "sounds": {"s": )" + std::string(c.sound) + "}}",
+                                         "t.json", error));
         EXPECT_EQ(error, c.message);
     }
 }
@@ -84,12 +87,14 @@ TEST(Recipes, FileLevelProblems) {
 TEST(Recipes, ANameDefinedInTwoFilesIsAnError) {
     test::TempDir temp;
     const std::string& dir = temp.path;
-    const char* body = R"({"format": 1, "sounds": {"tick": {"duration": 0.1, "layers": [{"osc": "white"}]}}})";
+    const char* body =
+        R"({"format": 1, "sounds": {"tick": {"duration": 0.1, "layers": [{"osc": "white"}]}}})";
     ASSERT_TRUE(Files::WriteAtomic(Files::Join(dir, "a.json"), body));
     ASSERT_TRUE(Files::WriteAtomic(Files::Join(dir, "b.json"), body));
     std::string error;
     EXPECT_FALSE(LoadRecipeFolder(dir, error));
-    EXPECT_EQ(error, Files::Join(dir, "b.json") + ": sounds.tick: already defined in " + Files::Join(dir, "a.json"));
+    EXPECT_EQ(error,
+              Files::Join(dir, "b.json") + ": sounds.tick: already defined in " + Files::Join(dir, "a.json"));
 }
 
 TEST(Synth, SineHasItsPitchLengthAndNormalisedPeak) {
