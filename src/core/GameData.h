@@ -16,23 +16,21 @@ class AudioSystem;
 
 // Clip fields in declaration order: CLIP(name) is one clip, LIST(name) a list the caller picks from at
 // random.
-#define SH_GAMEDATA_CLIPS(CLIP, LIST)                                                                      \
-    CLIP(playBtn)                                                                                          \
-    CLIP(textTyping) CLIP(rain) CLIP(elevatorBip) CLIP(drawerOpen) CLIP(drawerClose) LIST(lightFlickers)   \
-        CLIP(whiteNoise) CLIP(flashlightOn) CLIP(flashlightOff) CLIP(healing) CLIP(getCoin) CLIP(pickItem) \
-            CLIP(loHoaVo) CLIP(itemPopOut) CLIP(itemDrop) CLIP(tossItem) CLIP(itemPlace) CLIP(doorUp)      \
-                CLIP(key2door) CLIP(woodDoorOpen) CLIP(cabinetDoorInOut) CLIP(openCabinetJack)             \
-                    CLIP(loSuoiChay) CLIP(metalLever) CLIP(terror) CLIP(choseDeath) CLIP(loseUI)           \
-                        CLIP(endGame) LIST(thunders) CLIP(heartbeat) LIST(playerGetHits) CLIP(playerFlesh) \
-                            LIST(playerFootSteps) CLIP(jack) CLIP(spiderWalk) CLIP(spiderJump)             \
-                                CLIP(spiderDrop) CLIP(spiderBite) CLIP(rushMove) CLIP(rushShow)            \
-                                    CLIP(rushAttack) CLIP(seekAppear) LIST(seekSteps) LIST(seekScreams)    \
-                                        CLIP(fingureDetect) CLIP(fingureRoar) CLIP(fingureJump)            \
-                                            LIST(figurePunchs) LIST(bendyTransform) LIST(bendyLaughs)      \
-                                                CLIP(eyesScan) CLIP(halt) CLIP(haltTele) CLIP(toiletRun)   \
-                                                    CLIP(toiletWake) LIST(toiletBites) LIST(yogiSteps)     \
-                                                        LIST(yogiBites) CLIP(yogiJump) CLIP(yogiFall)      \
-                                                            CLIP(yogiLand)
+// clang-format off
+#define SH_GAMEDATA_CLIPS(CLIP, LIST)                                                                  \
+    CLIP(playBtn) CLIP(textTyping) CLIP(rain) CLIP(elevatorBip) CLIP(drawerOpen) CLIP(drawerClose)     \
+    LIST(lightFlickers) CLIP(whiteNoise) CLIP(flashlightOn) CLIP(flashlightOff) CLIP(healing)          \
+    CLIP(getCoin) CLIP(pickItem) CLIP(loHoaVo) CLIP(itemPopOut) CLIP(itemDrop) CLIP(tossItem)          \
+    CLIP(itemPlace) CLIP(doorUp) CLIP(key2door) CLIP(woodDoorOpen) CLIP(cabinetDoorInOut)              \
+    CLIP(openCabinetJack) CLIP(loSuoiChay) CLIP(metalLever) CLIP(terror) CLIP(choseDeath)              \
+    CLIP(loseUI) CLIP(endGame) LIST(thunders) CLIP(heartbeat) LIST(playerGetHits) CLIP(playerFlesh)    \
+    LIST(playerFootSteps) CLIP(jack) CLIP(spiderWalk) CLIP(spiderJump) CLIP(spiderDrop)                \
+    CLIP(spiderBite) CLIP(rushMove) CLIP(rushShow) CLIP(rushAttack) CLIP(seekAppear) LIST(seekSteps)   \
+    LIST(seekScreams) CLIP(fingureDetect) CLIP(fingureRoar) CLIP(fingureJump) LIST(figurePunchs)       \
+    LIST(bendyTransform) LIST(bendyLaughs) CLIP(eyesScan) CLIP(halt) CLIP(haltTele) CLIP(toiletRun)    \
+    CLIP(toiletWake) LIST(toiletBites) LIST(yogiSteps) LIST(yogiBites) CLIP(yogiJump) CLIP(yogiFall)   \
+    CLIP(yogiLand)
+// clang-format on
 
 // The music fields: the sound manager's click and the background music's tunes.
 #define SH_GAMEDATA_MUSIC(CLIP, LIST) \
