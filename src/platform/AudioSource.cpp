@@ -33,8 +33,14 @@ void AudioSource::Awake() {
     alSourcef(source, AL_ROLLOFF_FACTOR, 1.f);
     alSourcef(source, AL_GAIN, gain);
     alSourcei(source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    // Settings made before the object first woke (an inactive template) carry over.
+    if (currentClip) alSourcei(source, AL_BUFFER, static_cast<ALint>(currentClip->buffer()));
     ApplySpatial();
     system->Register(this);
+    if (emuPlaying) {
+        pendingTime = emuTime;
+        StartNow();
+    }
 }
 
 void AudioSource::Release() {

@@ -75,12 +75,12 @@ AudioSystem::AudioSystem(Engine& e, AudioOptions options) : engine(e), opts(opti
     if (!dev) {
         std::string why;
         dev = OpenLoopback(opts.mixFrequency, why);
-        if (dev) {
-            if (!opts.forceLoopback && !engine.headless())
-                engine.log().Info("audio: no sound device; playing silently through the loopback device");
-        } else {
+        if (!dev)
             engine.log().Warning("audio: " + why + "; the game plays without sound");
-        }
+        else if (engine.headless() && !opts.forceLoopback)
+            engine.log().Info("audio: headless; sound is mixed silently through the loopback device");
+        else if (!opts.forceLoopback)
+            engine.log().Info("audio: no sound device; playing silently through the loopback device");
     }
     if (!dev) return;
     dev->MakeCurrent();

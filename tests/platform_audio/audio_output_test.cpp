@@ -154,6 +154,21 @@ TEST(AudioOutput, DelayedPlayCountsAsPlayingAndStartsLater) {
     EXPECT_GT(Rms(f.audio.RenderSamples(441)).left, 0.05);
 }
 
+TEST(AudioOutput, SourceSetUpWhileInactiveSoundsOnceActive) {
+    // A template object built inactive: its settings and a Play made before it woke must carry over.
+    AudioFixture f;
+    GameObject* go = f.e->scene().CreateGameObject("late");
+    go->SetActive(false);
+    auto* s = go->AddComponent<AudioSource>();
+    s->SetClip(f.tone);
+    s->SetLoop(true);
+    s->SetVolume(0.5f);
+    go->SetActive(true);
+    s->Play();
+    f.e.Frames(1);
+    EXPECT_GT(Rms(f.audio.RenderSamples(441)).left, 0.05);
+}
+
 TEST(AudioOutput, WithoutAnAudioSystemSourcesKeepTimeSilently) {
     test::TestEngine e;
     auto clip = std::make_shared<AudioClip>("tone", Tone(), 22050, nullptr);
