@@ -8,10 +8,6 @@
 
 namespace sh {
 
-BackgroundMusic* BackgroundMusic::instance(Engine& engine) {
-    return engine.scene().FindObjectOfType<BackgroundMusic>();
-}
-
 void BackgroundMusic::PlayMusic(const AudioClipPtr& clip) {
     if (audioSource && audioSource->isPlaying() && audioSource->clip() == clip) return;
     changeMusic(clip);

@@ -5,14 +5,14 @@
 
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
+#include "core/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
 namespace sh {
 
-class BackgroundMusic : public Component {
+class BackgroundMusic : public Singleton<BackgroundMusic> {
 public:
-    static BackgroundMusic* instance(Engine& engine);
 
     AudioClipPtr chaseClip;
     std::vector<AudioClipPtr> bgClips;  // must not be empty

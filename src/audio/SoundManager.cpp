@@ -11,10 +11,6 @@
 
 namespace sh {
 
-SoundManager* SoundManager::instance(Engine& engine) {
-    return engine.scene().FindObjectOfType<SoundManager>();
-}
-
 void SoundManager::Awake() {
     if (!originAS) {
         GameObject* go = engine().scene().CreateGameObject("originAS", &transform());

@@ -6,6 +6,7 @@
 
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
+#include "core/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -15,10 +16,8 @@ namespace sh {
 
 struct GameData;
 
-class SoundManager : public Component {
+class SoundManager : public Singleton<SoundManager> {
 public:
-    // The first active manager of the scene, or null.
-    static SoundManager* instance(Engine& engine);
 
     AudioClipPtr clickClip;
     float maxMusicVolume = 0.6f;
