@@ -24,7 +24,8 @@ class ArtFolder {
 public:
     ArtFolder() {
         root = fs::temp_directory_path() /
-               ("stillhouse_atlas_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("stillhouse_atlas_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root);
     }
@@ -39,8 +40,10 @@ public:
 };
 
 std::string Svg(int w, int h, const std::string& rootAttrs, const std::string& body) {
-    return "<?xml version=\"1.0\"?>\n<!-- a comment <svg data-pivot=\"9 9\"> -->\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" " + rootAttrs + ">" + body + "</svg>\n";
+    return "<?xml version=\"1.0\"?>\n<!-- a comment <svg data-pivot=\"9 9\"> -->\n<svg "
+           "xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" " + rootAttrs + ">" + body +
+           "</svg>\n";
 }
 
 const std::string kSolidRed = "<rect width=\"100%\" height=\"100%\" fill=\"#ff0000\"/>";
@@ -176,6 +179,7 @@ TEST_P(AtlasBakerBadArt, FailsNamingTheFile) {
     const std::string& msg = baker.errors()[0];
     EXPECT_NE(msg.find(bad.string()), std::string::npos) << msg;
     EXPECT_NE(msg.find(".svg: "), std::string::npos) << msg;
+    EXPECT_EQ(msg.find('\n'), std::string::npos) << "one problem per line: " << msg;
     EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
 }
 
@@ -183,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AtlasBakerBadArt,
     ::testing::Values(
         BadArtCase{"UnclosedTag", "bad/broken.svg",
-                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect", "not a valid SVG"},
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect",
+                   "not a valid SVG"},
         BadArtCase{"NotXml", "bad/text.svg", "hello", "root element is not <svg>"},
         BadArtCase{"NoSize", "bad/nosize.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>",
                    "width and height"},
@@ -191,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArtCase{"PivotOneNumber", "bad/p2.svg", Svg(10, 10, "data-pivot=\"0.5\"", ""), "data-pivot"},
         BadArtCase{"PivotThreeNumbers", "bad/p3.svg", Svg(10, 10, "data-pivot=\"0 0 0\"", ""), "data-pivot"},
         BadArtCase{"PivotWords", "bad/p4.svg", Svg(10, 10, "data-pivot=\"left bottom\"", ""), "data-pivot"},
-        BadArtCase{"DuplicateNameByCase", "good/ONE.svg", Svg(10, 10, "", kSolidRed), "duplicate sprite name"},
+        BadArtCase{"DuplicateNameByCase", "good/ONE.svg", Svg(10, 10, "", kSolidRed),
+                   "duplicate sprite name"},
         BadArtCase{"NoName", "good/.svg", Svg(10, 10, "", kSolidRed), "no usable sprite name"}),
     [](const auto& p) { return std::string(p.param.label); });
 
@@ -219,7 +225,8 @@ TEST(AtlasBaker, FailsClearlyWhenTheAtlasWouldBeTooLarge) {
     {
         sh::AtlasBaker baker({art.root, 2.0, 2, 256});  // a single sprite is larger than the page
         EXPECT_FALSE(baker.Bake());
-        EXPECT_NE(AllErrors(baker).find("larger than the 256 px atlas"), std::string::npos) << AllErrors(baker);
+        EXPECT_NE(AllErrors(baker).find("larger than the 256 px atlas"), std::string::npos)
+            << AllErrors(baker);
     }
 }
 
@@ -231,4 +238,87 @@ TEST(AtlasBaker, EmptyOrMissingFolderIsAnError) {
     sh::AtlasBaker missing({art.root / "nope", 1.0, 2, 4096});
     EXPECT_FALSE(missing.Bake());
     EXPECT_NE(AllErrors(missing).find("not a folder"), std::string::npos);
+}
+
+// The game and the player rig look sprites up by these names; renaming or dropping one breaks them.
+TEST(AtlasBaker, ShippedArtBakesAtBothScalesWithEveryNamedSprite) {
+    const fs::path art = fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "art";
+    const char* required[] = {"room/wall_back",
+                              "room/floor",
+                              "room/ceiling_trim",
+                              "room/baseboard",
+                              "door/wood_closed",
+                              "door/wood_open",
+                              "door/steel_closed",
+                              "door/steel_open",
+                              "door/frame",
+                              "door/number_plate",
+                              "door/lock_plate",
+                              "furniture/table",
+                              "furniture/table_drawer",
+                              "furniture/table_drawer_open",
+                              "furniture/bookcase",
+                              "furniture/bookcase_books_1",
+                              "furniture/bookcase_books_2",
+                              "furniture/bookcase_books_3",
+                              "furniture/cabinet_closed",
+                              "furniture/cabinet_open",
+                              "furniture/lamp_floor",
+                              "furniture/lamp_wall",
+                              "furniture/bulb",
+                              "furniture/switch_off",
+                              "furniture/switch_on",
+                              "window/frame",
+                              "window/night",
+                              "window/light_shape",
+                              "props/painting_frame",
+                              "items/key",
+                              "items/lockpick",
+                              "items/coin",
+                              "items/vitamin_bottle",
+                              "items/flashlight",
+                              "items/painting_circle",
+                              "items/painting_diamond",
+                              "items/painting_square",
+                              "items/painting_hexa",
+                              "items/painting_rectangle",
+                              "ui/button_round",
+                              "ui/button_wide",
+                              "ui/panel",
+                              "ui/joystick_base",
+                              "ui/joystick_knob",
+                              "ui/health_bar_back",
+                              "ui/health_bar_fill",
+                              "ui/icon_hand",
+                              "ui/icon_flashlight",
+                              "fx/dust",
+                              "fx/spark",
+                              "fx/step_mark"};
+    // Rig parts turn about their joints, so each must declare a pivot of its own.
+    const char* rigParts[] = {"player/head",      "player/hair",       "player/torso",     "player/arm_upper",
+                              "player/arm_lower", "player/hand",       "player/leg_upper", "player/leg_lower",
+                              "player/foot",      "player/flashlight", "player/head_off"};
+    for (double scale : {1.0, 0.6667}) {
+        SCOPED_TRACE(scale);
+        sh::AtlasBaker baker({art, scale, 2, 4096});
+        ASSERT_TRUE(baker.Bake()) << AllErrors(baker);
+        for (const char* name : required) EXPECT_TRUE(Find(baker, name)) << name;
+        for (const char* name : rigParts) {
+            const sh::AtlasSprite* s = Find(baker, name);
+            ASSERT_TRUE(s) << name;
+            EXPECT_FALSE(s->pivotX == 0.5f && s->pivotY == 0.5f) << name << " has no joint pivot";
+        }
+    }
+    // The head, hair and knocked-out head overlay each other, so they share one canvas and pivot.
+    sh::AtlasBaker baker({art, 1.0, 2, 4096});
+    ASSERT_TRUE(baker.Bake());
+    const sh::AtlasSprite* head = Find(baker, "player/head");
+    for (const char* name : {"player/hair", "player/head_off"}) {
+        const sh::AtlasSprite* s = Find(baker, name);
+        ASSERT_TRUE(head && s);
+        EXPECT_EQ(s->w, head->w) << name;
+        EXPECT_EQ(s->h, head->h) << name;
+        EXPECT_EQ(s->pivotX, head->pivotX) << name;
+        EXPECT_EQ(s->pivotY, head->pivotY) << name;
+    }
 }

@@ -32,6 +32,13 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// librsvg's messages end in a newline; the report puts one problem per line.
+std::string Trimmed(const char* message) {
+    std::string s = message ? message : "";
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+    return s;
+}
+
 // By the file name's ending, so a bare ".svg" counts too and is reported for lacking a name.
 bool IsSvgFile(const fs::path& p) {
     std::string name = Lower(p.filename().string());
@@ -129,8 +136,8 @@ bool AtlasBaker::ReadPivot(const std::string& svgText, float& pivotX, float& piv
     std::istringstream in(value);
     double x = 0, y = 0;
     std::string rest;
-    if (!(in >> x >> y) || (in >> rest) || !std::isfinite(x) || !std::isfinite(y) || x < 0 || x > 1 || y < 0 ||
-        y > 1) {
+    if (!(in >> x >> y) || (in >> rest) || !std::isfinite(x) || !std::isfinite(y) || x < 0 || x > 1 ||
+        y < 0 || y > 1) {
         reason = "data-pivot: expected two numbers from 0 to 1 (x from the left, y from the bottom), got \"" +
                  value + "\"";
         return false;
@@ -154,7 +161,8 @@ bool AtlasBaker::RenderOne(const fs::path& file, const std::string& name, Render
     RsvgHandle* handle =
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
     if (!handle) {
-        std::string msg = where + "not a valid SVG: " + (error ? error->message : "unknown parse error");
+        std::string msg =
+            where + "not a valid SVG: " + (error ? Trimmed(error->message) : "unknown parse error");
         if (error) g_error_free(error);
         return Fail(msg);
     }
@@ -180,7 +188,8 @@ bool AtlasBaker::RenderOne(const fs::path& file, const std::string& name, Render
     cairo_destroy(cr);
     g_object_unref(handle);
     if (!rendered) {
-        std::string msg = where + "cannot be drawn: " + (error ? error->message : "unknown render error");
+        std::string msg =
+            where + "cannot be drawn: " + (error ? Trimmed(error->message) : "unknown render error");
         if (error) g_error_free(error);
         cairo_surface_destroy(surface);
         return Fail(msg);
@@ -223,9 +232,9 @@ bool AtlasBaker::Pack(std::vector<Rendered>& rendered) {
         }
     }
     if (!packed) {
-        return Fail(opts.artFolder.string() + ": the sprites do not fit in one " + std::to_string(opts.maxSize) +
-                    " x " + std::to_string(opts.maxSize) + " atlas at scale " + std::to_string(opts.scale) +
-                    "; make sprites smaller or remove some");
+        return Fail(opts.artFolder.string() + ": the sprites do not fit in one " +
+                    std::to_string(opts.maxSize) + " x " + std::to_string(opts.maxSize) + " atlas at scale " +
+                    std::to_string(opts.scale) + "; make sprites smaller or remove some");
     }
 
     atlasWidth = pageW;
@@ -283,14 +292,15 @@ bool AtlasBaker::Bake() {
         std::string stem = rel.filename().string();
         stem.resize(stem.size() - 4);
         std::string name = (rel.parent_path() / stem).generic_string();
-        if (ec || stem.empty() || stem.front() == '.' ||
-            name.find(' ') != std::string::npos) {
-            Fail(file.string() + ": the file name gives no usable sprite name (want e.g. room/wall_back.svg)");
+        if (ec || stem.empty() || stem.front() == '.' || name.find(' ') != std::string::npos) {
+            Fail(file.string() +
+                 ": the file name gives no usable sprite name (want e.g. room/wall_back.svg)");
             continue;
         }
         auto [it, inserted] = seen.emplace(Lower(name), file);
         if (!inserted) {
-            Fail(file.string() + ": duplicate sprite name \"" + name + "\", also given by " + it->second.string());
+            Fail(file.string() + ": duplicate sprite name \"" + name + "\", also given by " +
+                 it->second.string());
             continue;
         }
         Rendered item;

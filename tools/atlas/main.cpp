@@ -10,11 +10,12 @@
 namespace {
 
 int Usage(const char* problem) {
-    std::fprintf(stderr,
-                 "stillhouse_atlas_baker: %s\n"
-                 "usage: stillhouse_atlas_baker --art <folder> --out <base path> [--scale 1.0] [--padding 2]\n"
-                 "                              [--max-size 4096] [--preview <file.png>]\n",
-                 problem);
+    std::fprintf(
+        stderr,
+        "stillhouse_atlas_baker: %s\n"
+        "usage: stillhouse_atlas_baker --art <folder> --out <base path> [--scale 1.0] [--padding 2]\n"
+        "                              [--max-size 4096] [--preview <file.png>]\n",
+        problem);
     return 2;
 }
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     bool ok = baker.Bake() && baker.Write(out) && (preview.empty() || baker.WritePreview(preview));
     for (const std::string& e : baker.errors()) std::fprintf(stderr, "%s\n", e.c_str());
     if (!ok) return 1;
-    std::printf("baked %zu sprites into %s.png (%d x %d)\n", baker.sprites().size(), out.c_str(), baker.width(),
-                baker.height());
+    std::printf("baked %zu sprites into %s.png (%d x %d)\n", baker.sprites().size(), out.c_str(),
+                baker.width(), baker.height());
     return 0;
 }
