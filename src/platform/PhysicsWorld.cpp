@@ -366,6 +366,9 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     if (c.gameObject().layer != c.placed.layer) {
         c.placed.layer = c.gameObject().layer;
         c.fixture->Refilter();
+        // Re-placing the body makes this step look for the pairs the new layer allows (else one step late).
+        b2Body* b = c.fixture->GetBody();
+        b->SetTransform(b->GetPosition(), b->GetAngle());
     }
 }
 
