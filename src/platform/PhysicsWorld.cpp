@@ -678,10 +678,18 @@ RaycastHit2D PhysicsWorld::BoxCast(Vector2 origin, Vector2 size, float angle, Ve
             in.transformA = xf;
             b2ShapeCastOutput out;
             if (!b2ShapeCast(&out, &in)) continue;
-            fraction = out.lambda;
-            point = FromB2(out.point);
+            // b2ShapeCast stops short of contact by its polygon skin and reports the point on the skin; take
+            // both back to the shapes themselves.
+            float trueRadius = in.proxyA.m_radius;
+            float castRadius = std::max(trueRadius, b2_polygonRadius) + b2_polygonRadius;
+            float gap = std::max(b2_polygonRadius, castRadius - b2_polygonRadius) - trueRadius;
             normal = FromB2(out.normal);
             if (Vector2::Dot(normal, dir) > 0) normal = -normal;
+            float along = -Vector2::Dot(normal, dir);
+            fraction = out.lambda;
+            if (along > 0.1f && distance > 0) fraction = std::min(1.f, fraction + gap / along / distance);
+            point = FromB2(out.point);
+            if (trueRadius < b2_polygonRadius) point = point - normal * b2_polygonRadius;
         }
         if (fraction > best || (fraction == best && result.collider && result.collider->physicsId < c->physicsId))
             continue;
