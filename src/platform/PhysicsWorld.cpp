@@ -481,6 +481,23 @@ void PhysicsWorld::Dispatch(TriggerEvent kind, Collider2D& self, Collider2D& oth
     }
 }
 
+bool PhysicsWorld::ColliderOverlapsBox(const Collider2D& c, Vector2 center, Vector2 size) const {
+    if (!c.fixture || !(size.x > 0) || !(size.y > 0)) return false;
+    b2PolygonShape box;
+    box.SetAsBox(std::max(size.x * 0.5f - kQuerySkin, kQuerySkin), std::max(size.y * 0.5f - kQuerySkin, kQuerySkin));
+    b2Transform xf(ToB2(center), b2Rot(0));
+    return ShapesOverlap(box, xf, *c.fixture->GetShape(), c.fixture->GetBody()->GetTransform());
+}
+
+bool PhysicsWorld::ColliderBounds(const Collider2D& c, Vector2& min, Vector2& max) const {
+    if (!c.fixture) return false;
+    b2AABB aabb;
+    c.fixture->GetShape()->ComputeAABB(&aabb, c.fixture->GetBody()->GetTransform(), 0);
+    min = FromB2(aabb.lowerBound);
+    max = FromB2(aabb.upperBound);
+    return true;
+}
+
 std::vector<Collider2D*> PhysicsWorld::TriggerContacts(const Collider2D& collider) const {
     std::vector<Collider2D*> out;
     for (const Pair& p : pairs) {

@@ -78,6 +78,10 @@ public:
     RaycastHit2D BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance, LayerMask mask,
                          QueryTriggers triggers = QueryTriggers::Include);
 
+    // Whether the collider's shape, as placed in the world, overlaps the box (centre, full size; no rotation).
+    bool ColliderOverlapsBox(const Collider2D& collider, Vector2 center, Vector2 size) const;
+    // The collider's world bounds as placed; false when it is not in the world.
+    bool ColliderBounds(const Collider2D& collider, Vector2& min, Vector2& max) const;
     // Colliders currently overlapping `collider` through a trigger (as of the last step).
     std::vector<Collider2D*> TriggerContacts(const Collider2D& collider) const;
     std::size_t colliderCount() const { return colliders.size(); }
