@@ -141,10 +141,31 @@ namespace {
 struct Pose {
     Vector2 position;
     float angle;  // radians
+    Vector2 scale;
 };
+// Local matrix without the trigonometry for the usual unrotated object.
+Affine2 LocalAffine(const Transform& t) {
+    Vector3 p = t.localPosition(), s = t.localScale();
+    float z = t.localEulerAngles().z;
+    if (z == 0) return {s.x, 0, 0, s.y, p.x, p.y};
+    float rad = z * Mathf::Deg2Rad;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y};
+}
+// Position, angle and scale in one walk up the hierarchy (this runs for every collider every step).
 Pose WorldPose(const Transform& t) {
-    Affine2 m = t.LocalToWorld();
-    return {{m.tx, m.ty}, t.eulerAngles().z * Mathf::Deg2Rad};
+    Affine2 m = LocalAffine(t);
+    float angle = t.localEulerAngles().z;
+    Vector3 s = t.localScale();
+    Vector2 scale{s.x, s.y};
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+        m = LocalAffine(*p) * m;
+        angle += p->localEulerAngles().z;
+        Vector3 ps = p->localScale();
+        scale.x *= ps.x;
+        scale.y *= ps.y;
+    }
+    return {{m.tx, m.ty}, angle * Mathf::Deg2Rad, scale};
 }
 Vector2 WorldScale(const Transform& t) {
     Vector3 s = t.lossyScale();
@@ -322,9 +343,8 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
 
 // ---- the step ----
 
-bool PhysicsWorld::ReshapeIfChanged(Collider2D& c) {
+bool PhysicsWorld::ReshapeIfChanged(Collider2D& c, Vector2 scale) {
     Vector2 size = c.ShapeSize();
-    Vector2 scale = WorldScale(c.transform());
     if (size == c.placed.size && scale == c.placed.scale && c.offset == c.placed.offset) return false;
     // The shape is changed in place (no new fixture, contacts kept); the caller re-places the body so that
     // Box2D refreshes the fixture's bounds.
@@ -346,15 +366,15 @@ bool PhysicsWorld::ReshapeIfChanged(Collider2D& c) {
 }
 
 void PhysicsWorld::SyncCollider(Collider2D& c) {
-    bool reshaped = ReshapeIfChanged(c);
     if (c.ownBody) {
         Pose p = WorldPose(c.transform());
+        bool reshaped = ReshapeIfChanged(c, p.scale);
         if (reshaped || !Near(p.position, c.placed.position) || !Near(p.angle, c.placed.angle)) {
             c.ownBody->SetTransform(ToB2(p.position), p.angle);
             c.placed.position = p.position;
             c.placed.angle = p.angle;
         }
-    } else if (reshaped && c.rigidbody && c.rigidbody->body) {
+    } else if (ReshapeIfChanged(c, WorldScale(c.transform())) && c.rigidbody && c.rigidbody->body) {
         b2Body* b = c.rigidbody->body;
         b->SetTransform(b->GetPosition(), b->GetAngle());
         b->ResetMassData();

@@ -113,7 +113,7 @@ private:
     void SyncBody(Rigidbody2D& rb);
     void BuildFixture(Collider2D& c, b2Body& body);
     void DestroyFixture(Collider2D& c);
-    bool ReshapeIfChanged(Collider2D& c);
+    bool ReshapeIfChanged(Collider2D& c, Vector2 scale);
     void CollectPairs();
     bool PairLive(const Pair& p) const;
     void Dispatch(TriggerEvent kind, Collider2D& self, Collider2D& other);
