@@ -78,7 +78,8 @@ public:
         o->layer = physics->settings().NameToLayer(layer);
         return o;
     }
-    void StaticBox(GameObject* room, const char* name, Vector2 at, Vector2 size, const char* layer, bool trigger) {
+    void StaticBox(GameObject* room, const char* name, Vector2 at, Vector2 size, const char* layer,
+                   bool trigger) {
         GameObject* o = Child(room, name, at, layer);
         auto* c = o->AddComponent<BoxCollider2D>();
         c->size = size;
@@ -102,9 +103,11 @@ public:
                 StaticBox(room, "furniture", {-8.f + 2.f * i, 3.6f}, {1.2f, 0.8f}, "Furniture", false);
             for (int i = 0; i < 6; ++i)
                 StaticBox(room, "obstacle", {-7.5f + 3.f * i, -3.2f}, {0.8f, 0.6f}, "Obstacle", false);
-            for (int i = 0; i < 4; ++i) StaticBox(room, "item", {-6.f + 4.f * i, 2.f}, {0.4f, 0.4f}, "Item", false);
+            for (int i = 0; i < 4; ++i)
+                StaticBox(room, "item", {-6.f + 4.f * i, 2.f}, {0.4f, 0.4f}, "Item", false);
             for (int i = 0; i < 10; ++i)
-                StaticBox(room, "trigger", {-9.f + 2.f * i, (i % 2) ? 1.f : -1.f}, {1.f, 1.5f}, "Trigger", true);
+                StaticBox(room, "trigger", {-9.f + 2.f * i, (i % 2) ? 1.f : -1.f}, {1.f, 1.5f}, "Trigger",
+                          true);
         }
         player = Child(rooms[1], "player", {0, 0}, "Player");
         playerBody = player->AddComponent<Rigidbody2D>();
@@ -112,7 +115,8 @@ public:
         playerCollider->size = {0.6f, 1.6f};
         movers.push_back({{3.f, 0.7f}, 1.f, 39.f});
         for (int m = 0; m < kMonsters; ++m) {
-            GameObject* o = Child(rooms[m % 3], "monster", {-6.f + 1.3f * m, 0.5f * (m % 3) - 0.5f}, "Monster");
+            GameObject* o =
+                Child(rooms[m % 3], "monster", {-6.f + 1.3f * m, 0.5f * (m % 3) - 0.5f}, "Monster");
             monsters.push_back(o->AddComponent<Rigidbody2D>());
             o->AddComponent<BoxCollider2D>()->size = {0.8f, 1.2f};
             float base = 20.f * (m % 3);
@@ -145,7 +149,8 @@ public:
         // Each monster asks every 0.5 s (25 steps), spread over the steps.
         for (int m = 0; m < kMonsters; ++m)
             if ((stepCount + m * 5) % 25 == 0) {
-                Path p = grid->FindPath(monsters[m]->transform().position().xy(), player->transform().position().xy());
+                Path p = grid->FindPath(monsters[m]->transform().position().xy(),
+                                        player->transform().position().xy());
                 ++pathsAsked;
                 if (p) ++pathsFound;
             }

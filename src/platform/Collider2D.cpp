@@ -13,15 +13,20 @@ Collider2D::~Collider2D() {
     if (world) world->RemoveCollider(*this);
 }
 
-Vector2 Collider2D::worldCenter() const { return transform().TransformPoint(offset); }
+Vector2 Collider2D::worldCenter() const {
+    return transform().TransformPoint(offset);
+}
 
-bool Collider2D::OverlapPoint(Vector2 point) const { return fixture && fixture->TestPoint({point.x, point.y}); }
+bool Collider2D::OverlapPoint(Vector2 point) const {
+    return fixture && fixture->TestPoint({point.x, point.y});
+}
 
 void Collider2D::OnEnable() {
     if (auto* w = engine().GetSystem<PhysicsWorld>())
         w->AddCollider(*this);
     else
-        log().Warning("physics: " + gameObject().name + " has a collider but the engine has no physics world");
+        log().Warning("physics: " + gameObject().name +
+                      " has a collider but the engine has no physics world");
 }
 
 void Collider2D::OnDisable() {

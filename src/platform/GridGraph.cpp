@@ -22,7 +22,8 @@ std::string Point(Vector2 p) {
 float Octile(int dx, int dy) {
     dx = std::abs(dx);
     dy = std::abs(dy);
-    return static_cast<float>(std::max(dx, dy) - std::min(dx, dy)) + kDiagonal * static_cast<float>(std::min(dx, dy));
+    return static_cast<float>(std::max(dx, dy) - std::min(dx, dy)) +
+           kDiagonal * static_cast<float>(std::min(dx, dy));
 }
 }  // namespace
 
@@ -45,7 +46,9 @@ void GridGraph::SetCenter(Vector2 center) {
     scannedFlag = false;
 }
 
-bool GridGraph::Contains(Vector2 world) const { return NodeIndex(world) >= 0; }
+bool GridGraph::Contains(Vector2 world) const {
+    return NodeIndex(world) >= 0;
+}
 
 int GridGraph::NodeIndex(Vector2 world) const {
     if (widthValue <= 0 || depthValue <= 0 || !(nodeSizeValue > 0)) return -1;
@@ -60,7 +63,8 @@ int GridGraph::NodeIndex(Vector2 world) const {
 Vector2 GridGraph::NodeCenter(int x, int y) const {
     float ox = centerValue.x - widthValue * nodeSizeValue * 0.5f;
     float oy = centerValue.y - depthValue * nodeSizeValue * 0.5f;
-    return {ox + (static_cast<float>(x) + 0.5f) * nodeSizeValue, oy + (static_cast<float>(y) + 0.5f) * nodeSizeValue};
+    return {ox + (static_cast<float>(x) + 0.5f) * nodeSizeValue,
+            oy + (static_cast<float>(y) + 0.5f) * nodeSizeValue};
 }
 
 bool GridGraph::IsWalkable(int x, int y) const {
@@ -75,8 +79,9 @@ bool GridGraph::IsWalkable(Vector2 world) const {
 
 bool GridGraph::Scan() {
     if (widthValue <= 0 || depthValue <= 0 || !(nodeSizeValue > 0)) {
-        engineRef.log().Warning("path grid: scan before the grid has a size (" + std::to_string(widthValue) + " x " +
-                                std::to_string(depthValue) + " nodes of " + std::to_string(nodeSizeValue) + ")");
+        engineRef.log().Warning("path grid: scan before the grid has a size (" + std::to_string(widthValue) +
+                                " x " + std::to_string(depthValue) + " nodes of " +
+                                std::to_string(nodeSizeValue) + ")");
         return false;
     }
     auto* physics = engineRef.GetSystem<PhysicsWorld>();
@@ -102,7 +107,8 @@ bool GridGraph::Scan() {
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 std::size_t i = static_cast<std::size_t>(y) * widthValue + x;
-                if (walkable[i] && physics->ColliderOverlapsBox(*c, NodeCenter(x, y), {probe, probe})) walkable[i] = 0;
+                if (walkable[i] && physics->ColliderOverlapsBox(*c, NodeCenter(x, y), {probe, probe}))
+                    walkable[i] = 0;
             }
     }
     gCost.assign(count, 0);
@@ -178,14 +184,16 @@ Path GridGraph::Fail(std::string why) {
 }
 
 Path GridGraph::FindPath(Vector2 start, Vector2 end) {
-    if (!scannedFlag) return Fail("no path from " + Point(start) + " to " + Point(end) + ": the grid is not scanned");
+    if (!scannedFlag)
+        return Fail("no path from " + Point(start) + " to " + Point(end) + ": the grid is not scanned");
     int s = NodeIndex(start), e = NodeIndex(end);
     if (s < 0) return Fail("no path: the start " + Point(start) + " is outside the grid");
     if (e < 0) return Fail("no path: the end " + Point(end) + " is outside the grid");
     bool endBlocked = !walkable[e];
     if (!walkable[s]) s = NearestWalkable(s, start);
     if (endBlocked) e = NearestWalkable(e, end);
-    if (s < 0 || e < 0) return Fail("no path from " + Point(start) + " to " + Point(end) + ": no walkable node");
+    if (s < 0 || e < 0)
+        return Fail("no path from " + Point(start) + " to " + Point(end) + ": no walkable node");
     if (area[s] != area[e])
         return Fail("no path from " + Point(start) + " to " + Point(end) + ": they are not connected");
 
@@ -219,7 +227,8 @@ Path GridGraph::FindPath(Vector2 start, Vector2 end) {
                 if (nx < 0 || ny < 0 || nx >= widthValue || ny >= depthValue) continue;
                 int n = ny * widthValue + nx;
                 if (!walkable[n] || closedStamp[n] == searchId) continue;
-                if (dx != 0 && dy != 0 && (!walkable[y * widthValue + nx] || !walkable[ny * widthValue + x])) continue;
+                if (dx != 0 && dy != 0 && (!walkable[y * widthValue + nx] || !walkable[ny * widthValue + x]))
+                    continue;
                 float g = gCost[cur.node] + (dx != 0 && dy != 0 ? kDiagonal : 1.f);
                 if (stamp[n] == searchId && g >= gCost[n]) continue;
                 stamp[n] = searchId;
@@ -237,8 +246,10 @@ Path GridGraph::FindPath(Vector2 start, Vector2 end) {
     std::reverse(path.points.begin(), path.points.end());
     // The walk starts where the agent stands and ends on the asked point when that point is walkable.
     path.points.front() = start;
-    if (path.points.size() == 1) path.points.push_back(endBlocked ? NodeCenter(ex, ey) : end);
-    else if (!endBlocked) path.points.back() = end;
+    if (path.points.size() == 1)
+        path.points.push_back(endBlocked ? NodeCenter(ex, ey) : end);
+    else if (!endBlocked)
+        path.points.back() = end;
     return path;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The walkable grid of the current room and an A* planner over it. Nodes are squares in the x/y plane; a node is
-// blocked when a solid collider of the obstacle layers overlaps it (set by Scan). Paths move between the 8
+// The walkable grid of the current room and an A* planner over it. Nodes are squares in the x/y plane; a node
+// is blocked when a solid collider of the obstacle layers overlaps it (set by Scan). Paths move between the 8
 // neighbours of a node and never cut the corner of a blocked node.
 #include <cstdint>
 #include <string>
@@ -42,8 +42,8 @@ public:
     // Share of a node's square that an obstacle must overlap to block it (1: the whole square).
     float collisionDiameter = 1;
 
-    // Marks the blocked nodes from the physics world as it is now. False (and a log line) when the grid has no
-    // size yet or the engine has no physics world.
+    // Marks the blocked nodes from the physics world as it is now. False (and a log line) when the grid has
+    // no size yet or the engine has no physics world.
     bool Scan();
     bool scanned() const { return scannedFlag; }
 
@@ -53,8 +53,9 @@ public:
     bool IsWalkable(int x, int y) const;
     Vector2 NodeCenter(int x, int y) const;
 
-    // A* from `start` to `end`. Ends on blocked nodes move to the nearest walkable node. No path (and a log line)
-    // when either point is outside the grid, the grid is not scanned, or the two cannot reach each other.
+    // A* from `start` to `end`. Ends on blocked nodes move to the nearest walkable node. No path (and a log
+    // line) when either point is outside the grid, the grid is not scanned, or the two cannot reach each
+    // other.
     Path FindPath(Vector2 start, Vector2 end);
 
 private:

@@ -18,7 +18,9 @@ struct LayerMask {
         return layer >= 0 && layer < kMaxLayers ? LayerMask(1u << layer) : LayerMask();
     }
 
-    constexpr bool Contains(int layer) const { return layer >= 0 && layer < kMaxLayers && ((value >> layer) & 1u); }
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < kMaxLayers && ((value >> layer) & 1u);
+    }
     constexpr bool empty() const { return value == 0; }
     constexpr LayerMask operator|(LayerMask o) const { return LayerMask(value | o.value); }
     constexpr LayerMask operator&(LayerMask o) const { return LayerMask(value & o.value); }

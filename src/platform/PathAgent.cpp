@@ -5,7 +5,9 @@
 
 namespace sh {
 
-Vector2 PathAgent::position() const { return transform().position().xy(); }
+Vector2 PathAgent::position() const {
+    return transform().position().xy();
+}
 
 float PathAgent::remainingDistance() const {
     if (next >= points.size()) return 0;
@@ -45,7 +47,8 @@ void PathAgent::RefreshDesired(Vector2 from) {
     }
     desiredValue = (points[next] - from).normalized() * maxSpeed;
     float left = Vector2::Distance(from, points[next]);
-    for (std::size_t i = next + 1; i < points.size(); ++i) left += Vector2::Distance(points[i - 1], points[i]);
+    for (std::size_t i = next + 1; i < points.size(); ++i)
+        left += Vector2::Distance(points[i - 1], points[i]);
     reachedEnd = left <= endReachedDistance;
 }
 

@@ -18,7 +18,9 @@ struct ParseError {
     throw ParseError{source + ": " + field + ": " + what};
 }
 
-const char* TypeName(const Json& j) { return j.type_name(); }
+const char* TypeName(const Json& j) {
+    return j.type_name();
+}
 
 }  // namespace
 
@@ -52,7 +54,8 @@ LayerMask PhysicsSettings::GetMask(std::initializer_list<std::string_view> names
     return mask;
 }
 
-LayerMask PhysicsSettings::GetMask(const std::vector<std::string>& names, std::vector<std::string>* unknown) const {
+LayerMask PhysicsSettings::GetMask(const std::vector<std::string>& names,
+                                   std::vector<std::string>* unknown) const {
     LayerMask mask;
     for (const std::string& n : names) {
         int layer = NameToLayer(n);
@@ -85,7 +88,8 @@ int PhysicsSettings::AddLayer(std::string name) {
 PhysicsSettingsResult PhysicsSettings::Load(const std::string& path) {
     std::string why;
     auto text = Files::ReadAll(path, &why);
-    if (!text) return {std::nullopt, path + ": (file): cannot be read" + (why.empty() ? "" : " (" + why + ")")};
+    if (!text)
+        return {std::nullopt, path + ": (file): cannot be read" + (why.empty() ? "" : " (" + why + ")")};
     return Parse(*text, path);
 }
 
@@ -93,17 +97,20 @@ PhysicsSettingsResult PhysicsSettings::Parse(std::string_view text, const std::s
     Json root = Json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded()) return {std::nullopt, source + ": (file): not valid JSON"};
     try {
-        if (!root.is_object()) Fail(source, "(file)", std::string("expected an object, found ") + TypeName(root));
+        if (!root.is_object())
+            Fail(source, "(file)", std::string("expected an object, found ") + TypeName(root));
         for (auto it = root.begin(); it != root.end(); ++it)
             if (it.key() != "version" && it.key() != "layers" && it.key() != "touches")
                 Fail(source, it.key(), "unknown key");
 
         if (!root.contains("version")) Fail(source, "version", "missing");
         const Json& version = root["version"];
-        if (!version.is_number_integer()) Fail(source, "version", std::string("expected an integer, found ") + TypeName(version));
+        if (!version.is_number_integer())
+            Fail(source, "version", std::string("expected an integer, found ") + TypeName(version));
         if (version.get<long long>() != kVersion)
-            Fail(source, "version", "unsupported version " + version.dump() + " (this build reads " +
-                                        std::to_string(kVersion) + ")");
+            Fail(source, "version",
+                 "unsupported version " + version.dump() + " (this build reads " + std::to_string(kVersion) +
+                     ")");
 
         PhysicsSettings s;
         s.layerNames.clear();
@@ -111,14 +118,17 @@ PhysicsSettingsResult PhysicsSettings::Parse(std::string_view text, const std::s
 
         if (!root.contains("layers")) Fail(source, "layers", "missing");
         const Json& layers = root["layers"];
-        if (!layers.is_array()) Fail(source, "layers", std::string("expected an array of names, found ") + TypeName(layers));
+        if (!layers.is_array())
+            Fail(source, "layers", std::string("expected an array of names, found ") + TypeName(layers));
         if (layers.empty()) Fail(source, "layers", "needs at least one layer");
         if (layers.size() > LayerMask::kMaxLayers)
-            Fail(source, "layers", "has " + std::to_string(layers.size()) + " layers, at most " +
-                                       std::to_string(LayerMask::kMaxLayers) + " are possible");
+            Fail(source, "layers",
+                 "has " + std::to_string(layers.size()) + " layers, at most " +
+                     std::to_string(LayerMask::kMaxLayers) + " are possible");
         for (std::size_t i = 0; i < layers.size(); ++i) {
             const std::string field = "layers[" + std::to_string(i) + "]";
-            if (!layers[i].is_string()) Fail(source, field, std::string("expected a name, found ") + TypeName(layers[i]));
+            if (!layers[i].is_string())
+                Fail(source, field, std::string("expected a name, found ") + TypeName(layers[i]));
             std::string name = layers[i].get<std::string>();
             if (name.empty()) Fail(source, field, "empty name");
             if (s.NameToLayer(name) >= 0) Fail(source, field, "duplicate layer \"" + name + "\"");
@@ -128,16 +138,20 @@ PhysicsSettingsResult PhysicsSettings::Parse(std::string_view text, const std::s
         if (root.contains("touches")) {
             const Json& touches = root["touches"];
             if (!touches.is_object())
-                Fail(source, "touches", std::string("expected an object of layer lists, found ") + TypeName(touches));
+                Fail(source, "touches",
+                     std::string("expected an object of layer lists, found ") + TypeName(touches));
             for (auto it = touches.begin(); it != touches.end(); ++it) {
                 const std::string field = "touches." + it.key();
                 int a = s.NameToLayer(it.key());
                 if (a < 0) Fail(source, field, "unknown layer \"" + it.key() + "\"");
-                if (!it->is_array()) Fail(source, field, std::string("expected an array of layer names, found ") + TypeName(*it));
+                if (!it->is_array())
+                    Fail(source, field,
+                         std::string("expected an array of layer names, found ") + TypeName(*it));
                 for (std::size_t i = 0; i < it->size(); ++i) {
                     const Json& other = (*it)[i];
                     const std::string f = field + "[" + std::to_string(i) + "]";
-                    if (!other.is_string()) Fail(source, f, std::string("expected a layer name, found ") + TypeName(other));
+                    if (!other.is_string())
+                        Fail(source, f, std::string("expected a layer name, found ") + TypeName(other));
                     int b = s.NameToLayer(other.get<std::string>());
                     if (b < 0) Fail(source, f, "unknown layer \"" + other.get<std::string>() + "\"");
                     s.SetLayersTouch(a, b, true);

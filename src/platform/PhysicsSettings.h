@@ -33,19 +33,23 @@ public:
     // Empty string for a number without a name.
     std::string LayerToName(int layer) const;
     // The mask of the named layers; unknown names are left out and reported in `unknown` when given.
-    LayerMask GetMask(std::initializer_list<std::string_view> names, std::vector<std::string>* unknown = nullptr) const;
-    LayerMask GetMask(const std::vector<std::string>& names, std::vector<std::string>* unknown = nullptr) const;
+    LayerMask GetMask(std::initializer_list<std::string_view> names,
+                      std::vector<std::string>* unknown = nullptr) const;
+    LayerMask GetMask(const std::vector<std::string>& names,
+                      std::vector<std::string>* unknown = nullptr) const;
 
     // Symmetric. Layers outside 0..31 touch nothing.
     bool LayersTouch(int a, int b) const {
-        return a >= 0 && a < LayerMask::kMaxLayers && b >= 0 && b < LayerMask::kMaxLayers && ((matrix[a] >> b) & 1u);
+        return a >= 0 && a < LayerMask::kMaxLayers && b >= 0 && b < LayerMask::kMaxLayers &&
+               ((matrix[a] >> b) & 1u);
     }
     // The layers that `layer` touches.
     LayerMask TouchMask(int layer) const {
         return layer >= 0 && layer < LayerMask::kMaxLayers ? LayerMask(matrix[layer]) : LayerMask();
     }
     void SetLayersTouch(int a, int b, bool touch);
-    // Adds a named layer at the next free number; returns its number, or -1 when all 32 are taken or the name is used.
+    // Adds a named layer at the next free number; returns its number, or -1 when all 32 are taken or the name
+    // is used.
     int AddLayer(std::string name);
 
 private:

@@ -23,13 +23,23 @@ constexpr float kMinExtent = 0.005f;
 // Query boxes shrink by this much so that shapes that merely share an edge do not count as overlapping.
 constexpr float kQuerySkin = 1e-4f;
 
-b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
-Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 ToB2(Vector2 v) {
+    return {v.x, v.y};
+}
+Vector2 FromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
-Collider2D* ColliderOf(const b2Fixture* f) { return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+Collider2D* ColliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
 
-bool Near(float a, float b) { return std::fabs(a - b) <= 1e-5f * (1.f + std::fabs(a)); }
-bool Near(Vector2 a, Vector2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
+bool Near(float a, float b) {
+    return std::fabs(a - b) <= 1e-5f * (1.f + std::fabs(a));
+}
+bool Near(Vector2 a, Vector2 b) {
+    return Near(a.x, b.x) && Near(a.y, b.y);
+}
 
 // Exact overlap of two shapes (Box2D's own test counts its polygon skin as part of the shape).
 bool ShapesOverlap(const b2Shape& a, const b2Transform& xfA, const b2Shape& b, const b2Transform& xfB) {
@@ -173,32 +183,45 @@ Vector2 WorldScale(const Transform& t) {
 }
 }  // namespace
 
-void PhysicsWorld::BuildFixture(Collider2D& c, b2Body& body) {
-    Vector2 scale = WorldScale(c.transform());
+void PhysicsWorld::FillShape(Collider2D& c, Vector2 scale, b2Shape& shape) {
     Vector2 size = c.ShapeSize();
     Vector2 off{c.offset.x * scale.x, c.offset.y * scale.y};
+    if (c.shape() == Collider2D::Shape::Box) {
+        float hx = std::fabs(size.x * scale.x) * 0.5f, hy = std::fabs(size.y * scale.y) * 0.5f;
+        if (!(hx >= kMinExtent) || !(hy >= kMinExtent)) {
+            engineRef.log().Warning("physics: box collider of " + c.gameObject().name + " is too small (" +
+                                    std::to_string(size.x) + " x " + std::to_string(size.y) +
+                                    "); kept at the minimum");
+            hx = std::isfinite(hx) ? std::max(hx, kMinExtent) : kMinExtent;
+            hy = std::isfinite(hy) ? std::max(hy, kMinExtent) : kMinExtent;
+        }
+        static_cast<b2PolygonShape&>(shape).SetAsBox(hx, hy, ToB2(off), 0);
+    } else {
+        float r = std::fabs(size.x) * std::max(std::fabs(scale.x), std::fabs(scale.y));
+        if (!(r >= kMinExtent)) {
+            engineRef.log().Warning("physics: circle collider of " + c.gameObject().name + " is too small (" +
+                                    std::to_string(size.x) + "); kept at the minimum");
+            r = std::isfinite(r) ? std::max(r, kMinExtent) : kMinExtent;
+        }
+        auto& circle = static_cast<b2CircleShape&>(shape);
+        circle.m_radius = r;
+        circle.m_p = ToB2(off);
+    }
+    c.placed.size = size;
+    c.placed.scale = scale;
+    c.placed.offset = c.offset;
+}
+
+void PhysicsWorld::BuildFixture(Collider2D& c, b2Body& body) {
+    Vector2 scale = WorldScale(c.transform());
     b2PolygonShape box;
     b2CircleShape circle;
     b2FixtureDef def;
     if (c.shape() == Collider2D::Shape::Box) {
-        float hx = std::fabs(size.x * scale.x) * 0.5f, hy = std::fabs(size.y * scale.y) * 0.5f;
-        if (hx < kMinExtent || hy < kMinExtent) {
-            engineRef.log().Warning("physics: box collider of " + c.gameObject().name + " is too small (" +
-                                    std::to_string(size.x) + " x " + std::to_string(size.y) + "); kept at the minimum");
-            hx = std::max(hx, kMinExtent);
-            hy = std::max(hy, kMinExtent);
-        }
-        box.SetAsBox(hx, hy, ToB2(off), 0);
+        FillShape(c, scale, box);
         def.shape = &box;
     } else {
-        float r = std::fabs(size.x) * std::max(std::fabs(scale.x), std::fabs(scale.y));
-        if (r < kMinExtent) {
-            engineRef.log().Warning("physics: circle collider of " + c.gameObject().name + " is too small (" +
-                                    std::to_string(size.x) + "); kept at the minimum");
-            r = kMinExtent;
-        }
-        circle.m_radius = r;
-        circle.m_p = ToB2(off);
+        FillShape(c, scale, circle);
         def.shape = &circle;
     }
     def.density = 1;
@@ -207,9 +230,6 @@ void PhysicsWorld::BuildFixture(Collider2D& c, b2Body& body) {
     def.isSensor = c.isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture = body.CreateFixture(&def);
-    c.placed.scale = scale;
-    c.placed.size = size;
-    c.placed.offset = c.offset;
     c.placed.layer = c.gameObject().layer;
     c.placed.isTrigger = c.isTrigger;
 }
@@ -348,20 +368,7 @@ bool PhysicsWorld::ReshapeIfChanged(Collider2D& c, Vector2 scale) {
     if (size == c.placed.size && scale == c.placed.scale && c.offset == c.placed.offset) return false;
     // The shape is changed in place (no new fixture, contacts kept); the caller re-places the body so that
     // Box2D refreshes the fixture's bounds.
-    Vector2 off{c.offset.x * scale.x, c.offset.y * scale.y};
-    b2Shape* shape = c.fixture->GetShape();
-    if (c.shape() == Collider2D::Shape::Box) {
-        float hx = std::max(std::fabs(size.x * scale.x) * 0.5f, kMinExtent);
-        float hy = std::max(std::fabs(size.y * scale.y) * 0.5f, kMinExtent);
-        static_cast<b2PolygonShape*>(shape)->SetAsBox(hx, hy, ToB2(off), 0);
-    } else {
-        auto* circle = static_cast<b2CircleShape*>(shape);
-        circle->m_radius = std::max(std::fabs(size.x) * std::max(std::fabs(scale.x), std::fabs(scale.y)), kMinExtent);
-        circle->m_p = ToB2(off);
-    }
-    c.placed.size = size;
-    c.placed.scale = scale;
-    c.placed.offset = c.offset;
+    FillShape(c, scale, *c.fixture->GetShape());
     return true;
 }
 
@@ -483,7 +490,9 @@ void PhysicsWorld::CollectPairs() {
     pairs.swap(scratchPairs);
 }
 
-bool PhysicsWorld::PairLive(const Pair& p) const { return std::binary_search(pairs.begin(), pairs.end(), p); }
+bool PhysicsWorld::PairLive(const Pair& p) const {
+    return std::binary_search(pairs.begin(), pairs.end(), p);
+}
 
 void PhysicsWorld::Dispatch(TriggerEvent kind, Collider2D& self, Collider2D& other) {
     GameObject& go = self.gameObject();
@@ -493,9 +502,15 @@ void PhysicsWorld::Dispatch(TriggerEvent kind, Collider2D& self, Collider2D& oth
         Component* comp = go.components()[i].get();
         if (!comp->alive() || !comp->isActiveAndEnabled()) continue;
         switch (kind) {
-            case TriggerEvent::Enter: comp->OnTriggerEnter2D(other); break;
-            case TriggerEvent::Stay: comp->OnTriggerStay2D(other); break;
-            case TriggerEvent::Exit: comp->OnTriggerExit2D(other); break;
+            case TriggerEvent::Enter:
+                comp->OnTriggerEnter2D(other);
+                break;
+            case TriggerEvent::Stay:
+                comp->OnTriggerStay2D(other);
+                break;
+            case TriggerEvent::Exit:
+                comp->OnTriggerExit2D(other);
+                break;
         }
         if (!go.activeInHierarchy()) return;
     }
@@ -504,7 +519,8 @@ void PhysicsWorld::Dispatch(TriggerEvent kind, Collider2D& self, Collider2D& oth
 bool PhysicsWorld::ColliderOverlapsBox(const Collider2D& c, Vector2 center, Vector2 size) const {
     if (!c.fixture || !(size.x > 0) || !(size.y > 0)) return false;
     b2PolygonShape box;
-    box.SetAsBox(std::max(size.x * 0.5f - kQuerySkin, kQuerySkin), std::max(size.y * 0.5f - kQuerySkin, kQuerySkin));
+    box.SetAsBox(std::max(size.x * 0.5f - kQuerySkin, kQuerySkin),
+                 std::max(size.y * 0.5f - kQuerySkin, kQuerySkin));
     b2Transform xf(ToB2(center), b2Rot(0));
     return ShapesOverlap(box, xf, *c.fixture->GetShape(), c.fixture->GetBody()->GetTransform());
 }
@@ -538,12 +554,13 @@ bool PhysicsWorld::Accept(const b2Fixture* f, LayerMask mask, QueryTriggers trig
 namespace {
 // Deterministic order of query results: the order colliders entered the world.
 void SortById(std::vector<Collider2D*>& out) {
-    std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return a->physicsId < b->physicsId; });
+    std::sort(out.begin(), out.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->physicsId < b->physicsId; });
 }
 }  // namespace
 
-std::size_t PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angle, LayerMask mask, QueryTriggers triggers,
-                                     std::vector<Collider2D*>& out) {
+std::size_t PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angle, LayerMask mask,
+                                     QueryTriggers triggers, std::vector<Collider2D*>& out) {
     out.clear();
     if (!(size.x > 0) || !(size.y > 0)) {
         engineRef.log().Warning("physics: OverlapBox with size " + std::to_string(size.x) + " x " +
@@ -551,7 +568,8 @@ std::size_t PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angle, 
         return 0;
     }
     b2PolygonShape box;
-    box.SetAsBox(std::max(size.x * 0.5f - kQuerySkin, kQuerySkin), std::max(size.y * 0.5f - kQuerySkin, kQuerySkin));
+    box.SetAsBox(std::max(size.x * 0.5f - kQuerySkin, kQuerySkin),
+                 std::max(size.y * 0.5f - kQuerySkin, kQuerySkin));
     b2Transform xf(ToB2(center), b2Rot(angle * Mathf::Deg2Rad));
     b2AABB aabb;
     box.ComputeAABB(&aabb, xf, 0);
@@ -569,7 +587,8 @@ std::size_t PhysicsWorld::OverlapCircle(Vector2 center, float radius, LayerMask 
                                         std::vector<Collider2D*>& out) {
     out.clear();
     if (!(radius > 0)) {
-        engineRef.log().Warning("physics: OverlapCircle with radius " + std::to_string(radius) + " finds nothing");
+        engineRef.log().Warning("physics: OverlapCircle with radius " + std::to_string(radius) +
+                                " finds nothing");
         return 0;
     }
     b2CircleShape circle;
@@ -581,7 +600,8 @@ std::size_t PhysicsWorld::OverlapCircle(Vector2 center, float radius, LayerMask 
     FixtureCollector collect(candidates);
     world->QueryAABB(&collect, aabb);
     for (b2Fixture* f : candidates)
-        if (Accept(f, mask, triggers) && ShapesOverlap(circle, xf, *f->GetShape(), f->GetBody()->GetTransform()))
+        if (Accept(f, mask, triggers) &&
+            ShapesOverlap(circle, xf, *f->GetShape(), f->GetBody()->GetTransform()))
             out.push_back(ColliderOf(f));
     SortById(out);
     return out.size();
@@ -662,16 +682,17 @@ RaycastHit2D PhysicsWorld::Linecast(Vector2 from, Vector2 to, LayerMask mask, Qu
     return result;
 }
 
-RaycastHit2D PhysicsWorld::BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
-                                   LayerMask mask, QueryTriggers triggers) {
+RaycastHit2D PhysicsWorld::BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction,
+                                   float distance, LayerMask mask, QueryTriggers triggers) {
     RaycastHit2D result;
     if (!(size.x > 0) || !(size.y > 0)) {
-        engineRef.log().Warning("physics: BoxCast with size " + std::to_string(size.x) + " x " + std::to_string(size.y) +
-                                " finds nothing");
+        engineRef.log().Warning("physics: BoxCast with size " + std::to_string(size.x) + " x " +
+                                std::to_string(size.y) + " finds nothing");
         return result;
     }
     if (!(distance >= 0) || !std::isfinite(distance)) {
-        engineRef.log().Warning("physics: BoxCast over distance " + std::to_string(distance) + " finds nothing");
+        engineRef.log().Warning("physics: BoxCast over distance " + std::to_string(distance) +
+                                " finds nothing");
         return result;
     }
     Vector2 dir = direction.normalized();
@@ -680,7 +701,8 @@ RaycastHit2D PhysicsWorld::BoxCast(Vector2 origin, Vector2 size, float angle, Ve
         return result;
     }
     b2PolygonShape box;
-    box.SetAsBox(std::max(size.x * 0.5f - kQuerySkin, kQuerySkin), std::max(size.y * 0.5f - kQuerySkin, kQuerySkin));
+    box.SetAsBox(std::max(size.x * 0.5f - kQuerySkin, kQuerySkin),
+                 std::max(size.y * 0.5f - kQuerySkin, kQuerySkin));
     b2Transform start(ToB2(origin), b2Rot(angle * Mathf::Deg2Rad));
     b2Transform end(ToB2(origin + dir * distance), start.q);
     b2AABB a0, a1, swept;
@@ -728,7 +750,8 @@ RaycastHit2D PhysicsWorld::BoxCast(Vector2 origin, Vector2 size, float angle, Ve
             point = FromB2(out.point);
             if (trueRadius < b2_polygonRadius) point = point - normal * b2_polygonRadius;
         }
-        if (fraction > best || (fraction == best && result.collider && result.collider->physicsId < c->physicsId))
+        if (fraction > best ||
+            (fraction == best && result.collider && result.collider->physicsId < c->physicsId))
             continue;
         best = fraction;
         result.collider = c;

@@ -19,6 +19,7 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+class b2Shape;
 
 namespace sh {
 
@@ -72,13 +73,15 @@ public:
     std::size_t OverlapCircle(Vector2 center, float radius, LayerMask mask, QueryTriggers triggers,
                               std::vector<Collider2D*>& out);
     // First collider on the segment. A collider containing `from` is hit at distance 0.
-    RaycastHit2D Linecast(Vector2 from, Vector2 to, LayerMask mask, QueryTriggers triggers = QueryTriggers::Include);
+    RaycastHit2D Linecast(Vector2 from, Vector2 to, LayerMask mask,
+                          QueryTriggers triggers = QueryTriggers::Include);
     // First collider met by a box (full size, angle in degrees) moved from `origin` along `direction` for
     // `distance`. One already overlapping at the start is hit at distance 0.
-    RaycastHit2D BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance, LayerMask mask,
-                         QueryTriggers triggers = QueryTriggers::Include);
+    RaycastHit2D BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
+                         LayerMask mask, QueryTriggers triggers = QueryTriggers::Include);
 
-    // Whether the collider's shape, as placed in the world, overlaps the box (centre, full size; no rotation).
+    // Whether the collider's shape, as placed in the world, overlaps the box (centre, full size; no
+    // rotation).
     bool ColliderOverlapsBox(const Collider2D& collider, Vector2 center, Vector2 size) const;
     // The collider's world bounds as placed; false when it is not in the world.
     bool ColliderBounds(const Collider2D& collider, Vector2& min, Vector2& max) const;
@@ -112,6 +115,7 @@ private:
     void SyncCollider(Collider2D& c);
     void SyncBody(Rigidbody2D& rb);
     void BuildFixture(Collider2D& c, b2Body& body);
+    void FillShape(Collider2D& c, Vector2 scale, b2Shape& shape);
     void DestroyFixture(Collider2D& c);
     bool ReshapeIfChanged(Collider2D& c, Vector2 scale);
     void CollectPairs();

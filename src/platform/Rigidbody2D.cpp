@@ -39,7 +39,8 @@ void Rigidbody2D::OnEnable() {
     if (auto* w = engine().GetSystem<PhysicsWorld>())
         w->AddBody(*this);
     else
-        log().Warning("physics: " + gameObject().name + " has a rigid body but the engine has no physics world");
+        log().Warning("physics: " + gameObject().name +
+                      " has a rigid body but the engine has no physics world");
 }
 
 void Rigidbody2D::OnDisable() {

@@ -1,7 +1,8 @@
 #pragma once
 // A body that moves: the colliders of its object ride on it. Dynamic bodies are moved by the physics step
 // (from `velocity`, set by code each step) and write their position back to the transform; static bodies
-// stay where their transform puts them. Rotation is fixed and gravity is off, as the game's top-down floor needs.
+// stay where their transform puts them. Rotation is fixed and gravity is off, as the game's top-down floor
+// needs.
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -20,7 +21,8 @@ public:
 
     RigidbodyType2D bodyType() const { return bodyTypeValue; }
     void SetBodyType(RigidbodyType2D type);
-    // Units per second. Applied before every physics step and read back after it, so it shows what the body did.
+    // Units per second. Applied before every physics step and read back after it, so it shows what the body
+    // did.
     Vector2 velocity{0, 0};
     // Moves the body to `target` (world) during the next step, sweeping through what is in the way,
     // then `velocity` applies again.

@@ -6,7 +6,8 @@
 namespace sh::testing {
 namespace {
 
-// A 10 x 10 grid of unit nodes centred on (0, 0): nodes cover -5..5, node (x, y) has centre (x - 4.5, y - 4.5).
+// A 10 x 10 grid of unit nodes centred on (0, 0): nodes cover -5..5, node (x, y) has centre (x - 4.5, y
+// - 4.5).
 class PathFindingTest : public PhysicsTest {
 protected:
     void SetUp() override {
@@ -20,7 +21,8 @@ protected:
             EXPECT_TRUE(grid->IsWalkable(path.points[i])) << "point " << i;
             if (i == 0) continue;
             Vector2 a = path.points[i - 1], b = path.points[i];
-            EXPECT_TRUE(grid->IsWalkable(Vector2{a.x, b.y}) && grid->IsWalkable(Vector2{b.x, a.y})) << "step " << i;
+            EXPECT_TRUE(grid->IsWalkable(Vector2{a.x, b.y}) && grid->IsWalkable(Vector2{b.x, a.y}))
+                << "step " << i;
         }
     }
     GridGraph* grid = nullptr;
@@ -28,7 +30,7 @@ protected:
 
 TEST_F(PathFindingTest, PathGoesAroundAWall) {
     Box("wall", {0.5f, -1}, {1, 8}, "Wall");  // the node column x 0..1, rows y -5..3: open only above y 3
-    Box("rug", {-2.5f, 3.5f}, {1, 1}, "Furniture");  // not an obstacle layer
+    Box("rug", {-2.5f, 3.5f}, {1, 1}, "Furniture");              // not an obstacle layer
     Box("door area", {-2.5f, -2.5f}, {1, 1}, "Obstacle", true);  // triggers never block
     ASSERT_TRUE(grid->Scan());
     EXPECT_FALSE(grid->IsWalkable(Vector2{0.5f, 0}));

@@ -26,7 +26,8 @@ TEST(PhysicsSettingsTest, ShippedFileLoadsWithASymmetricMatrix) {
 }
 
 TEST(PhysicsSettingsTest, PairListedOnOneSideTouchesBothWays) {
-    auto r = PhysicsSettings::Parse(R"({"version": 1, "layers": ["A", "B", "C"], "touches": {"B": ["A"]}})", "t.json");
+    auto r = PhysicsSettings::Parse(R"({"version": 1, "layers": ["A", "B", "C"], "touches": {"B": ["A"]}})",
+                                    "t.json");
     ASSERT_TRUE(r.settings) << r.error;
     EXPECT_TRUE(r.settings->LayersTouch(0, 1));
     EXPECT_TRUE(r.settings->LayersTouch(1, 0));
@@ -54,18 +55,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"version": 1, "layers": ["A"],)", "physics.json: (file): not valid JSON"},
         BadFile{R"([1, 2])", "physics.json: (file): expected an object, found array"},
         BadFile{R"({"layers": ["A"]})", "physics.json: version: missing"},
-        BadFile{R"({"version": "1", "layers": ["A"]})", "physics.json: version: expected an integer, found string"},
+        BadFile{R"({"version": "1", "layers": ["A"]})",
+                "physics.json: version: expected an integer, found string"},
         BadFile{R"({"version": 2, "layers": ["A"]})",
                 "physics.json: version: unsupported version 2 (this build reads 1)"},
         BadFile{R"({"version": 1, "layers": ["A"], "colour": 3})", "physics.json: colour: unknown key"},
         BadFile{R"({"version": 1})", "physics.json: layers: missing"},
         BadFile{R"({"version": 1, "layers": []})", "physics.json: layers: needs at least one layer"},
-        BadFile{R"({"version": 1, "layers": ["A", 7]})", "physics.json: layers[1]: expected a name, found number"},
+        BadFile{R"({"version": 1, "layers": ["A", 7]})",
+                "physics.json: layers[1]: expected a name, found number"},
         BadFile{R"({"version": 1, "layers": ["A", ""]})", "physics.json: layers[1]: empty name"},
-        BadFile{R"({"version": 1, "layers": ["A", "B", "A"]})", "physics.json: layers[2]: duplicate layer \"A\""},
-        BadFile{R"({"version": 1, "layers": ["0","1","2","3","4","5","6","7","8","9","10","11","12","13","14","15",
+        BadFile{R"({"version": 1, "layers": ["A", "B", "A"]})",
+                "physics.json: layers[2]: duplicate layer \"A\""},
+        BadFile{
+            R"({"version": 1, "layers": ["0","1","2","3","4","5","6","7","8","9","10","11","12","13","14","15",
                  "16","17","18","19","20","21","22","23","24","25","26","27","28","29","30","31","32"]})",
-                "physics.json: layers: has 33 layers, at most 32 are possible"},
+            "physics.json: layers: has 33 layers, at most 32 are possible"},
         BadFile{R"({"version": 1, "layers": ["A"], "touches": ["A"]})",
                 "physics.json: touches: expected an object of layer lists, found array"},
         BadFile{R"({"version": 1, "layers": ["A"], "touches": {"B": ["A"]}})",

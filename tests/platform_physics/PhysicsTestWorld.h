@@ -38,7 +38,8 @@ protected:
 
     int Layer(const char* name) { return physics->settings().NameToLayer(name); }
 
-    GameObject* Box(const std::string& name, Vector2 at, Vector2 size, const char* layer, bool trigger = false) {
+    GameObject* Box(const std::string& name, Vector2 at, Vector2 size, const char* layer,
+                    bool trigger = false) {
         GameObject* o = engine->scene().CreateGameObject(name);
         o->layer = Layer(layer);
         o->transform().SetPosition(at);
@@ -47,7 +48,8 @@ protected:
         c->isTrigger = trigger;
         return o;
     }
-    GameObject* Circle(const std::string& name, Vector2 at, float radius, const char* layer, bool trigger = false) {
+    GameObject* Circle(const std::string& name, Vector2 at, float radius, const char* layer,
+                       bool trigger = false) {
         GameObject* o = engine->scene().CreateGameObject(name);
         o->layer = Layer(layer);
         o->transform().SetPosition(at);

@@ -7,10 +7,10 @@ namespace {
 class QueryTest : public PhysicsTest {
 protected:
     void SetUp() override {
-        Box("wall", {5, 0}, {1, 4}, "Wall");                  // x 4.5..5.5, y -2..2
-        Box("table", {-5, 0}, {2, 1}, "Furniture");           // x -6..-4, y -0.5..0.5
-        Circle("lamp area", {0, 5}, 1, "Trigger", true);      // centre (0, 5), radius 1
-        Mover("monster", {0, -5}, {1, 1}, "Monster");         // x -0.5..0.5, y -5.5..-4.5
+        Box("wall", {5, 0}, {1, 4}, "Wall");              // x 4.5..5.5, y -2..2
+        Box("table", {-5, 0}, {2, 1}, "Furniture");       // x -6..-4, y -0.5..0.5
+        Circle("lamp area", {0, 5}, 1, "Trigger", true);  // centre (0, 5), radius 1
+        Mover("monster", {0, -5}, {1, 1}, "Monster");     // x -0.5..0.5, y -5.5..-4.5
         Steps(1);
         all = LayerMask::All();
     }
@@ -38,16 +38,19 @@ TEST_F(QueryTest, OverlapBoxAndCircle) {
         {"long thin box reaching the wall", physics->OverlapBox({3.6f, 0}, {2.2f, 0.2f}, 0, all), {"wall"}},
         {"the same box turned upright", physics->OverlapBox({3.6f, 0}, {2.2f, 0.2f}, 90, all), {}},
         {"box over table and wall, wall mask", physics->OverlapBox({0, 0}, {12, 1}, 0, walls), {"wall"}},
-        {"box over everything", physics->OverlapBox({0, 0}, {12, 12}, 0, all),
+        {"box over everything",
+         physics->OverlapBox({0, 0}, {12, 12}, 0, all),
          {"wall", "table", "lamp area", "monster"}},
         {"box over everything, triggers ignored",
-         physics->OverlapBox({0, 0}, {12, 12}, 0, all, QueryTriggers::Ignore), {"wall", "table", "monster"}},
+         physics->OverlapBox({0, 0}, {12, 12}, 0, all, QueryTriggers::Ignore),
+         {"wall", "table", "monster"}},
         {"circle on the lamp area", physics->OverlapCircle({0, 3.5f}, 0.6f, all), {"lamp area"}},
         {"circle beside the lamp area", physics->OverlapCircle({0, 3.5f}, 0.4f, all), {}},
         {"circle on the table corner", physics->OverlapCircle({-3.8f, 0.7f}, 0.3f, all), {"table"}},
         {"circle near the table corner", physics->OverlapCircle({-3.7f, 0.8f}, 0.3f, all), {}},
         {"circle on the monster, monster mask excluded",
-         physics->OverlapCircle({0, -5}, 1, ~physics->GetMask({"Monster"})), {}},
+         physics->OverlapCircle({0, -5}, 1, ~physics->GetMask({"Monster"})),
+         {}},
     };
     for (const Case& c : cases) EXPECT_EQ(NamesOf(c.found), c.expected) << c.what;
 }
@@ -106,7 +109,8 @@ TEST_F(QueryTest, BoxCastFindsTheFirstColliderOnTheSweep) {
     EXPECT_FALSE(physics->BoxCast({0, 2.55f}, {1, 1}, 0, {1, 0}, 10, all));
     EXPECT_TRUE(physics->BoxCast({0, 2.45f}, {1, 1}, 0, {1, 0}, 10, all));
     EXPECT_FALSE(physics->BoxCast({0, 0}, {1, 1}, 0, {1, 0}, 3.9f, all)) << "stops short";
-    EXPECT_FALSE(physics->BoxCast({0, 0}, {1, 1}, 0, {1, 0}, 10, ~physics->GetMask({"Wall"}))) << "masked out";
+    EXPECT_FALSE(physics->BoxCast({0, 0}, {1, 1}, 0, {1, 0}, 10, ~physics->GetMask({"Wall"})))
+        << "masked out";
 
     hit = physics->BoxCast({-5, 0.6f}, {1, 1}, 0, {0, 1}, 2, all);  // already overlapping the table
     ASSERT_TRUE(hit);

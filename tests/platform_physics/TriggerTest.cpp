@@ -130,21 +130,23 @@ TEST_P(LeaveTest, OtherSideGetsOneExitAndNoMoreStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, LeaveTest,
-    ::testing::Values(
-        LeaveCase{"deactivated", [](GameObject& p) { p.SetActive(false); }, [](GameObject& p) { p.SetActive(true); }},
-        LeaveCase{"collider disabled", [](GameObject& p) { p.GetComponent<Collider2D>()->SetEnabled(false); },
-                  [](GameObject& p) { p.GetComponent<Collider2D>()->SetEnabled(true); }},
-        LeaveCase{"parent deactivated",
-                  [](GameObject& p) {
-                      GameObject* room = p.scene().CreateGameObject("room");
-                      p.transform().SetParent(&room->transform());
-                      room->SetActive(false);
-                  },
-                  [](GameObject& p) { p.parent()->SetActive(true); }},
-        LeaveCase{"object destroyed", [](GameObject& p) { Destroy(&p); }, nullptr},
-        LeaveCase{"collider destroyed", [](GameObject& p) { Destroy(p.GetComponent<Collider2D>()); }, nullptr},
-        LeaveCase{"rigid body removed, collider left static", [](GameObject& p) { Destroy(p.GetComponent<Rigidbody2D>()); },
-                  nullptr}),
+    ::testing::Values(LeaveCase{"deactivated", [](GameObject& p) { p.SetActive(false); },
+                                [](GameObject& p) { p.SetActive(true); }},
+                      LeaveCase{"collider disabled",
+                                [](GameObject& p) { p.GetComponent<Collider2D>()->SetEnabled(false); },
+                                [](GameObject& p) { p.GetComponent<Collider2D>()->SetEnabled(true); }},
+                      LeaveCase{"parent deactivated",
+                                [](GameObject& p) {
+                                    GameObject* room = p.scene().CreateGameObject("room");
+                                    p.transform().SetParent(&room->transform());
+                                    room->SetActive(false);
+                                },
+                                [](GameObject& p) { p.parent()->SetActive(true); }},
+                      LeaveCase{"object destroyed", [](GameObject& p) { Destroy(&p); }, nullptr},
+                      LeaveCase{"collider destroyed",
+                                [](GameObject& p) { Destroy(p.GetComponent<Collider2D>()); }, nullptr},
+                      LeaveCase{"rigid body removed, collider left static",
+                                [](GameObject& p) { Destroy(p.GetComponent<Rigidbody2D>()); }, nullptr}),
     [](const auto& param) {
         std::string n = param.param.how;
         for (char& ch : n)
@@ -159,7 +161,8 @@ TEST_F(TriggerTest, DisablingTheAreaTellsBothSidesAtOnce) {
     EXPECT_EQ(lines, (std::vector<std::string>{"door exit player", "player exit door"}));
 }
 
-// A callback that destroys or disables the other side must not leave callbacks running on a collider that is gone.
+// A callback that destroys or disables the other side must not leave callbacks running on a collider that is
+// gone.
 class Killer : public Component {
 public:
     void OnTriggerEnter2D(Collider2D& other) override { other.gameObject().SetActive(false); }
@@ -194,12 +197,12 @@ TEST_P(MatrixTest, TriggerFiresOnlyForLayersThatTouch) {
     EXPECT_EQ(physics->LayersTouch(Layer(GetParam().area), Layer(GetParam().body)), GetParam().touch);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLayers, MatrixTest,
-                         ::testing::Values(TouchCase{"Trigger", "Player", true}, TouchCase{"Trigger", "Monster", true},
-                                           TouchCase{"Item", "Player", true}, TouchCase{"Item", "Monster", false},
-                                           TouchCase{"Furniture", "Player", false},
-                                           TouchCase{"Trigger", "Furniture", false},
-                                           TouchCase{"Monster", "Player", false}));
+INSTANTIATE_TEST_SUITE_P(
+    ShippedLayers, MatrixTest,
+    ::testing::Values(TouchCase{"Trigger", "Player", true}, TouchCase{"Trigger", "Monster", true},
+                      TouchCase{"Item", "Player", true}, TouchCase{"Item", "Monster", false},
+                      TouchCase{"Furniture", "Player", false}, TouchCase{"Trigger", "Furniture", false},
+                      TouchCase{"Monster", "Player", false}));
 
 TEST_F(PhysicsTest, TwoStaticTriggersNeverTouch) {
     std::vector<std::string> lines;
@@ -227,7 +230,7 @@ TEST_F(PhysicsTest, SolidContactsFollowTheMatrix) {
     GameObject* left = Mover("left", {0, 0}, {1, 1}, "Player");  // players do not touch each other
     right->GetComponent<Rigidbody2D>()->velocity = {5, 0};
     left->GetComponent<Rigidbody2D>()->velocity = {-5, 0};
-    Steps(50);  // 5 units each way
+    Steps(50);                                                  // 5 units each way
     EXPECT_NEAR(right->transform().position().x, 2.0f, 0.05f);  // stopped by the wall at 2.5 - 0.5
     EXPECT_LT(left->transform().position().x, -4.5f);           // walked through the table
 }
