@@ -10,7 +10,7 @@ namespace sh {
 
 Collider2D::~Collider2D() {
     // Normally already out through OnDisable; this covers an object torn down without the scene's help.
-    if (world) world->RemoveCollider(*this);
+    if (world) world->RemoveCollider(*this, false);
 }
 
 Vector2 Collider2D::worldCenter() const {

@@ -275,7 +275,7 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
     colliders.push_back(&c);
 }
 
-void PhysicsWorld::EndPairsOf(Collider2D& c) {
+void PhysicsWorld::EndPairsOf(Collider2D& c, bool tellOwner) {
     std::vector<Pair> ended;
     auto keep = std::remove_if(pairs.begin(), pairs.end(), [&](const Pair& p) {
         if (p.a != &c && p.b != &c) return false;
@@ -284,12 +284,12 @@ void PhysicsWorld::EndPairsOf(Collider2D& c) {
     });
     pairs.erase(keep, pairs.end());
     for (const Pair& p : ended) {
-        Dispatch(TriggerEvent::Exit, *p.a, *p.b);
-        Dispatch(TriggerEvent::Exit, *p.b, *p.a);
+        if (tellOwner || p.a != &c) Dispatch(TriggerEvent::Exit, *p.a, *p.b);
+        if (tellOwner || p.b != &c) Dispatch(TriggerEvent::Exit, *p.b, *p.a);
     }
 }
 
-void PhysicsWorld::RemoveCollider(Collider2D& c) {
+void PhysicsWorld::RemoveCollider(Collider2D& c, bool tellOwner) {
     if (!c.inWorld()) {
         c.world = nullptr;
         return;
@@ -303,7 +303,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
     c.worldSlot = SIZE_MAX;
     c.world = nullptr;
     // Last, so that the callbacks see a world without this collider.
-    EndPairsOf(c);
+    EndPairsOf(c, tellOwner);
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {

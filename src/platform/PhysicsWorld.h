@@ -92,7 +92,8 @@ public:
 
     // Component use.
     void AddCollider(Collider2D& c);
-    void RemoveCollider(Collider2D& c);
+    // `tellOwner` false: the collider's own object is being torn down and gets no callbacks.
+    void RemoveCollider(Collider2D& c, bool tellOwner = true);
     void AddBody(Rigidbody2D& rb);
     void RemoveBody(Rigidbody2D& rb);
     Engine& engine() const { return engineRef; }
@@ -121,7 +122,7 @@ private:
     void CollectPairs();
     bool PairLive(const Pair& p) const;
     void Dispatch(TriggerEvent kind, Collider2D& self, Collider2D& other);
-    void EndPairsOf(Collider2D& c);
+    void EndPairsOf(Collider2D& c, bool tellOwner);
     bool Accept(const b2Fixture* f, LayerMask mask, QueryTriggers triggers) const;
     void Init();
 

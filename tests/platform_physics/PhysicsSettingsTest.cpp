@@ -39,6 +39,7 @@ TEST(PhysicsSettingsTest, PairListedOnOneSideTouchesBothWays) {
 struct BadFile {
     const char* text;
     const char* error;
+    friend void PrintTo(const BadFile& b, std::ostream* os) { *os << b.error; }
 };
 
 class BadPhysicsFile : public ::testing::TestWithParam<BadFile> {};

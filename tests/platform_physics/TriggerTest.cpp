@@ -104,6 +104,7 @@ struct LeaveCase {
     const char* how;
     std::function<void(GameObject& player)> leave;
     std::function<void(GameObject& player)> comeBack;  // empty when there is no way back
+    friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.how; }
 };
 
 class LeaveTest : public TriggerTest, public ::testing::WithParamInterface<LeaveCase> {
@@ -183,6 +184,7 @@ struct TouchCase {
     const char* area;
     const char* body;
     bool touch;
+    friend void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.area << "-" << c.body; }
 };
 
 class MatrixTest : public PhysicsTest, public ::testing::WithParamInterface<TouchCase> {};
