@@ -80,6 +80,10 @@ void Display::PollInput() {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                     engine.SetPaused(false);
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                onRenderReset.Invoke();
+                break;
             default:
                 break;
         }
@@ -87,7 +91,7 @@ void Display::PollInput() {
 }
 
 void Display::Render() {
-    if (!renderer) return;
+    if (!renderer || externalRenderer) return;
     SDL_SetRenderDrawColor(renderer, 12, 10, 14, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);

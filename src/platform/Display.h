@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Event.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -34,7 +35,13 @@ public:
 
     // Pumps window events: quit, focus and minimise (pause), renderer resets.
     void PollInput() override;
+    // Clears and presents a blank frame, unless a renderer has taken over drawing.
     void Render() override;
+    // Set by the Renderer while it draws the frames itself.
+    void SetExternalRenderer(bool value) { externalRenderer = value; }
+    // Raised when SDL says the renderer's textures were lost (device or render targets reset); whoever
+    // holds textures re-makes them.
+    Event<> onRenderReset;
     // Writes the last presented frame as PNG; false with a log line on failure.
     bool SaveScreenshot(const std::string& path);
 
@@ -45,6 +52,7 @@ private:
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;
     bool videoInit = false;
+    bool externalRenderer = false;
 };
 
 }  // namespace sh

@@ -6,6 +6,9 @@
 
 #include "platform/Files.h"
 #include "platform/KeyValueStore.h"
+#include "platform/PlatformTypes.h"
+#include "platform/PrefabLibrary.h"
+#include "platform/TypeRegistry.h"
 #include "platform/Scene.h"
 
 #ifndef STILLHOUSE_DEFAULT_DATA_DIR
@@ -47,6 +50,9 @@ Engine::Engine(EngineOptions options)
     resourceFolderPath = FirstOf(opts.resourceDir, "STILLHOUSE_RESOURCES", STILLHOUSE_DEFAULT_DATA_DIR);
     assetFolderPath = FirstOf(opts.assetDir, "STILLHOUSE_ASSETS", STILLHOUSE_DEFAULT_ASSET_DIR);
     prefsValue = std::make_unique<KeyValueStore>(Files::Join(dataFolderPath, "prefs.json"), logValue);
+    typeRegistry = std::make_unique<TypeRegistry>();
+    RegisterPlatformTypes(*typeRegistry);
+    prefabLibrary = std::make_unique<PrefabLibrary>(*typeRegistry, logValue);
     sceneValue = std::make_unique<Scene>(*this);
 }
 
@@ -73,6 +79,39 @@ void Engine::SetPaused(bool value) {
     for (auto* c : sceneValue->FindObjectsOfType<Component>(false))
         if (c->isActiveAndEnabled()) c->OnApplicationPause(value);
     if (value) prefsValue->Flush();
+}
+
+namespace {
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    void Bytes(const void* p, std::size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Value(const T& v) { Bytes(&v, sizeof v); }
+    void Object(const GameObject& o) {
+        Bytes(o.name.data(), o.name.size());
+        Value(o.activeSelf());
+        Value(o.layer);
+        Vector3 p = o.transform().localPosition(), r = o.transform().localEulerAngles(), s = o.transform().localScale();
+        Value(p);
+        Value(r);
+        Value(s);
+        Value(o.components().size());
+        for (const auto& c : o.children()) Object(*c);
+    }
+};
+}  // namespace
+
+std::uint64_t Engine::StateHash() const {
+    Hasher h;
+    h.Value(timeValue.frameCount());
+    h.Value(timeValue.time());
+    Random dice = randomValue;  // a copy: hashing must not consume draws
+    h.Value(dice.NextU64());
+    for (const auto& r : sceneValue->roots()) h.Object(*r);
+    return h.h;
 }
 
 void Engine::Frame(float unscaledSeconds) {

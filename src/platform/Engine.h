@@ -21,6 +21,8 @@ namespace sh {
 class Engine;
 class Scene;
 class KeyValueStore;
+class TypeRegistry;
+class PrefabLibrary;
 
 // A subsystem driven by the frame loop. Hooks run in the order the systems were added.
 class EngineSystem {
@@ -65,6 +67,9 @@ public:
     SequenceRunner& sequences() { return sequenceRunner; }
     TweenEngine& tweens() { return tweenEngine; }
     KeyValueStore& prefs() { return *prefsValue; }
+    // Component types that level data can name, and the templates loaded from it.
+    TypeRegistry& types() { return *typeRegistry; }
+    PrefabLibrary& prefabs() { return *prefabLibrary; }
     const EngineOptions& options() const { return opts; }
     const std::string& dataFolder() const { return dataFolderPath; }
     const std::string& resourceFolder() const { return resourceFolderPath; }
@@ -103,6 +108,9 @@ public:
     // Sends OnApplicationQuit and writes what must be written.
     void Shutdown();
     int fixedStepsLastFrame() const { return fixedSteps; }
+    // A digest of the game's state (every object's name, activity, layer and transform, the frame count,
+    // the scaled time and the dice), for checking that a seeded run repeats frame for frame.
+    std::uint64_t StateHash() const;
 
 private:
     struct SystemEntry {
@@ -117,6 +125,8 @@ private:
     TaskQueue taskQueue;
     std::string dataFolderPath, resourceFolderPath, assetFolderPath;
     std::unique_ptr<KeyValueStore> prefsValue;
+    std::unique_ptr<TypeRegistry> typeRegistry;
+    std::unique_ptr<PrefabLibrary> prefabLibrary;
     SequenceRunner sequenceRunner;
     TweenEngine tweenEngine;
     std::vector<SystemEntry> systems;

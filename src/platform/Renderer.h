@@ -1,0 +1,133 @@
+#pragma once
+// Draws each frame: the world seen by the main camera (sorted sprites, masks, particles), the 2D lights
+// as a light map multiplied over it, then screen-space drawables (UI). Replaces the Display's own
+// clear-and-present; the Display stays the owner of the window or offscreen surface.
+#include <SDL_rect.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Atlas.h"
+#include "platform/Engine.h"
+#include "platform/LightMap.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/RenderList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace sh {
+
+class Display;
+class Camera;
+class Light2D;
+class SpriteMask;
+class TextCache;
+
+// One screen-space quad: an atlas frame, a texture, or (neither) a filled rectangle.
+struct ScreenQuad {
+    const SpriteFrame* frame = nullptr;
+    SDL_Texture* texture = nullptr;
+    // Part of `texture` in its pixels; w == 0 means all of it.
+    SDL_Rect textureRect{0, 0, 0, 0};
+    // Screen pixels, origin top-left, y down; the rectangle before rotation.
+    SDL_FRect dst{0, 0, 0, 0};
+    // Tint and opacity, straight alpha.
+    Color color;
+    // Degrees clockwise on screen, about `pivot`.
+    float angle = 0;
+    // Rotation centre as a fraction of dst, from its top-left corner.
+    Vector2 pivot{0.5f, 0.5f};
+    bool flipX = false, flipY = false;
+    // Part of the frame to show, 0..1 from the frame's top-left (filled bars): dst shows only this part.
+    Vector2 uvMin{0, 0}, uvMax{1, 1};
+    // Screen pixels outside this rectangle are left untouched.
+    std::optional<SDL_Rect> clip;
+};
+
+struct RenderStats {
+    int itemsSubmitted = 0;
+    int itemsDrawn = 0;  // after culling
+    int lights = 0;
+    int screenQuads = 0;
+};
+
+class Renderer : public EngineSystem {
+public:
+    // Loads engine.assetFolder()/atlas.json + atlas.png when present (a log line when not).
+    Renderer(Engine& engine, Display& display);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Replaces the atlas; returns an empty string or the load error (also logged).
+    std::string LoadAtlas(const std::string& jsonPath, const std::string& pngPath);
+    Atlas& atlas() { return *atlasValue; }
+    // Frame by name; null (and one log line per unknown name) when it is missing.
+    const SpriteFrame* FindSprite(std::string_view name);
+    TextCache& texts() { return *textCache; }
+    SDL_Renderer* sdl() const;
+    // True when drawing with SDL's software renderer (headless, screenshots, machines without a GPU).
+    bool software() const { return isSoftware; }
+
+    void AddWorldDrawable(WorldDrawable* d);
+    void RemoveWorldDrawable(WorldDrawable* d);
+    void AddScreenDrawable(ScreenDrawable* d);
+    void RemoveScreenDrawable(ScreenDrawable* d);
+    void AddLight(Light2D* light);
+    void RemoveLight(Light2D* light);
+    void AddMask(SpriteMask* mask);
+    void RemoveMask(SpriteMask* mask);
+
+    // Only while the renderer calls ScreenDrawable::DrawScreen.
+    void DrawScreen(const ScreenQuad& quad);
+    // A frame drawn with an arbitrary transform from sprite-local units (pivot at the origin, y up) to
+    // screen pixels (y down): UI skeletons. Only inside DrawScreen.
+    void DrawScreenSprite(const SpriteFrame& frame, const Affine2& localToScreen, Color color,
+                          bool flipX = false, bool flipY = false, const SDL_Rect* clip = nullptr);
+
+    // The first active main camera, or null (then only screen drawables are drawn).
+    Camera* mainCamera();
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // Screen pixels per world unit for the main camera (1080 px / 10.8 units at the design scale).
+    float screenPixelsPerUnit();
+    Vector2 WorldToScreen(Vector2 world);
+    Vector2 ScreenToWorld(Vector2 screen);
+
+    // Light used when the scene has no active Global light: white keeps an unlit scene as authored.
+    Color defaultAmbient{1, 1, 1, 1};
+    // False skips the light pass entirely.
+    bool lighting = true;
+    const RenderStats& stats() const { return lastStats; }
+    // The light map of the last frame (software and GPU paths both compute it on the CPU).
+    const LightMap& lightMap() const { return lights; }
+
+    void Render() override;
+
+    // Internal state, opaque outside Renderer.cpp.
+    struct Impl;
+
+private:
+    void DrawWorld(Camera& camera);
+    void DrawItems(bool litPass);
+    void ApplyLights(Camera& camera);
+    void DrawScreenLayer();
+    void OnRenderReset();
+
+    Engine& engine;
+    Display& display;
+    std::unique_ptr<Atlas> atlasValue;
+    std::unique_ptr<TextCache> textCache;
+    std::unique_ptr<Impl> impl;
+    LightMap lights;
+    RenderStats lastStats;
+    bool isSoftware = false;
+    std::uint64_t resetListener = 0;
+};
+
+}  // namespace sh

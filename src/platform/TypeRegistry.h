@@ -1,0 +1,149 @@
+#pragma once
+// Component types that level data can name: how to add each one, its data fields and the actions that
+// level-data events may call on it. One registry per engine; the platform and the game register theirs
+// at start-up.
+//
+//   types.Register<Door>("Door", "Furniture")
+//       .Field("isWoodDoor", &Door::isWoodDoor)
+//       .Field("exitPivot", &Door::exitPivot)      // Ref<GameObject>: a path inside the template
+//       .Action("Unlock", &Door::Unlock);
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/FieldCodec.h"
+#include "platform/GameObject.h"
+
+namespace sh {
+
+class Component;
+class GameObject;
+class TypeRegistry;
+
+struct FieldDesc {
+    std::string name;
+    FieldKind kind;
+    std::type_index target = typeid(void);  // for references: the component type the target must carry
+    // Returns an empty string when the value fits, else what is wrong with it.
+    std::function<std::string(const nlohmann::json&, const TypeRegistry&)> check;
+    std::function<void(Component&, const nlohmann::json&, BuildContext&)> apply;
+};
+
+enum class ArgKind { None, Bool, Int, Float, String };
+
+struct ActionDesc {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const nlohmann::json& arg)> call;
+};
+
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    const ComponentType* base = nullptr;
+    std::function<Component*(GameObject&)> add;         // null for abstract bases
+    std::function<bool(const Component&)> isInstance;   // the component is of this type or derives from it
+    std::vector<FieldDesc> fields;
+    std::vector<ActionDesc> actions;
+
+    const FieldDesc* FindField(const std::string& field) const;
+    const ActionDesc* FindAction(const std::string& action) const;
+    // This type is `t` or derives from it, by the registered base chain.
+    bool IsA(std::type_index t) const;
+};
+
+class TypeRegistry;
+
+template <class T>
+class TypeBuilder {
+public:
+    TypeBuilder(ComponentType& t, TypeRegistry& r) : type(t), registry(r) {}
+
+    template <class V>
+    TypeBuilder& Field(const std::string& name, V T::*member) {
+        FieldDesc f;
+        f.name = name;
+        f.kind = FieldCodec<V>::kind;
+        f.target = FieldCodec<V>::Target();
+        f.check = [](const nlohmann::json& j, const TypeRegistry& reg) { return FieldCodec<V>::Check(j, reg); };
+        f.apply = [member](Component& c, const nlohmann::json& j, BuildContext& ctx) {
+            FieldCodec<V>::Apply(static_cast<T&>(c).*member, j, ctx);
+        };
+        type.fields.push_back(std::move(f));
+        return *this;
+    }
+    TypeBuilder& Action(const std::string& name, void (T::*fn)()) {
+        type.actions.push_back({name, ArgKind::None, [fn](Component& c, const nlohmann::json&) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+    TypeBuilder& Action(const std::string& name, void (T::*fn)(bool)) {
+        type.actions.push_back({name, ArgKind::Bool, [fn](Component& c, const nlohmann::json& a) { (static_cast<T&>(c).*fn)(a.get<bool>()); }});
+        return *this;
+    }
+    TypeBuilder& Action(const std::string& name, void (T::*fn)(int)) {
+        type.actions.push_back({name, ArgKind::Int, [fn](Component& c, const nlohmann::json& a) { (static_cast<T&>(c).*fn)(a.get<int>()); }});
+        return *this;
+    }
+    TypeBuilder& Action(const std::string& name, void (T::*fn)(float)) {
+        type.actions.push_back({name, ArgKind::Float, [fn](Component& c, const nlohmann::json& a) { (static_cast<T&>(c).*fn)(a.get<float>()); }});
+        return *this;
+    }
+    TypeBuilder& Action(const std::string& name, void (T::*fn)(std::string)) {
+        type.actions.push_back({name, ArgKind::String, [fn](Component& c, const nlohmann::json& a) { (static_cast<T&>(c).*fn)(a.get<std::string>()); }});
+        return *this;
+    }
+
+private:
+    ComponentType& type;
+    TypeRegistry& registry;
+};
+
+class TypeRegistry {
+public:
+    TypeRegistry();
+
+    // Registers T under `name`; with a base name, T also has every field and action of that base type.
+    // An abstract T (or one without a default constructor) can only be a base.
+    template <class T>
+    TypeBuilder<T> Register(const std::string& name, const std::string& baseName = {}) {
+        auto t = std::make_unique<ComponentType>();
+        t->name = name;
+        t->type = typeid(T);
+        t->base = baseName.empty() ? nullptr : Find(baseName);
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            t->add = [](GameObject& o) -> Component* { return o.AddComponent<T>(); };
+        t->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        ComponentType& ref = *t;
+        byName[name] = std::move(t);
+        byType[typeid(T)] = &ref;
+        return TypeBuilder<T>(ref, *this);
+    }
+    const ComponentType* Find(const std::string& name) const;
+    const ComponentType* FindByIndex(std::type_index t) const {
+        auto it = byType.find(t);
+        return it == byType.end() ? nullptr : it->second;
+    }
+    template <class T>
+    const ComponentType* FindFor() const {
+        return FindByIndex(typeid(T));
+    }
+
+    // Names of an enumeration's members by value (0, 1, 2, ...), as level data writes them.
+    template <class E>
+    void RegisterEnum(std::vector<std::string> names) {
+        enums[typeid(E)] = std::move(names);
+    }
+    const std::vector<std::string>* EnumNames(std::type_index e) const;
+
+private:
+    std::map<std::string, std::unique_ptr<ComponentType>> byName;
+    std::map<std::type_index, ComponentType*> byType;
+    std::map<std::type_index, std::vector<std::string>> enums;
+};
+
+}  // namespace sh
