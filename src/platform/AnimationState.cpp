@@ -10,7 +10,7 @@ namespace sh {
 
 namespace {
 // A frame that spans more loops than this (a tiny animation, a huge step) fires only the last ones.
-constexpr long kMaxLoopsPerUpdate = 64;
+constexpr double kMaxLoopsPerUpdate = 64;
 }  // namespace
 
 float TrackEntry::animationTime() const {
@@ -62,7 +62,7 @@ bool AnimationState::FireComplete(TrackEntry& entry) {
 }
 
 void AnimationState::Update(float seconds) {
-    if (!currentEntry || seconds < 0) return;
+    if (!currentEntry || !(seconds >= 0)) return;  // also refuses NaN
     // Handlers may replace the entry; keep this one alive until we are done with it.
     std::shared_ptr<TrackEntry> keep = currentEntry;
     TrackEntry& e = *keep;
@@ -71,7 +71,8 @@ void AnimationState::Update(float seconds) {
         if (e.delayElapsed < e.delay) return;
         seconds = e.delayElapsed - e.delay;
     }
-    float step = seconds * std::max(e.timeScale, 0.f);
+    float step = seconds * e.timeScale;
+    if (!(step >= 0) || !std::isfinite(step)) step = 0;
     // The first step after the start includes time 0, so keys at 0 fire once.
     float from = e.started ? e.trackTime : -1.f;
     float to = e.trackTime + step;
@@ -94,11 +95,13 @@ void AnimationState::Update(float seconds) {
         if (from < d && d <= to) FireComplete(e);
         return;
     }
-    long firstLoop = static_cast<long>(std::floor(std::max(from, 0.f) / d));
-    long lastLoop = static_cast<long>(std::floor(to / d));
-    firstLoop = std::max(firstLoop, lastLoop - kMaxLoopsPerUpdate);
-    for (long k = firstLoop; k <= lastLoop; ++k) {
-        double base = static_cast<double>(k) * d;
+    double lastLoop = std::floor(static_cast<double>(to) / d);
+    double firstLoop =
+        std::max(std::floor(std::max(from, 0.f) / static_cast<double>(d)), lastLoop - kMaxLoopsPerUpdate);
+    // Counted, not stepped by k += 1: at huge track times adding 1 no longer changes a double.
+    const int passes = static_cast<int>(lastLoop - firstLoop);
+    for (int i = 0; i <= passes; ++i) {
+        double base = (firstLoop + i) * d;
         for (const auto& key : anim.events) {
             double t = base + key.time;
             if (t > from && t <= to && !FireEvent(e, key)) return;

@@ -1,6 +1,7 @@
 #include "platform/SkeletonData.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
@@ -527,6 +528,30 @@ SkeletonDataLoad LoadSkeletonData(const std::string& path) {
         return result;
     }
     return ParseSkeletonData(*text, path);
+}
+
+RigFolderCheck CheckRigFolder(const std::string& folder) {
+    RigFolderCheck check;
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    if (ec) {
+        check.errors.push_back(folder + ": (folder): cannot be listed (" + ec.message() + ")");
+        return check;
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        SkeletonDataLoad load = LoadSkeletonData(f.string());
+        check.errors.insert(check.errors.end(), load.errors.begin(), load.errors.end());
+        if (!load.data) continue;
+        std::string line = f.string() + ": " + std::to_string(load.data->bones.size()) + " bones, " +
+                           std::to_string(load.data->slots.size()) + " slots, " +
+                           std::to_string(load.data->skins.size()) + " skins, animations:";
+        for (const auto& a : load.data->animations) line += " " + a.name;
+        check.details.push_back(std::move(line));
+    }
+    return check;
 }
 
 }  // namespace sh

@@ -132,4 +132,11 @@ struct SkeletonDataLoad {
 SkeletonDataLoad ParseSkeletonData(std::string_view text, const std::string& file);
 SkeletonDataLoad LoadSkeletonData(const std::string& path);
 
+struct RigFolderCheck {
+    std::vector<std::string> errors;   // every error of every file
+    std::vector<std::string> details;  // one line per valid rig: its bones, slots, skins and animations
+};
+// Loads every *.json in `folder` (data/rigs), in name order, as start-up would.
+RigFolderCheck CheckRigFolder(const std::string& folder);
+
 }  // namespace sh

@@ -1,6 +1,8 @@
 // Track 0: completion, events, time scale, start delay, replacing the animation from a handler.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,24 @@ TEST(AnimationState, UnknownAnimationKeepsTheCurrentOneAndLogs) {
     bad->timeScale = 3;  // callers may still set fields on what they got back
     state.Update(0.3f);
     EXPECT_NEAR(swing->trackTime, 0.6f, 1e-5f);
+}
+
+TEST(AnimationState, BadClockValuesDoNotCorruptTheTrack) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float seconds, timeScale;
+    };
+    for (Case c :
+         {Case{nan, 1}, Case{-1, 1}, Case{0.1f, nan}, Case{0.1f, -2}, Case{inf, 1}, Case{1e30f, 1}}) {
+        AnimationState state(test::ArmRig());
+        auto entry = state.SetAnimation("swing", true);
+        entry->timeScale = c.timeScale;
+        state.Update(c.seconds);
+        state.Update(c.seconds);
+        EXPECT_TRUE(std::isfinite(entry->trackTime)) << c.seconds << " x " << c.timeScale;
+        EXPECT_GE(entry->animationTime(), 0.f);
+        EXPECT_LE(entry->animationTime(), 1.f);
+    }
 }
 
 TEST(AnimationState, EmptyAnimationCompletesOnceOnItsFirstStep) {

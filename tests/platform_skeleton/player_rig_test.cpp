@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "platform/Files.h"
 #include "platform/Skeleton.h"
 #include "platform/SkeletonDataCache.h"
 #include "support/TestEngine.h"
@@ -51,6 +52,13 @@ TEST(PlayerRig, HasEveryAnimationTheStatesPlay) {
     ASSERT_TRUE(headoff);
     EXPECT_NE(headoff->FindAnimation("animation"), nullptr);
     ExpectOnlyPlayerSprites(*headoff);
+}
+
+TEST(PlayerRig, EveryShippedRigIsValid) {
+    test::TestEngine e;
+    RigFolderCheck check = CheckRigFolder(Files::Join(e->resourceFolder(), "rigs"));
+    EXPECT_TRUE(check.errors.empty()) << check.errors.front();
+    EXPECT_GE(check.details.size(), 2u);
 }
 
 TEST(PlayerRig, LoopingAnimationsEndWhereTheyStart) {

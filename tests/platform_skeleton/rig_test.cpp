@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/AnimationState.h"
+#include "platform/Files.h"
 #include "platform/Skeleton.h"
 #include "platform/SkeletonData.h"
 #include "platform_skeleton/RigFixture.h"
+#include "support/TestEngine.h"
 
 namespace sh {
 namespace {
@@ -201,6 +204,23 @@ TEST(RigFile, MissingFileIsAnErrorNamingIt) {
     ASSERT_EQ(load.errors.size(), 1u);
     EXPECT_EQ(load.errors[0].rfind("/nonexistent/rigs/ghost.json: (document): cannot be read", 0), 0u)
         << load.errors[0];
+}
+
+TEST(RigFile, FolderCheckReportsEveryBadFileAndListsTheGoodOnes) {
+    test::TempDir dir;
+    std::ofstream(Files::Join(dir.path, "arm.json")) << test::kArmRig;
+    std::ofstream(Files::Join(dir.path, "bad.json"))
+        << R"({"format": 1, "bones": [{"name": "a", "parent": "b"}]})";
+    std::ofstream(Files::Join(dir.path, "notes.txt")) << "not a rig";
+    RigFolderCheck check = CheckRigFolder(dir.path);
+    EXPECT_EQ(check.errors, (std::vector<std::string>{Files::Join(dir.path, "bad.json") +
+                                                      ": bones[0].parent: no bone named 'b'"}));
+    ASSERT_EQ(check.details.size(), 1u);
+    EXPECT_NE(
+        check.details[0].find("arm.json: 3 bones, 2 slots, 2 skins, animations: edges empty mixed swing"),
+        std::string::npos)
+        << check.details[0];
+    EXPECT_EQ(CheckRigFolder(dir.path + "/missing").errors.size(), 1u);
 }
 
 }  // namespace
