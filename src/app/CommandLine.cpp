@@ -30,26 +30,43 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             return true;
         };
         std::string v;
-        if (a == "--headless") cl.headless = true;
-        else if (a == "--fullscreen") cl.fullscreen = true;
-        else if (a == "--check-data") cl.checkData = true;
-        else if (a == "--verbose") cl.verbose = true;
-        else if (a == "--help" || a == "-h") cl.help = true;
+        if (a == "--headless")
+            cl.headless = true;
+        else if (a == "--fullscreen")
+            cl.fullscreen = true;
+        else if (a == "--check-data")
+            cl.checkData = true;
+        else if (a == "--verbose")
+            cl.verbose = true;
+        else if (a == "--help" || a == "-h")
+            cl.help = true;
         else if (a == "--frames") {
             std::int64_t n = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, n) || n < 0) { error = "--frames wants a whole number of 0 or more, not " + v; return std::nullopt; }
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames wants a whole number of 0 or more, not " + v;
+                return std::nullopt;
+            }
             cl.frames = n;
         } else if (a == "--at-frame") {
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, cl.atFrame) || cl.atFrame < 1) { error = "--at-frame wants a frame number of 1 or more, not " + v; return std::nullopt; }
+            if (!ParseNumber(v, cl.atFrame) || cl.atFrame < 1) {
+                error = "--at-frame wants a frame number of 1 or more, not " + v;
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, cl.seed)) { error = "--seed wants a whole number, not " + v; return std::nullopt; }
+            if (!ParseNumber(v, cl.seed)) {
+                error = "--seed wants a whole number, not " + v;
+                return std::nullopt;
+            }
             cl.seedGiven = true;
         } else if (a == "--data-dir") {
             if (!value(cl.dataDir)) return std::nullopt;
-            if (cl.dataDir.empty()) { error = "--data-dir wants a folder"; return std::nullopt; }
+            if (cl.dataDir.empty()) {
+                error = "--data-dir wants a folder";
+                return std::nullopt;
+            }
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) return std::nullopt;
         } else {

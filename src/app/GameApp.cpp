@@ -9,6 +9,9 @@
 #include "core/GameBootstrap.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/InputDevices.h"
+#include "platform/Renderer.h"
 
 namespace sh {
 
@@ -16,7 +19,9 @@ int RunGame(const CommandLine& cl) {
     EngineOptions eo;
     eo.headless = cl.headless || !cl.screenshot.empty();
     eo.dataDir = cl.dataDir;
-    eo.seed = cl.seedGiven ? cl.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    eo.seed = cl.seedGiven
+                  ? cl.seed
+                  : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Engine engine(eo);
 
     if (cl.checkData) {
@@ -40,6 +45,9 @@ int RunGame(const CommandLine& cl) {
         std::fprintf(stderr, "stillhouse: no display could be opened; try --headless\n");
         return 1;
     }
+    engine.AddSystem<Renderer>(engine, display);
+    engine.AddSystem<EventSystem>(engine);
+    engine.AddSystem<InputDevices>(engine);
     BuildGame(engine);
 
     const float headlessFrame = 1.f / 60.f;

@@ -10,7 +10,9 @@
 
 namespace sh {
 
-Atlas::~Atlas() { Clear(); }
+Atlas::~Atlas() {
+    Clear();
+}
 
 void Atlas::Clear() {
     ReleaseTextures();
@@ -68,7 +70,8 @@ std::string Atlas::Load(const std::string& jsonPath, const std::string& pngPath)
             }
         if (!list) return jsonPath + ": frames: missing";
     }
-    if (!list || !list->is_array()) return jsonPath + ": " + (listPath.empty() ? "top level" : listPath) + ": not an array";
+    if (!list || !list->is_array())
+        return jsonPath + ": " + (listPath.empty() ? "top level" : listPath) + ": not an array";
 
     std::vector<SpriteFrame> loaded;
     std::unordered_map<std::string, int> names;
@@ -88,10 +91,10 @@ std::string Atlas::Load(const std::string& jsonPath, const std::string& pngPath)
             return where + ".name: missing or not a text";
         f.name = e["name"].get<std::string>();
         float x = 0, y = 0, w = 0, h = 0;
-        for (auto [key, out, req] : {std::tuple{"x", &x, true}, std::tuple{"y", &y, true}, std::tuple{"w", &w, true},
-                                     std::tuple{"h", &h, true}, std::tuple{"pivotX", &f.pivot.x, false},
-                                     std::tuple{"pivotY", &f.pivot.y, false},
-                                     std::tuple{"pixelsPerUnit", &f.pixelsPerUnit, false}})
+        for (auto [key, out, req] :
+             {std::tuple{"x", &x, true}, std::tuple{"y", &y, true}, std::tuple{"w", &w, true},
+              std::tuple{"h", &h, true}, std::tuple{"pivotX", &f.pivot.x, false},
+              std::tuple{"pivotY", &f.pivot.y, false}, std::tuple{"pixelsPerUnit", &f.pixelsPerUnit, false}})
             if (auto err = number(key, *out, req); !err.empty()) return err;
         f.x = static_cast<int>(x);
         f.y = static_cast<int>(y);
@@ -111,11 +114,12 @@ std::string Atlas::Load(const std::string& jsonPath, const std::string& pngPath)
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(image);
     if (!argb) return pngPath + ": cannot convert the image: " + SDL_GetError();
+    const int imageW = argb->w, imageH = argb->h;
     for (const auto& f : loaded)
-        if (f.x + f.w > argb->w || f.y + f.h > argb->h) {
+        if (f.x + f.w > imageW || f.y + f.h > imageH) {
             SDL_FreeSurface(argb);
-            return jsonPath + ": " + f.name + ": the frame reaches outside the " + std::to_string(argb->w) + " x " +
-                   std::to_string(argb->h) + " image";
+            return jsonPath + ": " + f.name + ": the frame reaches outside the " + std::to_string(imageW) +
+                   " x " + std::to_string(imageH) + " image";
         }
     SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
     pixels = argb;

@@ -6,12 +6,24 @@
 
 namespace sh {
 
-Transform& Component::transform() const { return owner->transform(); }
-Engine& Component::engine() const { return owner->engine(); }
-const Time& Component::time() const { return engine().time(); }
-Random& Component::random() const { return engine().random(); }
-Log& Component::log() const { return engine().log(); }
-const std::string& Component::name() const { return owner->name; }
+Transform& Component::transform() const {
+    return owner->transform();
+}
+Engine& Component::engine() const {
+    return owner->engine();
+}
+const Time& Component::time() const {
+    return engine().time();
+}
+Random& Component::random() const {
+    return engine().random();
+}
+Log& Component::log() const {
+    return engine().log();
+}
+const std::string& Component::name() const {
+    return owner->name;
+}
 
 void Component::SetEnabled(bool value) {
     if (enabledFlag == value) return;
@@ -62,9 +74,15 @@ SequenceHandle Component::StartSequence(Task task, std::string sequenceName) {
     return engine().sequences().Start(this, std::move(task), std::move(sequenceName));
 }
 
-void Component::StopSequence(SequenceHandle h) { engine().sequences().Stop(h); }
-void Component::StopAllSequences() { engine().sequences().StopAll(this); }
-bool Component::IsSequenceRunning(SequenceHandle h) const { return engine().sequences().IsRunning(h); }
+void Component::StopSequence(SequenceHandle h) {
+    engine().sequences().Stop(h);
+}
+void Component::StopAllSequences() {
+    engine().sequences().StopAll(this);
+}
+bool Component::IsSequenceRunning(SequenceHandle h) const {
+    return engine().sequences().IsRunning(h);
+}
 
 namespace {
 Task InvokeAfter(std::function<void()> fn, float delay) {

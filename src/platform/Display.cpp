@@ -3,13 +3,22 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/SdlEvents.h"
+
 namespace sh {
 
 Display::Display(Engine& eng, DisplayOptions opts) : engine(eng), options(std::move(opts)) {
+    // Headless runs have no window and no event source; tests feed input to the input systems directly.
+    if (!options.headless) {
+        events = &SdlEvents::Of(engine);
+        eventListener = events->Add([this](const SDL_Event& e) { OnSdlEvent(e); });
+    }
     if (options.headless) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        surface =
+            SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
-        if (!renderer) engine.log().Error(std::string("cannot create the offscreen renderer: ") + SDL_GetError());
+        if (!renderer)
+            engine.log().Error(std::string("cannot create the offscreen renderer: ") + SDL_GetError());
         return;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -26,7 +35,8 @@ Display::Display(Engine& eng, DisplayOptions opts) : engine(eng), options(std::m
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
         engine.log().Error(std::string("cannot open a window: ") + SDL_GetError());
         return;
@@ -40,6 +50,7 @@ Display::Display(Engine& eng, DisplayOptions opts) : engine(eng), options(std::m
 }
 
 Display::~Display() {
+    if (events) events->Remove(eventListener);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (surface) SDL_FreeSurface(surface);
@@ -60,33 +71,29 @@ int Display::pixelHeight() const {
     return h;
 }
 
-void Display::PollInput() {
-    if (options.headless) return;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                engine.Quit();
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
+void Display::OnSdlEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            engine.Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine.SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine.SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 engine.SetPaused(true);
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 engine.SetPaused(false);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    engine.SetPaused(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-                    engine.SetPaused(false);
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                onRenderReset.Invoke();
-                break;
-            default:
-                break;
-        }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            onRenderReset.Invoke();
+            break;
+        default:
+            break;
     }
 }
 
@@ -104,7 +111,8 @@ bool Display::SaveScreenshot(const std::string& path) {
     SDL_Surface* owned = nullptr;
     if (!shot) {
         owned = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!owned || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels, owned->pitch) != 0) {
+        if (!owned || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels,
+                                           owned->pitch) != 0) {
             engine.log().Error(std::string("cannot read the screen: ") + SDL_GetError());
             if (owned) SDL_FreeSurface(owned);
             return false;

@@ -9,8 +9,11 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace sh {
+
+class SdlEvents;
 
 struct DisplayOptions {
     bool headless = false;
@@ -33,8 +36,6 @@ public:
     SDL_Surface* offscreenSurface() const { return surface; }
     bool headless() const { return options.headless; }
 
-    // Pumps window events: quit, focus and minimise (pause), renderer resets.
-    void PollInput() override;
     // Clears and presents a blank frame, unless a renderer has taken over drawing.
     void Render() override;
     // Set by the Renderer while it draws the frames itself.
@@ -46,12 +47,18 @@ public:
     bool SaveScreenshot(const std::string& path);
 
 private:
+    // Window events from the SDL event hub: quit, focus and minimise (pause), going to the background,
+    // renderer resets.
+    void OnSdlEvent(const SDL_Event& e);
+
     Engine& engine;
     DisplayOptions options;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;
     bool videoInit = false;
+    SdlEvents* events = nullptr;
+    ListenerId eventListener = 0;
     bool externalRenderer = false;
 };
 

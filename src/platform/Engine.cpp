@@ -8,8 +8,8 @@
 #include "platform/KeyValueStore.h"
 #include "platform/PlatformTypes.h"
 #include "platform/PrefabLibrary.h"
-#include "platform/TypeRegistry.h"
 #include "platform/Scene.h"
+#include "platform/TypeRegistry.h"
 
 #ifndef STILLHOUSE_DEFAULT_DATA_DIR
 #define STILLHOUSE_DEFAULT_DATA_DIR "data"
@@ -38,10 +38,7 @@ std::string PrefFolder() {
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : opts(std::move(options)),
-      randomValue(opts.seed),
-      sequenceRunner(*this),
-      tweenEngine(timeValue) {
+    : opts(std::move(options)), randomValue(opts.seed), sequenceRunner(*this), tweenEngine(timeValue) {
     logValue.SetEcho(opts.echoLog);
     dataFolderPath = FirstOf(opts.dataDir, "STILLHOUSE_DATA_DIR", "");
     if (dataFolderPath.empty()) dataFolderPath = PrefFolder();
@@ -89,12 +86,15 @@ struct Hasher {
         for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     }
     template <class T>
-    void Value(const T& v) { Bytes(&v, sizeof v); }
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
     void Object(const GameObject& o) {
         Bytes(o.name.data(), o.name.size());
         Value(o.activeSelf());
         Value(o.layer);
-        Vector3 p = o.transform().localPosition(), r = o.transform().localEulerAngles(), s = o.transform().localScale();
+        Vector3 p = o.transform().localPosition(), r = o.transform().localEulerAngles(),
+                s = o.transform().localScale();
         Value(p);
         Value(r);
         Value(s);

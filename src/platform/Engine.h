@@ -1,6 +1,7 @@
 #pragma once
 // One engine instance: time, chance, log, task queue, scene, sequences, tweens, storage, and the systems
-// (physics, rendering, sound, input) that later plug in. Nothing here is global, so every test builds its own.
+// (physics, rendering, sound, input) that later plug in. Nothing here is global, so every test builds its
+// own.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -44,7 +45,8 @@ struct EngineOptions {
     bool headless = false;
     // Persistent data folder; empty means STILLHOUSE_DATA_DIR, then the platform's preference folder.
     std::string dataDir;
-    // Read-only game data (level data, recipes, rigs); empty means STILLHOUSE_RESOURCES, then the built-in path.
+    // Read-only game data (level data, recipes, rigs); empty means STILLHOUSE_RESOURCES, then the built-in
+    // path.
     std::string resourceDir;
     // Baked art; empty means STILLHOUSE_ASSETS, then the build folder's.
     std::string assetDir;
@@ -77,7 +79,9 @@ public:
     bool headless() const { return opts.headless; }
 
     // Wall clock for calendar days; tests replace it.
-    std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
+    std::function<std::chrono::system_clock::time_point()> clock = [] {
+        return std::chrono::system_clock::now();
+    };
 
     // Frames per second the loop aims for; -1 means as fast as the display allows.
     int targetFrameRate = -1;

@@ -39,14 +39,23 @@ void LevelEvent::Invoke() const {
 
 namespace codec {
 
-std::string CheckBool(const nlohmann::json& j) { return j.is_boolean() ? "" : "expected true or false"; }
-std::string CheckInt(const nlohmann::json& j) { return j.is_number_integer() ? "" : "expected a whole number"; }
-std::string CheckFloat(const nlohmann::json& j) { return j.is_number() ? "" : "expected a number"; }
-std::string CheckString(const nlohmann::json& j) { return j.is_string() ? "" : "expected a string"; }
+std::string CheckBool(const nlohmann::json& j) {
+    return j.is_boolean() ? "" : "expected true or false";
+}
+std::string CheckInt(const nlohmann::json& j) {
+    return j.is_number_integer() ? "" : "expected a whole number";
+}
+std::string CheckFloat(const nlohmann::json& j) {
+    return j.is_number() ? "" : "expected a number";
+}
+std::string CheckString(const nlohmann::json& j) {
+    return j.is_string() ? "" : "expected a string";
+}
 
 std::string CheckVector(const nlohmann::json& j, int minSize, int maxSize) {
     std::string want = minSize == maxSize ? "a list of " + std::to_string(minSize) + " numbers"
-                                          : "a list of " + std::to_string(minSize) + " to " + std::to_string(maxSize) + " numbers";
+                                          : "a list of " + std::to_string(minSize) + " to " +
+                                                std::to_string(maxSize) + " numbers";
     if (!j.is_array() || static_cast<int>(j.size()) < minSize || static_cast<int>(j.size()) > maxSize)
         return "expected " + want;
     for (const auto& e : j)
@@ -118,13 +127,15 @@ std::string CheckEvent(const nlohmann::json& j) {
     for (std::size_t i = 0; i < j.size(); ++i) {
         const auto& a = j[i];
         std::string at = "[" + std::to_string(i) + "]";
-        if (!a.is_object()) return at + ": expected {\"target\": path, \"call\": \"Type.Action\", \"arg\": value}";
+        if (!a.is_object())
+            return at + ": expected {\"target\": path, \"call\": \"Type.Action\", \"arg\": value}";
         for (auto& [k, v] : a.items()) {
             if (k != "target" && k != "call" && k != "arg") return at + "." + k + ": unknown key";
             (void)v;
         }
         if (!a.contains("target") || !a["target"].is_string()) return at + ".target: expected a path";
-        if (!a.contains("call") || !a["call"].is_string() || a["call"].get<std::string>().find('.') == std::string::npos)
+        if (!a.contains("call") || !a["call"].is_string() ||
+            a["call"].get<std::string>().find('.') == std::string::npos)
             return at + ".call: expected \"Type.Action\"";
     }
     return {};

@@ -47,10 +47,10 @@ struct PrefabRef {
 // A level-data event: a list of actions on named objects of the same template.
 struct LevelEventAction {
     Ref<GameObject> object;
-    Ref<Component> component;                 // empty for the object's own actions (GameObject.SetActive)
+    Ref<Component> component;  // empty for the object's own actions (GameObject.SetActive)
     const ActionDesc* action = nullptr;
     nlohmann::json arg;
-    std::string call;                         // "Type.Action", for logs
+    std::string call;  // "Type.Action", for logs
 };
 
 class LevelEvent {
@@ -107,12 +107,18 @@ struct FieldCodec<std::string> : ValueCodecBase<std::string> {
 };
 template <>
 struct FieldCodec<Vector2> : ValueCodecBase<Vector2> {
-    static std::string Check(const nlohmann::json& j, const TypeRegistry&) { return codec::CheckVector(j, 2, 2); }
-    static void Apply(Vector2& v, const nlohmann::json& j, BuildContext&) { v = {j[0].get<float>(), j[1].get<float>()}; }
+    static std::string Check(const nlohmann::json& j, const TypeRegistry&) {
+        return codec::CheckVector(j, 2, 2);
+    }
+    static void Apply(Vector2& v, const nlohmann::json& j, BuildContext&) {
+        v = {j[0].get<float>(), j[1].get<float>()};
+    }
 };
 template <>
 struct FieldCodec<Vector3> : ValueCodecBase<Vector3> {
-    static std::string Check(const nlohmann::json& j, const TypeRegistry&) { return codec::CheckVector(j, 2, 3); }
+    static std::string Check(const nlohmann::json& j, const TypeRegistry&) {
+        return codec::CheckVector(j, 2, 3);
+    }
     static void Apply(Vector3& v, const nlohmann::json& j, BuildContext&) {
         v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.f};
     }
@@ -124,7 +130,9 @@ struct FieldCodec<Color> : ValueCodecBase<Color> {
 };
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : ValueCodecBase<E> {
-    static std::string Check(const nlohmann::json& j, const TypeRegistry& reg) { return codec::CheckEnum(j, reg, typeid(E)); }
+    static std::string Check(const nlohmann::json& j, const TypeRegistry& reg) {
+        return codec::CheckEnum(j, reg, typeid(E));
+    }
     static void Apply(E& v, const nlohmann::json& j, BuildContext& ctx) {
         v = static_cast<E>(codec::ReadEnum(j, *ctx.types, typeid(E)));
     }
@@ -132,7 +140,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : ValueCodecBase<E> {
 
 // A list of plain values.
 template <class V>
-struct FieldCodec<std::vector<V>, std::enable_if_t<FieldCodec<V>::kind == FieldKind::Value>> : ValueCodecBase<V> {
+struct FieldCodec<std::vector<V>, std::enable_if_t<FieldCodec<V>::kind == FieldKind::Value>>
+    : ValueCodecBase<V> {
     static std::string Check(const nlohmann::json& j, const TypeRegistry& reg) {
         if (!j.is_array()) return "expected a list";
         for (std::size_t i = 0; i < j.size(); ++i) {
@@ -157,7 +166,9 @@ struct FieldCodec<Ref<GameObject>> {
     static constexpr FieldKind kind = FieldKind::Reference;
     static std::type_index Target() { return typeid(GameObject); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) { return codec::CheckString(j); }
-    static void Apply(Ref<GameObject>& v, const nlohmann::json& j, BuildContext& ctx) { v = ctx.Resolve(j.get<std::string>()); }
+    static void Apply(Ref<GameObject>& v, const nlohmann::json& j, BuildContext& ctx) {
+        v = ctx.Resolve(j.get<std::string>());
+    }
 };
 
 // A component of the template: the first one of type C on the object at the path.
@@ -197,7 +208,9 @@ struct FieldCodec<LevelEvent> {
     static constexpr FieldKind kind = FieldKind::Event;
     static std::type_index Target() { return typeid(void); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) { return codec::CheckEvent(j); }
-    static void Apply(LevelEvent& v, const nlohmann::json& j, BuildContext& ctx) { codec::ApplyEvent(v, j, ctx); }
+    static void Apply(LevelEvent& v, const nlohmann::json& j, BuildContext& ctx) {
+        codec::ApplyEvent(v, j, ctx);
+    }
 };
 
 template <>
@@ -205,7 +218,9 @@ struct FieldCodec<PrefabRef> {
     static constexpr FieldKind kind = FieldKind::PrefabRef;
     static std::type_index Target() { return typeid(void); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) { return codec::CheckString(j); }
-    static void Apply(PrefabRef& v, const nlohmann::json& j, BuildContext& ctx) { codec::ApplyPrefab(v, j, ctx); }
+    static void Apply(PrefabRef& v, const nlohmann::json& j, BuildContext& ctx) {
+        codec::ApplyPrefab(v, j, ctx);
+    }
 };
 
 template <>

@@ -16,7 +16,9 @@ GameObject::~GameObject() {
     componentList.clear();
 }
 
-Engine& GameObject::engine() const { return sceneRef->engine(); }
+Engine& GameObject::engine() const {
+    return sceneRef->engine();
+}
 
 void GameObject::SetActive(bool value) {
     if (activeSelfFlag == value) return;

@@ -15,7 +15,9 @@ KeyValueStore::KeyValueStore(std::string filePath, Log& logRef) : path(std::move
     Load();
 }
 
-KeyValueStore::~KeyValueStore() { Flush(); }
+KeyValueStore::~KeyValueStore() {
+    Flush();
+}
 
 void KeyValueStore::Load() {
     if (!Files::Exists(path)) return;
@@ -79,10 +81,18 @@ void KeyValueStore::Set(const std::string& key, Value v) {
     changed = true;
 }
 
-void KeyValueStore::SetInt(const std::string& key, int value) { Set(key, value); }
-void KeyValueStore::SetFloat(const std::string& key, float value) { Set(key, value); }
-void KeyValueStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
-bool KeyValueStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
+void KeyValueStore::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void KeyValueStore::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return values.count(key) != 0;
+}
 
 void KeyValueStore::DeleteKey(const std::string& key) {
     if (values.erase(key)) changed = true;

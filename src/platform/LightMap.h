@@ -59,17 +59,26 @@ public:
     int divisor() const { return div; }
 
 private:
+    void BuildFixed(int rb, int gb, int bb) const;
+
     int screenW = 0, screenH = 0, mapW = 0, mapH = 0, div = 2;
-    // Planar float buffers: red, green, blue.
-    std::vector<float> red, green, blue;
-    // Horizontal stretch: for each screen column the left texel and the right texel's weight (0..256).
+    // Texels as four floats in the byte order of an ARGB8888 pixel in memory: blue, green, red, unused.
+    std::vector<float> texels;
+    // Horizontal stretch for the general path: for each screen column the left texel and the right
+    // texel's weight (0..256).
     std::vector<int> column0;
     std::vector<std::uint16_t> columnWeight;
-    // Scratch, sized once: one map row per channel (1.0 light = 4096) and one screen row of multipliers
-    // in the pixels' byte order.
-    mutable std::vector<std::uint16_t> mapRow;
-    mutable std::vector<std::uint16_t> screenRow;
-    mutable std::vector<float> falloffTable;
+    // Scratch, sized once: the map in 16-bit fixed point (2048 = 1.0) laid out in the target's byte order
+    // with one padding texel at each end of a row, a blended map row, and one screen row of multipliers.
+    mutable std::vector<std::uint16_t> fixedMap, blendRow, screenRow;
+    // Falloff over squared distance for the last few (core fraction, exponent) pairs; lights reuse them.
+    struct FalloffTable {
+        float core = -1, exponent = -1;
+        std::vector<float> values;
+    };
+    const float* Falloff(float core, float exponent);
+    std::vector<FalloffTable> falloffTables;
+    std::size_t nextTable = 0;
 };
 
 }  // namespace sh

@@ -8,7 +8,9 @@ void Log::Write(LogLevel level, const std::string& line) {
     lines.push_back(line);
     if (lines.size() > 1000) lines.pop_front();
     if (echo) {
-        const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* tag = level == LogLevel::Error     ? "error: "
+                          : level == LogLevel::Warning ? "warning: "
+                                                       : "";
         std::fprintf(stderr, "%s%s\n", tag, line.c_str());
     }
     if (sink) sink(level, line);

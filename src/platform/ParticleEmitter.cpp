@@ -82,9 +82,9 @@ void ParticleEmitter::Update() {
 
 void ParticleEmitter::Draw(RenderList& list) {
     if (!alive() || particles.empty()) return;
-    if (!frameResolved && renderer) {
+    if (renderer && frameVersion != renderer->atlasVersion()) {
         frame = renderer->FindSprite(sprite);
-        frameResolved = true;
+        frameVersion = renderer->atlasVersion();
     }
     const float z = transform().position().z;
     for (const auto& p : particles) {

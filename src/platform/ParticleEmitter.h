@@ -67,7 +67,7 @@ private:
     bool playing = false;
     Renderer* renderer = nullptr;
     const SpriteFrame* frame = nullptr;
-    bool frameResolved = false;
+    int frameVersion = -1;
     // Own random stream (seeded from the engine's at Awake), so visual effects do not shift the game's draws.
     std::uint32_t seed = 1;
     float Random01();

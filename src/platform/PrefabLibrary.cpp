@@ -17,7 +17,9 @@ namespace {
 constexpr int kFormatVersion = 1;
 constexpr int kMaxNesting = 16;
 
-std::string Key(const std::string& base, const std::string& k) { return base.empty() ? k : base + "." + k; }
+std::string Key(const std::string& base, const std::string& k) {
+    return base.empty() ? k : base + "." + k;
+}
 
 std::optional<Vector3> ReadVec(const nlohmann::json& j, bool allowScalar) {
     if (allowScalar && j.is_number()) {
@@ -25,7 +27,8 @@ std::optional<Vector3> ReadVec(const nlohmann::json& j, bool allowScalar) {
         return Vector3{s, s, 1};
     }
     if (!codec::CheckVector(j, 2, 3).empty()) return std::nullopt;
-    return Vector3{j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : (allowScalar ? 1.f : 0.f)};
+    return Vector3{j[0].get<float>(), j[1].get<float>(),
+                   j.size() > 2 ? j[2].get<float>() : (allowScalar ? 1.f : 0.f)};
 }
 }  // namespace
 
@@ -46,15 +49,20 @@ struct Parser {
     const std::string& file;
     std::vector<std::string>& errors;
 
-    void Error(const std::string& path, const std::string& what) { errors.push_back(file + ": " + path + ": " + what); }
+    void Error(const std::string& path, const std::string& what) {
+        errors.push_back(file + ": " + path + ": " + what);
+    }
 
     void ParseComponent(const nlohmann::json& j, const std::string& path, NodeDef& node) {
         if (!j.is_object()) return Error(path, "expected {\"type\": name, fields...}");
-        if (!j.contains("type") || !j["type"].is_string()) return Error(Key(path, "type"), "missing the component type");
+        if (!j.contains("type") || !j["type"].is_string())
+            return Error(Key(path, "type"), "missing the component type");
         std::string typeName = j["type"].get<std::string>();
         const ComponentType* t = types.Find(typeName);
         if (!t) return Error(Key(path, "type"), "unknown component type \"" + typeName + "\"");
-        if (!t->add) return Error(Key(path, "type"), "\"" + typeName + "\" cannot be placed on its own (it is a base type)");
+        if (!t->add)
+            return Error(Key(path, "type"),
+                         "\"" + typeName + "\" cannot be placed on its own (it is a base type)");
         ComponentDef def;
         def.type = t;
         def.where = file + ": " + path;
@@ -66,7 +74,8 @@ struct Parser {
         node.components.push_back(std::move(def));
     }
 
-    void CheckField(const ComponentType& t, const std::string& k, const nlohmann::json& v, const std::string& path) {
+    void CheckField(const ComponentType& t, const std::string& k, const nlohmann::json& v,
+                    const std::string& path) {
         const FieldDesc* f = t.FindField(k);
         if (!f) return Error(path, "unknown field of " + t.name);
         std::string e = f->check(v, types);
@@ -80,29 +89,40 @@ struct Parser {
         for (auto& [k, v] : j.items()) {
             std::string at = Key(path, k);
             if (k == "name") {
-                if (!v.is_string() || v.get<std::string>().empty()) Error(at, "expected a name");
-                else if (v.get<std::string>().find('/') != std::string::npos) Error(at, "a name may not contain '/'");
-                else node.name = v.get<std::string>();
+                if (!v.is_string() || v.get<std::string>().empty())
+                    Error(at, "expected a name");
+                else if (v.get<std::string>().find('/') != std::string::npos)
+                    Error(at, "a name may not contain '/'");
+                else
+                    node.name = v.get<std::string>();
             } else if (k == "position") {
                 node.position = ReadVec(v, false);
                 if (!node.position) Error(at, "expected [x, y] or [x, y, z]");
             } else if (k == "rotation") {
-                if (!v.is_number()) Error(at, "expected degrees");
-                else node.rotation = v.get<float>();
+                if (!v.is_number())
+                    Error(at, "expected degrees");
+                else
+                    node.rotation = v.get<float>();
             } else if (k == "scale") {
                 node.scale = ReadVec(v, true);
                 if (!node.scale) Error(at, "expected a number or [x, y]");
             } else if (k == "active") {
-                if (!v.is_boolean()) Error(at, "expected true or false");
-                else node.active = v.get<bool>();
+                if (!v.is_boolean())
+                    Error(at, "expected true or false");
+                else
+                    node.active = v.get<bool>();
             } else if (k == "layer") {
-                if (!v.is_string()) Error(at, "expected a layer name");
+                if (!v.is_string())
+                    Error(at, "expected a layer name");
                 else if ((layerByName ? layerByName(v.get<std::string>()) : (v == "Default" ? 0 : -1)) < 0)
                     Error(at, "unknown layer \"" + v.get<std::string>() + "\"");
-                else node.layer = v.get<std::string>();
+                else
+                    node.layer = v.get<std::string>();
             } else if (k == "prefab") {
-                if (!v.is_string() || v.get<std::string>().empty()) Error(at, "expected a template name");
-                else node.prefab = v.get<std::string>();
+                if (!v.is_string() || v.get<std::string>().empty())
+                    Error(at, "expected a template name");
+                else
+                    node.prefab = v.get<std::string>();
             } else if (k == "set") {
                 if (!v.is_object()) {
                     Error(at, "expected {\"Type\": {field: value}}");
@@ -126,7 +146,8 @@ struct Parser {
                     Error(at, "expected a list of components");
                     continue;
                 }
-                for (std::size_t i = 0; i < v.size(); ++i) ParseComponent(v[i], at + "[" + std::to_string(i) + "]", node);
+                for (std::size_t i = 0; i < v.size(); ++i)
+                    ParseComponent(v[i], at + "[" + std::to_string(i) + "]", node);
             } else if (k == "children") {
                 if (!v.is_array()) {
                     Error(at, "expected a list of objects");
@@ -139,7 +160,8 @@ struct Parser {
                     ParseNode(v[i], cp, child, depth + 1);
                     if (child.name.empty() && child.prefab.empty()) Error(cp, "an object needs a name");
                     if (!child.name.empty() && !names.insert(child.name).second)
-                        Error(Key(cp, "name"), "two children named \"" + child.name + "\"; paths need unique names");
+                        Error(Key(cp, "name"),
+                              "two children named \"" + child.name + "\"; paths need unique names");
                     node.children.push_back(std::move(child));
                 }
             } else if (k == "note") {
@@ -148,7 +170,8 @@ struct Parser {
                 Error(at, "unknown key");
             }
         }
-        if (!node.overrides.empty() && node.prefab.empty()) Error(Key(path, "set"), "\"set\" only applies to a nested template (\"prefab\")");
+        if (!node.overrides.empty() && node.prefab.empty())
+            Error(Key(path, "set"), "\"set\" only applies to a nested template (\"prefab\")");
     }
 };
 }  // namespace
@@ -167,7 +190,8 @@ bool PrefabLibrary::AddTemplate(const std::string& name, const std::string& file
         errors.push_back(file + ": expected an object with \"version\" and \"root\"");
         return false;
     }
-    if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<int>() != kFormatVersion)
+    if (!j.contains("version") || !j["version"].is_number_integer() ||
+        j["version"].get<int>() != kFormatVersion)
         errors.push_back(file + ": version: expected " + std::to_string(kFormatVersion));
     for (auto& [k, v] : j.items())
         if (k != "version" && k != "root" && k != "note") errors.push_back(file + ": " + k + ": unknown key");
@@ -181,7 +205,8 @@ bool PrefabLibrary::AddTemplate(const std::string& name, const std::string& file
     Parser p{types, layerByName, file, errors};
     p.ParseNode(j["root"], "root", def->root, 0);
     if (def->root.name.empty()) def->root.name = name.substr(name.find_last_of('/') + 1);
-    if (templates.count(name)) errors.push_back(file + ": a template named \"" + name + "\" is already loaded");
+    if (templates.count(name))
+        errors.push_back(file + ": a template named \"" + name + "\" is already loaded");
     if (errors.size() != before) return false;
     templates[name] = std::move(def);
     return true;
@@ -195,7 +220,8 @@ void PrefabLibrary::LoadFolder(const std::string& folder, std::vector<std::strin
         return;
     }
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); ++it)
         if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
@@ -222,7 +248,8 @@ std::vector<std::string> PrefabLibrary::Names() const {
 }
 
 // The components an object will carry once built: its own and, for a nested template, the template's.
-void PrefabLibrary::CarriedTypes(const NodeDef& node, std::vector<const ComponentType*>& out, int depth) const {
+void PrefabLibrary::CarriedTypes(const NodeDef& node, std::vector<const ComponentType*>& out,
+                                 int depth) const {
     if (depth > kMaxNesting) return;
     if (!node.prefab.empty())
         if (const TemplateDef* t = Find(node.prefab)) CarriedTypes(t->root, out, depth + 1);
@@ -273,7 +300,8 @@ void PrefabLibrary::CheckReference(const TemplateDef& t, const std::string& wher
     for (const ComponentType* c : carried)
         if (c->IsA(target)) return;
     const ComponentType* w = types.FindByIndex(target);
-    errors.push_back(where + ": the object at \"" + p + "\" has no " + (w ? w->name : std::string("component of the kind this field needs")));
+    errors.push_back(where + ": the object at \"" + p + "\" has no " +
+                     (w ? w->name : std::string("component of the kind this field needs")));
 }
 
 void PrefabLibrary::CheckEvent(const TemplateDef& t, const std::string& where, const nlohmann::json& ev,
@@ -310,7 +338,8 @@ void PrefabLibrary::CheckEvent(const TemplateDef& t, const std::string& where, c
             }
             std::vector<const ComponentType*> carried;
             CarriedTypes(*n, carried, 0);
-            bool has = std::any_of(carried.begin(), carried.end(), [&](const ComponentType* c) { return c->IsA(type->type); });
+            bool has = std::any_of(carried.begin(), carried.end(),
+                                   [&](const ComponentType* c) { return c->IsA(type->type); });
             if (!has) {
                 errors.push_back(at + ".target: the object at \"" + p + "\" has no " + typeName);
                 continue;
@@ -319,17 +348,19 @@ void PrefabLibrary::CheckEvent(const TemplateDef& t, const std::string& where, c
         }
         bool hasArg = a.contains("arg");
         const nlohmann::json* arg = hasArg ? &a["arg"] : nullptr;
-        bool fits = argKind == ArgKind::None ? !hasArg
-                    : argKind == ArgKind::Bool ? hasArg && arg->is_boolean()
-                    : argKind == ArgKind::Int ? hasArg && arg->is_number_integer()
+        bool fits = argKind == ArgKind::None    ? !hasArg
+                    : argKind == ArgKind::Bool  ? hasArg && arg->is_boolean()
+                    : argKind == ArgKind::Int   ? hasArg && arg->is_number_integer()
                     : argKind == ArgKind::Float ? hasArg && arg->is_number()
                                                 : hasArg && arg->is_string();
-        static const char* kArgNames[] = {"no argument", "true or false", "a whole number", "a number", "a string"};
+        static const char* kArgNames[] = {"no argument", "true or false", "a whole number", "a number",
+                                          "a string"};
         if (!fits) errors.push_back(at + ".arg: " + call + " takes " + kArgNames[static_cast<int>(argKind)]);
     }
 }
 
-void PrefabLibrary::CheckNode(const TemplateDef& t, const NodeDef& node, std::vector<std::string>& errors, int depth) {
+void PrefabLibrary::CheckNode(const TemplateDef& t, const NodeDef& node, std::vector<std::string>& errors,
+                              int depth) {
     if (!node.prefab.empty()) {
         const TemplateDef* nested = Find(node.prefab);
         if (!nested) {
@@ -339,8 +370,11 @@ void PrefabLibrary::CheckNode(const TemplateDef& t, const NodeDef& node, std::ve
             CarriedTypes(nested->root, carried, 0);
             for (const auto& [typeName, fields] : node.overrides) {
                 const ComponentType* type = types.Find(typeName);
-                bool has = type && std::any_of(carried.begin(), carried.end(), [&](const ComponentType* c) { return c->IsA(type->type); });
-                if (!has) errors.push_back(node.where + ".set." + typeName + ": \"" + node.prefab + "\" has no " + typeName);
+                bool has = type && std::any_of(carried.begin(), carried.end(),
+                                               [&](const ComponentType* c) { return c->IsA(type->type); });
+                if (!has)
+                    errors.push_back(node.where + ".set." + typeName + ": \"" + node.prefab + "\" has no " +
+                                     typeName);
                 if (type) CheckFieldsRefs(t, node.where + ".set." + typeName, *type, fields, errors);
             }
         }
@@ -369,12 +403,14 @@ void PrefabLibrary::CheckFieldsRefs(const TemplateDef& t, const std::string& whe
                 CheckEvent(t, at, v, errors);
                 break;
             case FieldKind::PrefabRef:
-                if (!Find(v.get<std::string>())) errors.push_back(at + ": no template named \"" + v.get<std::string>() + "\"");
+                if (!Find(v.get<std::string>()))
+                    errors.push_back(at + ": no template named \"" + v.get<std::string>() + "\"");
                 break;
             case FieldKind::PrefabRefList:
                 for (std::size_t i = 0; i < v.size(); ++i)
                     if (!Find(v[i].get<std::string>()))
-                        errors.push_back(at + "[" + std::to_string(i) + "]: no template named \"" + v[i].get<std::string>() + "\"");
+                        errors.push_back(at + "[" + std::to_string(i) + "]: no template named \"" +
+                                         v[i].get<std::string>() + "\"");
                 break;
         }
     }
@@ -395,7 +431,8 @@ void PrefabLibrary::Resolve(std::vector<std::string>& errors) {
     };
     visitNode = [&](const std::string& owner, const NodeDef& n) {
         if (!n.prefab.empty() && Find(n.prefab) && !visit(n.prefab))
-            errors.push_back(n.where + ".prefab: \"" + n.prefab + "\" contains \"" + owner + "\" again (a loop)");
+            errors.push_back(n.where + ".prefab: \"" + n.prefab + "\" contains \"" + owner +
+                             "\" again (a loop)");
         for (const auto& c : n.children) visitNode(owner, c);
     };
     std::size_t before = errors.size();

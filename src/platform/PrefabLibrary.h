@@ -84,8 +84,8 @@ public:
 
 private:
     struct Pending;
-    void BuildShape(const NodeDef& node, GameObject& obj, GameObject& contextRoot, std::vector<Pending>& pending,
-                    int depth);
+    void BuildShape(const NodeDef& node, GameObject& obj, GameObject& contextRoot,
+                    std::vector<Pending>& pending, int depth);
     const NodeDef* FindNode(const NodeDef& root, const std::string& path) const;
     void CarriedTypes(const NodeDef& node, std::vector<const ComponentType*>& out, int depth) const;
     void CheckNode(const TemplateDef& t, const NodeDef& node, std::vector<std::string>& errors, int depth);

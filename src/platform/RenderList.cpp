@@ -6,8 +6,8 @@ namespace sh {
 
 void RenderList::Sprite(const SpriteDraw& draw) {
     if (!draw.frame) return;
-    items.push_back({Kind::Sprite, static_cast<std::uint32_t>(sprites.size()), static_cast<std::uint32_t>(items.size()),
-                     draw.key, draw.lit});
+    items.push_back({Kind::Sprite, static_cast<std::uint32_t>(sprites.size()),
+                     static_cast<std::uint32_t>(items.size()), draw.key, draw.lit});
     sprites.push_back(draw);
 }
 
@@ -26,8 +26,8 @@ void RenderList::Sprite(const SpriteFrame& frame, const Affine2& world, Color co
 }
 
 void RenderList::Rect(Vector2 center, Vector2 size, Color color, SortKey key, bool lit) {
-    items.push_back(
-        {Kind::Rect, static_cast<std::uint32_t>(rects.size()), static_cast<std::uint32_t>(items.size()), key, lit});
+    items.push_back({Kind::Rect, static_cast<std::uint32_t>(rects.size()),
+                     static_cast<std::uint32_t>(items.size()), key, lit});
     rects.push_back({center, size, color});
 }
 

@@ -20,7 +20,9 @@ namespace sh {
 
 namespace {
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 
 // Image pixels of a frame (origin top-left, y down) to sprite-local units (pivot at the origin, y up).
 Affine2 ImageToLocal(const SpriteFrame& f, bool flipX, bool flipY) {
@@ -104,14 +106,17 @@ Renderer::Renderer(Engine& eng, Display& disp)
     if (display.sdlRenderer() && SDL_GetRendererInfo(display.sdlRenderer(), &info) == 0)
         isSoftware = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     textCache = std::make_unique<TextCache>(display.sdlRenderer(), engine.log());
-    impl->multiply = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD,
-                                                SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    impl->multiply =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
     display.SetExternalRenderer(true);
     resetListener = display.onRenderReset.Add([this] { OnRenderReset(); });
     const std::string json = Files::Join(engine.assetFolder(), "atlas.json");
     const std::string png = Files::Join(engine.assetFolder(), "atlas.png");
-    if (Files::Exists(json)) LoadAtlas(json, png);
-    else engine.log().Warning("no sprite atlas at " + json + "; sprites will not be drawn");
+    if (Files::Exists(json))
+        LoadAtlas(json, png);
+    else
+        engine.log().Warning("no sprite atlas at " + json + "; sprites will not be drawn");
 }
 
 Renderer::~Renderer() {
@@ -135,8 +140,7 @@ std::string Renderer::LoadAtlas(const std::string& jsonPath, const std::string& 
     std::string error = atlasValue->Load(jsonPath, pngPath);
     if (!error.empty()) engine.log().Error(error);
     impl->missingLogged.clear();
-    for (auto* d : impl->world)
-        if (auto* s = dynamic_cast<SpriteRenderer*>(d)) s->SetSprite(s->spriteName());
+    ++atlasLoads;
     return error;
 }
 
@@ -148,7 +152,9 @@ const SpriteFrame* Renderer::FindSprite(std::string_view name) {
     return f;
 }
 
-SDL_Renderer* Renderer::sdl() const { return display.sdlRenderer(); }
+SDL_Renderer* Renderer::sdl() const {
+    return display.sdlRenderer();
+}
 
 namespace {
 template <class T>
@@ -161,17 +167,37 @@ void RemoveFrom(std::vector<T*>& v, T* p) {
 }
 }  // namespace
 
-void Renderer::AddWorldDrawable(WorldDrawable* d) { AddOnce(impl->world, d); }
-void Renderer::RemoveWorldDrawable(WorldDrawable* d) { RemoveFrom(impl->world, d); }
-void Renderer::AddScreenDrawable(ScreenDrawable* d) { AddOnce(impl->screen, d); }
-void Renderer::RemoveScreenDrawable(ScreenDrawable* d) { RemoveFrom(impl->screen, d); }
-void Renderer::AddLight(Light2D* l) { AddOnce(impl->lights, l); }
-void Renderer::RemoveLight(Light2D* l) { RemoveFrom(impl->lights, l); }
-void Renderer::AddMask(SpriteMask* m) { AddOnce(impl->masks, m); }
-void Renderer::RemoveMask(SpriteMask* m) { RemoveFrom(impl->masks, m); }
+void Renderer::AddWorldDrawable(WorldDrawable* d) {
+    AddOnce(impl->world, d);
+}
+void Renderer::RemoveWorldDrawable(WorldDrawable* d) {
+    RemoveFrom(impl->world, d);
+}
+void Renderer::AddScreenDrawable(ScreenDrawable* d) {
+    AddOnce(impl->screen, d);
+}
+void Renderer::RemoveScreenDrawable(ScreenDrawable* d) {
+    RemoveFrom(impl->screen, d);
+}
+void Renderer::AddLight(Light2D* l) {
+    AddOnce(impl->lights, l);
+}
+void Renderer::RemoveLight(Light2D* l) {
+    RemoveFrom(impl->lights, l);
+}
+void Renderer::AddMask(SpriteMask* m) {
+    AddOnce(impl->masks, m);
+}
+void Renderer::RemoveMask(SpriteMask* m) {
+    RemoveFrom(impl->masks, m);
+}
 
-int Renderer::pixelWidth() const { return display.pixelWidth(); }
-int Renderer::pixelHeight() const { return display.pixelHeight(); }
+int Renderer::pixelWidth() const {
+    return display.pixelWidth();
+}
+int Renderer::pixelHeight() const {
+    return display.pixelHeight();
+}
 
 Camera* Renderer::mainCamera() {
     Camera* c = impl->camera.get();
@@ -226,7 +252,8 @@ bool DrawOne(SDL_Renderer* r, SDL_Texture* atlasTexture, SDL_Surface* atlasPixel
     const Affine2& t = d.toScreen;
     const float w = static_cast<float>(d.src.w), h = static_cast<float>(d.src.h);
     if (d.clip) SDL_RenderSetClipRect(r, d.clip);
-    const bool axisAligned = std::fabs(t.b) < 1e-4f * std::fabs(t.a) && std::fabs(t.c) < 1e-4f * std::fabs(t.d);
+    const bool axisAligned =
+        std::fabs(t.b) < 1e-4f * std::fabs(t.a) && std::fabs(t.c) < 1e-4f * std::fabs(t.d);
     bool ok = true;
     if (axisAligned) {
         const bool fx = t.a < 0, fy = t.d < 0;
@@ -239,21 +266,25 @@ bool DrawOne(SDL_Renderer* r, SDL_Texture* atlasTexture, SDL_Surface* atlasPixel
                 if (d.clip) SDL_RenderSetClipRect(r, nullptr);
                 return false;
             }
-            const std::uint64_t key = (static_cast<std::uint64_t>(d.frame->index) << 40) ^
-                                      (static_cast<std::uint64_t>(d.src.x * 7 + d.src.y * 13 + d.src.w * 31) << 24) ^
-                                      (static_cast<std::uint64_t>(dw) << 12) ^ static_cast<std::uint64_t>(dh) ^
-                                      (static_cast<std::uint64_t>(fx) << 62) ^ (static_cast<std::uint64_t>(fy) << 63);
+            const std::uint64_t key =
+                (static_cast<std::uint64_t>(d.frame->index) << 40) ^
+                (static_cast<std::uint64_t>(d.src.x * 7 + d.src.y * 13 + d.src.w * 31) << 24) ^
+                (static_cast<std::uint64_t>(dw) << 12) ^ static_cast<std::uint64_t>(dh) ^
+                (static_cast<std::uint64_t>(fx) << 62) ^ (static_cast<std::uint64_t>(fy) << 63);
             auto& s = impl.scaled[key];
             if (!s.texture) {
                 s.streak = s.lastUsed + 1 >= impl.frame ? s.streak + 1 : 1;
                 s.lastUsed = impl.frame;
                 if (s.streak >= 3 || (dw == d.src.w && dh == d.src.h)) {
-                    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
+                    SDL_Surface* out =
+                        SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
                     if (out) {
                         SDL_Rect src = d.src;
                         SDL_SetSurfaceBlendMode(atlasPixels, SDL_BLENDMODE_NONE);
-                        if (dw == src.w && dh == src.h) SDL_BlitSurface(atlasPixels, &src, out, nullptr);
-                        else SDL_SoftStretchLinear(atlasPixels, &src, out, nullptr);
+                        if (dw == src.w && dh == src.h)
+                            SDL_BlitSurface(atlasPixels, &src, out, nullptr);
+                        else
+                            SDL_SoftStretchLinear(atlasPixels, &src, out, nullptr);
                         SDL_SetSurfaceBlendMode(atlasPixels, SDL_BLENDMODE_BLEND);
                         auto* px = static_cast<std::uint32_t*>(out->pixels);
                         const int pitch = out->pitch / 4;
@@ -261,7 +292,8 @@ bool DrawOne(SDL_Renderer* r, SDL_Texture* atlasTexture, SDL_Surface* atlasPixel
                             for (int y = 0; y < dh; ++y) std::reverse(px + y * pitch, px + y * pitch + dw);
                         if (fy)
                             for (int y = 0; y < dh / 2; ++y)
-                                std::swap_ranges(px + y * pitch, px + y * pitch + dw, px + (dh - 1 - y) * pitch);
+                                std::swap_ranges(px + y * pitch, px + y * pitch + dw,
+                                                 px + (dh - 1 - y) * pitch);
                         s.texture = SDL_CreateTextureFromSurface(r, out);
                         if (s.texture) SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
                         SDL_FreeSurface(out);
@@ -271,12 +303,13 @@ bool DrawOne(SDL_Renderer* r, SDL_Texture* atlasTexture, SDL_Surface* atlasPixel
             s.lastUsed = impl.frame;
             if (s.texture) {
                 SetMod(s.texture, d.color);
-                SDL_Rect di{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), dw, dh};
+                SDL_Rect di{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), dw,
+                            dh};
                 ok = SDL_RenderCopy(r, s.texture, nullptr, &di) == 0;
             } else {
                 SetMod(tex, d.color);
-                const SDL_RendererFlip flip =
-                    static_cast<SDL_RendererFlip>((fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0));
+                const SDL_RendererFlip flip = static_cast<SDL_RendererFlip>((fx ? SDL_FLIP_HORIZONTAL : 0) |
+                                                                            (fy ? SDL_FLIP_VERTICAL : 0));
                 ok = flip == SDL_FLIP_NONE ? SDL_RenderCopyF(r, tex, &d.src, &dst) == 0
                                            : SDL_RenderCopyExF(r, tex, &d.src, &dst, 0, nullptr, flip) == 0;
             }
@@ -288,8 +321,8 @@ bool DrawOne(SDL_Renderer* r, SDL_Texture* atlasTexture, SDL_Surface* atlasPixel
                                        : SDL_RenderCopyExF(r, tex, &d.src, &dst, 0, nullptr, flip) == 0;
         }
     } else {
-        // Rotated: scale x along the image's x axis, the rest (with a mirror when the determinant is negative)
-        // along its y axis; SDL flips inside the rectangle, then turns about the centre.
+        // Rotated: scale x along the image's x axis, the rest (with a mirror when the determinant is
+        // negative) along its y axis; SDL flips inside the rectangle, then turns about the centre.
         const float sx = std::hypot(t.a, t.b);
         const float det = t.a * t.d - t.b * t.c;
         float sy = det / sx;
@@ -301,7 +334,8 @@ bool DrawOne(SDL_Renderer* r, SDL_Texture* atlasTexture, SDL_Surface* atlasPixel
         SDL_FPoint center{0, fy ? h * sy : 0};
         SDL_FRect dst{origin.x - center.x, origin.y - center.y, w * sx, h * sy};
         SetMod(tex, d.color);
-        ok = SDL_RenderCopyExF(r, tex, &d.src, &dst, angle, &center, fy ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) == 0;
+        ok = SDL_RenderCopyExF(r, tex, &d.src, &dst, angle, &center,
+                               fy ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) == 0;
     }
     if (d.clip) SDL_RenderSetClipRect(r, nullptr);
     return ok;
@@ -353,8 +387,8 @@ void Renderer::DrawWorld(Camera& camera) {
         Vector2 lo, hi;
         mask->WorldBounds(lo, hi);
         Vector2 a = m.worldToScreen.Apply(lo), b = m.worldToScreen.Apply(hi);
-        SDL_Rect rc{static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))),
-                    0, 0};
+        SDL_Rect rc{static_cast<int>(std::lround(std::min(a.x, b.x))),
+                    static_cast<int>(std::lround(std::min(a.y, b.y))), 0, 0};
         rc.w = static_cast<int>(std::lround(std::max(a.x, b.x))) - rc.x;
         rc.h = static_cast<int>(std::lround(std::max(a.y, b.y))) - rc.y;
         if (rc.w > 0 && rc.h > 0) m.maskRects.push_back(rc);
@@ -387,7 +421,8 @@ void Renderer::DrawItems(bool litPass) {
                          rd.size.x * m.pixelsPerUnit, rd.size.y * m.pixelsPerUnit};
             if (fr.x > m.w || fr.y > m.h || fr.x + fr.w < 0 || fr.y + fr.h < 0) continue;
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(r, ToByte(rd.color.r), ToByte(rd.color.g), ToByte(rd.color.b), ToByte(rd.color.a));
+            SDL_SetRenderDrawColor(r, ToByte(rd.color.r), ToByte(rd.color.g), ToByte(rd.color.b),
+                                   ToByte(rd.color.a));
             SDL_RenderFillRectF(r, &fr);
             ++lastStats.itemsDrawn;
             continue;
@@ -446,9 +481,11 @@ void Renderer::DrawItems(bool litPass) {
                         continue;
                     }
                     if (cut.y > p.y) next.push_back({p.x, p.y, p.w, cut.y - p.y});
-                    if (cut.y + cut.h < p.y + p.h) next.push_back({p.x, cut.y + cut.h, p.w, p.y + p.h - cut.y - cut.h});
+                    if (cut.y + cut.h < p.y + p.h)
+                        next.push_back({p.x, cut.y + cut.h, p.w, p.y + p.h - cut.y - cut.h});
                     if (cut.x > p.x) next.push_back({p.x, cut.y, cut.x - p.x, cut.h});
-                    if (cut.x + cut.w < p.x + p.w) next.push_back({cut.x + cut.w, cut.y, p.x + p.w - cut.x - cut.w, cut.h});
+                    if (cut.x + cut.w < p.x + p.w)
+                        next.push_back({cut.x + cut.w, cut.y, p.x + p.w - cut.x - cut.w, cut.h});
                 }
                 pieces.swap(next);
             }
@@ -546,11 +583,12 @@ void Renderer::ApplyLights(Camera& camera) {
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         return;
     }
-    // GPU: the same light map uploaded into a small texture and stretched over the scene with a multiply blend.
+    // GPU: the same light map uploaded into a small texture and stretched over the scene with a multiply
+    // blend.
     if (!m.lightTexture || m.lightTextureW != lights.width() || m.lightTextureH != lights.height()) {
         if (m.lightTexture) SDL_DestroyTexture(m.lightTexture);
-        m.lightTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, lights.width(),
-                                           lights.height());
+        m.lightTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                           lights.width(), lights.height());
         m.lightTextureW = lights.width();
         m.lightTextureH = lights.height();
         if (!m.lightTexture) return;
@@ -572,8 +610,9 @@ void Renderer::DrawScreenLayer() {
     Impl& m = *impl;
     if (m.screen.empty()) return;
     std::vector<ScreenDrawable*> order = m.screen;
-    std::stable_sort(order.begin(), order.end(),
-                     [](ScreenDrawable* a, ScreenDrawable* b) { return a->screenOrder() < b->screenOrder(); });
+    std::stable_sort(order.begin(), order.end(), [](ScreenDrawable* a, ScreenDrawable* b) {
+        return a->screenOrder() < b->screenOrder();
+    });
     m.inScreenPass = true;
     for (ScreenDrawable* d : order)
         if (std::find(m.screen.begin(), m.screen.end(), d) != m.screen.end()) d->DrawScreen(*this);
@@ -622,8 +661,8 @@ void Renderer::DrawScreen(const ScreenQuad& q) {
     DrawOne(r, atlasValue->Texture(r), atlasValue->surface(), isSoftware, m, d);
 }
 
-void Renderer::DrawScreenSprite(const SpriteFrame& frame, const Affine2& localToScreen, Color color, bool flipX,
-                                bool flipY, const SDL_Rect* clip) {
+void Renderer::DrawScreenSprite(const SpriteFrame& frame, const Affine2& localToScreen, Color color,
+                                bool flipX, bool flipY, const SDL_Rect* clip) {
     SDL_Renderer* r = sdl();
     if (!r || color.a <= 0) return;
     ++lastStats.screenQuads;

@@ -64,8 +64,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Replaces the atlas; returns an empty string or the load error (also logged).
+    // Replaces the atlas; returns an empty string or the load error (also logged). SpriteFrame pointers
+    // from the old atlas die here: holders compare atlasVersion() and look their frames up again.
     std::string LoadAtlas(const std::string& jsonPath, const std::string& pngPath);
+    int atlasVersion() const { return atlasLoads; }
     Atlas& atlas() { return *atlasValue; }
     // Frame by name; null (and one log line per unknown name) when it is missing.
     const SpriteFrame* FindSprite(std::string_view name);
@@ -128,6 +130,7 @@ private:
     RenderStats lastStats;
     bool isSoftware = false;
     std::uint64_t resetListener = 0;
+    int atlasLoads = 0;
 };
 
 }  // namespace sh

@@ -37,7 +37,8 @@ int HexDigit(char c) {
 }
 
 std::optional<Color> ParseColor(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     if (!v.empty() && v[0] == '#') {
         v.remove_prefix(1);
         if (v.size() != 6 && v.size() != 8 && v.size() != 3 && v.size() != 4) return std::nullopt;
@@ -64,10 +65,12 @@ std::optional<Color> ParseColor(std::string_view v) {
         Color color;
     };
     static constexpr Named kNames[] = {
-        {"white", {1, 1, 1}},          {"black", {0, 0, 0}},         {"red", {1, 0, 0}},
-        {"green", {0, 1, 0}},          {"blue", {0, 0, 1}},          {"yellow", {1, 1, 0}},
-        {"orange", {1, 0.5f, 0}},      {"purple", {0.63f, 0.13f, 0.94f}}, {"grey", {0.5f, 0.5f, 0.5f}},
-        {"gray", {0.5f, 0.5f, 0.5f}},  {"cyan", {0, 1, 1}},          {"magenta", {1, 0, 1}},
+        {"white", {1, 1, 1}},         {"black", {0, 0, 0}},
+        {"red", {1, 0, 0}},           {"green", {0, 1, 0}},
+        {"blue", {0, 0, 1}},          {"yellow", {1, 1, 0}},
+        {"orange", {1, 0.5f, 0}},     {"purple", {0.63f, 0.13f, 0.94f}},
+        {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}},
+        {"cyan", {0, 1, 1}},          {"magenta", {1, 0, 1}},
     };
     for (const auto& n : kNames)
         if (IEquals(v, n.name)) return n.color;
@@ -90,11 +93,16 @@ std::optional<Tag> MatchTag(std::string_view markup) {
         name = body.substr(0, eq);
         value = body.substr(eq + 1);
     }
-    if (IEquals(name, "b")) tag.kind = TagKind::Bold;
-    else if (IEquals(name, "i")) tag.kind = TagKind::Italic;
-    else if (IEquals(name, "color")) tag.kind = TagKind::Color;
-    else if (IEquals(name, "size")) tag.kind = TagKind::Size;
-    else return std::nullopt;
+    if (IEquals(name, "b"))
+        tag.kind = TagKind::Bold;
+    else if (IEquals(name, "i"))
+        tag.kind = TagKind::Italic;
+    else if (IEquals(name, "color"))
+        tag.kind = TagKind::Color;
+    else if (IEquals(name, "size"))
+        tag.kind = TagKind::Size;
+    else
+        return std::nullopt;
     const bool wantsValue = !tag.closing && (tag.kind == TagKind::Color || tag.kind == TagKind::Size);
     if (wantsValue != !value.empty() && !tag.closing) return std::nullopt;
     if (tag.closing && !value.empty()) return std::nullopt;
@@ -110,13 +118,16 @@ std::optional<Tag> MatchTag(std::string_view markup) {
         }
         float n = 0;
         auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-        if (ec != std::errc() || p != value.data() + value.size() || !(n > 0) || n > 10000) return std::nullopt;
+        if (ec != std::errc() || p != value.data() + value.size() || !(n > 0) || n > 10000)
+            return std::nullopt;
         tag.size = n;
     }
     return tag;
 }
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -137,8 +148,10 @@ std::vector<TextRun> ParseRichText(std::string_view markup, const TextStyle& bas
     TextStyle pendingStyle = style();
     auto flush = [&] {
         if (pending.empty()) return;
-        if (!runs.empty() && runs.back().style == pendingStyle) runs.back().text += pending;
-        else runs.push_back({pending, pendingStyle});
+        if (!runs.empty() && runs.back().style == pendingStyle)
+            runs.back().text += pending;
+        else
+            runs.push_back({pending, pendingStyle});
         pending.clear();
     };
     for (std::size_t i = 0; i < markup.size();) {
@@ -146,8 +159,12 @@ std::vector<TextRun> ParseRichText(std::string_view markup, const TextStyle& bas
             if (auto tag = MatchTag(markup.substr(i))) {
                 flush();
                 switch (tag->kind) {
-                    case TagKind::Bold: bold = tag->closing ? std::max(0, bold - 1) : bold + 1; break;
-                    case TagKind::Italic: italic = tag->closing ? std::max(0, italic - 1) : italic + 1; break;
+                    case TagKind::Bold:
+                        bold = tag->closing ? std::max(0, bold - 1) : bold + 1;
+                        break;
+                    case TagKind::Italic:
+                        italic = tag->closing ? std::max(0, italic - 1) : italic + 1;
+                        break;
                     case TagKind::Color:
                         if (tag->closing) {
                             if (!colors.empty()) colors.pop_back();

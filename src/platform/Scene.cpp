@@ -6,7 +6,9 @@
 
 namespace sh {
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
@@ -28,7 +30,8 @@ GameObject* Scene::Instantiate(const Prefab& prefab, Vector3 worldPosition, Tran
     return Instantiate(prefab, std::optional<Vector3>(worldPosition), parent);
 }
 
-GameObject* Scene::Instantiate(const Prefab& prefab, std::optional<Vector3> worldPosition, Transform* parent) {
+GameObject* Scene::Instantiate(const Prefab& prefab, std::optional<Vector3> worldPosition,
+                               Transform* parent) {
     auto obj = std::make_unique<GameObject>(*this, prefab.name + "(Clone)");
     GameObject* raw = obj.get();
     raw->inLimbo = true;
@@ -133,7 +136,9 @@ void Scene::Unregister(Component* c) {
     c->sceneSlot = SIZE_MAX;
 }
 
-std::size_t Scene::LiveComponentCount() const { return live.size() - liveHoles; }
+std::size_t Scene::LiveComponentCount() const {
+    return live.size() - liveHoles;
+}
 
 template <class Fn>
 void Scene::ForEachLive(Fn fn) {

@@ -15,7 +15,9 @@ void SequenceState::SetWait(WaitKind kind, std::coroutine_handle<> h) {
     waitSetFrame = runner->engineRef().time().frameCount();
 }
 
-void NextFrame::await_suspend(Task::Handle h) const { h.promise().sequence->SetWait(WaitKind::NextFrame, h); }
+void NextFrame::await_suspend(Task::Handle h) const {
+    h.promise().sequence->SetWait(WaitKind::NextFrame, h);
+}
 
 void Seconds::await_suspend(Task::Handle h) const {
     auto* s = h.promise().sequence;

@@ -13,10 +13,12 @@ void SpriteRenderer::SetSprite(std::string name) {
 }
 
 const SpriteFrame* SpriteRenderer::frame() {
-    if (!resolvedValid) {
-        if (!renderer) renderer = engine().GetSystem<Renderer>();
-        resolved = renderer ? renderer->FindSprite(sprite) : nullptr;
-        resolvedValid = renderer != nullptr;
+    if (!renderer) renderer = engine().GetSystem<Renderer>();
+    if (!renderer) return nullptr;
+    if (!resolvedValid || resolvedVersion != renderer->atlasVersion()) {
+        resolved = renderer->FindSprite(sprite);
+        resolvedValid = true;
+        resolvedVersion = renderer->atlasVersion();
     }
     return resolved;
 }

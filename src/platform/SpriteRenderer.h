@@ -42,6 +42,7 @@ private:
     std::string sprite;
     const SpriteFrame* resolved = nullptr;
     bool resolvedValid = false;
+    int resolvedVersion = -1;
     Renderer* renderer = nullptr;
 };
 

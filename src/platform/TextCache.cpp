@@ -16,13 +16,13 @@ namespace sh {
 namespace {
 
 // Path of the best match for `pattern`, and its family.
-std::string MatchFont(const char* pattern, std::string* family) {
+std::string MatchFont(FcConfig* config, const char* pattern, std::string* family) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
     if (!pat) return "";
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPattern* match = FcFontMatch(config, pat, &result);
     std::string path;
     if (match) {
         FcChar8* file = nullptr;
@@ -63,24 +63,31 @@ TextCache::TextCache(SDL_Renderer* r, Log& lg) : renderer(r), log(lg) {
         return;
     }
     ttfInit = true;
-    if (!FcInit()) {
+    // A configuration of our own, released with the cache, rather than fontconfig's process-wide one.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
         log.Error("text: fontconfig cannot start; texts will not be drawn");
         return;
     }
+    struct Release {
+        FcConfig* c;
+        ~Release() { FcConfigDestroy(c); }
+    } release{config};
     std::string family;
-    regularPath = MatchFont("DejaVu Sans", &family);
+    regularPath = MatchFont(config, "DejaVu Sans", &family);
     if (regularPath.empty()) {
-        regularPath = MatchFont("sans-serif", &family);
+        regularPath = MatchFont(config, "sans-serif", &family);
         if (regularPath.empty()) {
             log.Error("text: no font found through fontconfig; texts will not be drawn");
             return;
         }
     }
-    if (family != "DejaVu Sans") log.Warning("text: DejaVu Sans is not installed, using " + family + " (" + regularPath + ")");
+    if (family != "DejaVu Sans")
+        log.Warning("text: DejaVu Sans is not installed, using " + family + " (" + regularPath + ")");
     // Styled faces of the same family when it has them; otherwise SDL_ttf's synthetic styles.
     auto styled = [&](const char* style) {
         std::string fam;
-        std::string p = MatchFont((family + ":style=" + style).c_str(), &fam);
+        std::string p = MatchFont(config, (family + ":style=" + style).c_str(), &fam);
         return p == regularPath ? std::string() : p;
     };
     boldPath = styled("Bold");
@@ -103,7 +110,10 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold, bool italic) {
     pixelSize = std::clamp(pixelSize, 4, 400);
     const std::uint64_t key = static_cast<std::uint64_t>(pixelSize) * 4 + (bold ? 2 : 0) + (italic ? 1 : 0);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    const std::string& styledPath = bold && italic ? boldItalicPath : bold ? boldPath : italic ? italicPath : regularPath;
+    const std::string& styledPath = bold && italic ? boldItalicPath
+                                    : bold         ? boldPath
+                                    : italic       ? italicPath
+                                                   : regularPath;
     const std::string& path = styledPath.empty() ? regularPath : styledPath;
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) {
@@ -155,7 +165,8 @@ TextTexture TextCache::Rasterise(const TextRequest& req, bool makeTexture, int& 
     };
     TTF_Font* lastFont = nullptr;
     for (const auto& run : runs) {
-        TTF_Font* font = Font(static_cast<int>(std::lround(run.style.size)), run.style.bold, run.style.italic);
+        TTF_Font* font =
+            Font(static_cast<int>(std::lround(run.style.size)), run.style.bold, run.style.italic);
         if (!font) continue;
         lastFont = font;
         const SDL_Color color = ToSdl(run.style.color);
@@ -169,7 +180,8 @@ TextTexture TextCache::Rasterise(const TextRequest& req, bool makeTexture, int& 
             std::size_t i = 0;
             while (i < segment.size()) {
                 std::size_t sp = segment.find(' ', i);
-                std::string word = segment.substr(i, sp == std::string::npos ? std::string::npos : sp - i + 1);
+                std::string word =
+                    segment.substr(i, sp == std::string::npos ? std::string::npos : sp - i + 1);
                 i = sp == std::string::npos ? segment.size() : sp + 1;
                 if (req.wrapWidth > 0 && lines.back().w > 0) {
                     std::string trimmed = word;
@@ -201,8 +213,10 @@ TextTexture TextCache::Rasterise(const TextRequest& req, bool makeTexture, int& 
     }
     const int gap = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        totalH += (i + 1 < lines.size() ? static_cast<int>(std::lround(lines[i].skip * (1.f + req.lineSpacing)))
-                                        : lines[i].ascent + lines[i].descent) + gap;
+        totalH +=
+            (i + 1 < lines.size() ? static_cast<int>(std::lround(lines[i].skip * (1.f + req.lineSpacing)))
+                                  : lines[i].ascent + lines[i].descent) +
+            gap;
     outW = totalW;
     outH = totalH;
     TextTexture tex;
@@ -217,8 +231,10 @@ TextTexture TextCache::Rasterise(const TextRequest& req, bool makeTexture, int& 
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
         int x0 = 0;
-        if (req.align == TextAlign::Center) x0 = (totalW - line.w) / 2;
-        else if (req.align == TextAlign::Right) x0 = totalW - line.w;
+        if (req.align == TextAlign::Center)
+            x0 = (totalW - line.w) / 2;
+        else if (req.align == TextAlign::Right)
+            x0 = totalW - line.w;
         for (const Piece& p : line.pieces) {
             if (p.text.find_first_not_of(' ') == std::string::npos) continue;
             SDL_Surface* glyphs = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), p.color);

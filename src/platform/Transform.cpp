@@ -7,8 +7,8 @@
 namespace sh {
 
 Affine2 Affine2::operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine2 Affine2::Inverse() const {
@@ -38,13 +38,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (p) {
         Vector3 ps = p->lossyScale();
         auto safeDiv = [](float v, float s) { return std::fabs(s) < 1e-9f ? v : v / s; };
-        localScaleValue = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        localScaleValue = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
+                           safeDiv(worldScale.z, ps.z)};
     } else {
         localScaleValue = worldScale;
     }
 }
 
-int Transform::childCount() const { return static_cast<int>(owner->children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner->children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     const auto& kids = owner->children();
@@ -78,9 +81,15 @@ Transform* Transform::FindDeep(std::string_view name) const {
     return nullptr;
 }
 
-int Transform::GetSiblingIndex() const { return owner->SiblingIndex(); }
-void Transform::SetSiblingIndex(int index) { owner->SetSiblingIndex(index); }
-void Transform::SetAsLastSibling() { owner->SetSiblingIndex(1 << 30); }
+int Transform::GetSiblingIndex() const {
+    return owner->SiblingIndex();
+}
+void Transform::SetSiblingIndex(int index) {
+    owner->SetSiblingIndex(index);
+}
+void Transform::SetAsLastSibling() {
+    owner->SetSiblingIndex(1 << 30);
+}
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent())
@@ -91,8 +100,12 @@ bool Transform::IsChildOf(const Transform& other) const {
 Affine2 Transform::LocalMatrix() const {
     float rad = localEuler.z * Mathf::Deg2Rad;
     float cs = std::cos(rad), sn = std::sin(rad);
-    return {cs * localScaleValue.x, sn * localScaleValue.x, -sn * localScaleValue.y, cs * localScaleValue.y,
-            localPos.x, localPos.y};
+    return {cs * localScaleValue.x,
+            sn * localScaleValue.x,
+            -sn * localScaleValue.y,
+            cs * localScaleValue.y,
+            localPos.x,
+            localPos.y};
 }
 
 Affine2 Transform::LocalToWorld() const {

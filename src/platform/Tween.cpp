@@ -112,7 +112,9 @@ std::size_t TweenEngine::ActiveCount() const {
 
 namespace Tweens {
 namespace {
-TweenEngine& EngineOf(const GameObject& o) { return o.engine().tweens(); }
+TweenEngine& EngineOf(const GameObject& o) {
+    return o.engine().tweens();
+}
 
 // Interpolates a Vector3 value read by `get` at start and written by `set`.
 TweenPtr Vec3Tween(GameObject& owner, std::function<Vector3()> get, std::function<void(Vector3)> set,
@@ -160,7 +162,10 @@ TweenPtr MoveX(Transform& t, float to, float duration) {
             Vector3 p = tr->position();
             tr->SetPosition({v.x, p.y, p.z});
         },
-        [to](Vector3 s) { return Vector3{to, s.y, s.z}; }, duration);
+        [to](Vector3 s) {
+            return Vector3{to, s.y, s.z};
+        },
+        duration);
 }
 TweenPtr MoveY(Transform& t, float to, float duration) {
     Transform* tr = &t;
@@ -170,7 +175,10 @@ TweenPtr MoveY(Transform& t, float to, float duration) {
             Vector3 p = tr->position();
             tr->SetPosition({p.x, v.y, p.z});
         },
-        [to](Vector3 s) { return Vector3{s.x, to, s.z}; }, duration);
+        [to](Vector3 s) {
+            return Vector3{s.x, to, s.z};
+        },
+        duration);
 }
 TweenPtr LocalMove(Transform& t, Vector3 to, float duration) {
     Transform* tr = &t;
@@ -186,7 +194,10 @@ TweenPtr LocalMoveX(Transform& t, float to, float duration) {
             Vector3 p = tr->localPosition();
             tr->SetLocalPosition({v.x, p.y, p.z});
         },
-        [to](Vector3 s) { return Vector3{to, s.y, s.z}; }, duration);
+        [to](Vector3 s) {
+            return Vector3{to, s.y, s.z};
+        },
+        duration);
 }
 TweenPtr LocalMoveY(Transform& t, float to, float duration) {
     Transform* tr = &t;
@@ -196,7 +207,10 @@ TweenPtr LocalMoveY(Transform& t, float to, float duration) {
             Vector3 p = tr->localPosition();
             tr->SetLocalPosition({p.x, v.y, p.z});
         },
-        [to](Vector3 s) { return Vector3{s.x, to, s.z}; }, duration);
+        [to](Vector3 s) {
+            return Vector3{s.x, to, s.z};
+        },
+        duration);
 }
 TweenPtr Rotate(Transform& t, Vector3 to, float duration, RotateMode mode) {
     Transform* tr = &t;
@@ -217,7 +231,9 @@ TweenPtr Scale(Transform& t, Vector3 to, float duration) {
         t.gameObject(), [tr] { return tr->localScale(); }, [tr](Vector3 v) { tr->SetLocalScale(v); },
         [to](Vector3) { return to; }, duration);
 }
-TweenPtr Scale(Transform& t, float to, float duration) { return Scale(t, Vector3{to, to, to}, duration); }
+TweenPtr Scale(Transform& t, float to, float duration) {
+    return Scale(t, Vector3{to, to, to}, duration);
+}
 
 TweenPtr Fade(Component& c, float toAlpha, float duration) {
     auto* f = dynamic_cast<Fadable*>(&c);
@@ -240,8 +256,12 @@ TweenPtr Float(Object& target, std::function<float()> get, std::function<void(fl
     return EngineOf(*go).Add(tw);
 }
 
-int Kill(Transform& t, bool complete) { return EngineOf(t.gameObject()).KillTarget(t.gameObject(), complete); }
-int Kill(Component& c, bool complete) { return EngineOf(c.gameObject()).KillTarget(c, complete); }
+int Kill(Transform& t, bool complete) {
+    return EngineOf(t.gameObject()).KillTarget(t.gameObject(), complete);
+}
+int Kill(Component& c, bool complete) {
+    return EngineOf(c.gameObject()).KillTarget(c, complete);
+}
 }  // namespace Tweens
 
 }  // namespace sh

@@ -35,13 +35,29 @@ class Tween {
 public:
     Tween(std::shared_ptr<ObjectHandle> target, float duration, std::function<void()> captureStart,
           std::function<void(float eased)> apply);
-    Tween& SetEase(Ease e) { ease = e; return *this; }
-    Tween& SetDelay(float seconds) { delayLeft = seconds; return *this; }
+    Tween& SetEase(Ease e) {
+        ease = e;
+        return *this;
+    }
+    Tween& SetDelay(float seconds) {
+        delayLeft = seconds;
+        return *this;
+    }
     // True: counts unscaled time, so it runs while the game is paused.
-    Tween& SetUnscaled(bool value = true) { unscaled = value; return *this; }
-    Tween& OnComplete(std::function<void()> fn) { onComplete = std::move(fn); return *this; }
+    Tween& SetUnscaled(bool value = true) {
+        unscaled = value;
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> fn) {
+        onComplete = std::move(fn);
+        return *this;
+    }
     // loops: how many times the tween plays (-1 forever).
-    Tween& SetLoops(int loops, LoopType type = LoopType::Restart) { loopsLeft = loops; loopType = type; return *this; }
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        loopsLeft = loops;
+        loopType = type;
+        return *this;
+    }
     // Stops the tween; with complete, jumps to the end value and calls the completion first.
     void Kill(bool complete = false);
     bool IsActive() const { return active; }

@@ -46,8 +46,8 @@ struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     const ComponentType* base = nullptr;
-    std::function<Component*(GameObject&)> add;         // null for abstract bases
-    std::function<bool(const Component&)> isInstance;   // the component is of this type or derives from it
+    std::function<Component*(GameObject&)> add;        // null for abstract bases
+    std::function<bool(const Component&)> isInstance;  // the component is of this type or derives from it
     std::vector<FieldDesc> fields;
     std::vector<ActionDesc> actions;
 
@@ -70,7 +70,9 @@ public:
         f.name = name;
         f.kind = FieldCodec<V>::kind;
         f.target = FieldCodec<V>::Target();
-        f.check = [](const nlohmann::json& j, const TypeRegistry& reg) { return FieldCodec<V>::Check(j, reg); };
+        f.check = [](const nlohmann::json& j, const TypeRegistry& reg) {
+            return FieldCodec<V>::Check(j, reg);
+        };
         f.apply = [member](Component& c, const nlohmann::json& j, BuildContext& ctx) {
             FieldCodec<V>::Apply(static_cast<T&>(c).*member, j, ctx);
         };
@@ -78,23 +80,32 @@ public:
         return *this;
     }
     TypeBuilder& Action(const std::string& name, void (T::*fn)()) {
-        type.actions.push_back({name, ArgKind::None, [fn](Component& c, const nlohmann::json&) { (static_cast<T&>(c).*fn)(); }});
+        type.actions.push_back(
+            {name, ArgKind::None, [fn](Component& c, const nlohmann::json&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     TypeBuilder& Action(const std::string& name, void (T::*fn)(bool)) {
-        type.actions.push_back({name, ArgKind::Bool, [fn](Component& c, const nlohmann::json& a) { (static_cast<T&>(c).*fn)(a.get<bool>()); }});
+        type.actions.push_back({name, ArgKind::Bool, [fn](Component& c, const nlohmann::json& a) {
+                                    (static_cast<T&>(c).*fn)(a.get<bool>());
+                                }});
         return *this;
     }
     TypeBuilder& Action(const std::string& name, void (T::*fn)(int)) {
-        type.actions.push_back({name, ArgKind::Int, [fn](Component& c, const nlohmann::json& a) { (static_cast<T&>(c).*fn)(a.get<int>()); }});
+        type.actions.push_back({name, ArgKind::Int, [fn](Component& c, const nlohmann::json& a) {
+                                    (static_cast<T&>(c).*fn)(a.get<int>());
+                                }});
         return *this;
     }
     TypeBuilder& Action(const std::string& name, void (T::*fn)(float)) {
-        type.actions.push_back({name, ArgKind::Float, [fn](Component& c, const nlohmann::json& a) { (static_cast<T&>(c).*fn)(a.get<float>()); }});
+        type.actions.push_back({name, ArgKind::Float, [fn](Component& c, const nlohmann::json& a) {
+                                    (static_cast<T&>(c).*fn)(a.get<float>());
+                                }});
         return *this;
     }
     TypeBuilder& Action(const std::string& name, void (T::*fn)(std::string)) {
-        type.actions.push_back({name, ArgKind::String, [fn](Component& c, const nlohmann::json& a) { (static_cast<T&>(c).*fn)(a.get<std::string>()); }});
+        type.actions.push_back({name, ArgKind::String, [fn](Component& c, const nlohmann::json& a) {
+                                    (static_cast<T&>(c).*fn)(a.get<std::string>());
+                                }});
         return *this;
     }
 

@@ -29,7 +29,8 @@ struct Wanderer : Component {
 
 std::uint64_t RunSeeded(std::uint64_t seed) {
     test::TestEngine e(seed);
-    for (int i = 0; i < 5; ++i) e->scene().CreateGameObject("w" + std::to_string(i))->AddComponent<Wanderer>();
+    for (int i = 0; i < 5; ++i)
+        e->scene().CreateGameObject("w" + std::to_string(i))->AddComponent<Wanderer>();
     e.Frames(600);
     return e->StateHash();
 }

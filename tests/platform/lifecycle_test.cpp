@@ -48,7 +48,7 @@ TEST(Lifecycle, OrderThroughEnableDisableAndDestroy) {
     log.clear();
     Ref<GameObject> ref(go);
     e->scene().Destroy(go);
-    EXPECT_FALSE(ref);  // gone at once for Ref holders...
+    EXPECT_FALSE(ref);         // gone at once for Ref holders...
     EXPECT_TRUE(log.empty());  // ...but removed at the end of the frame
     e.Frames(1, 0.001f);
     EXPECT_EQ(log, (Log{"a.OnDisable", "a.OnDestroy"}));

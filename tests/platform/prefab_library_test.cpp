@@ -59,7 +59,9 @@ struct Fixture {
             .Field("spawn", &Door::spawn)
             .Action("Open", &Door::Open);
     }
-    void Add(const std::string& name, const std::string& text) { lib.AddTemplate(name, name + ".json", text, errors); }
+    void Add(const std::string& name, const std::string& text) {
+        lib.AddTemplate(name, name + ".json", text, errors);
+    }
 };
 
 constexpr const char* kLampTemplate = R"({"version": 1, "root": {"name": "Lamp",
@@ -140,7 +142,8 @@ TEST(PrefabLibrary, BrokenFilesNameTheFileThePlaceAndTheFault) {
          "cannot be placed on its own"},
         {"duplicate names", R"({"version": 1, "root": {"children": [{"name": "A"}, {"name": "A"}]}})",
          "root.children[1].name: two children named \"A\""},
-        {"missing reference", R"({"version": 1, "root": {"components": [{"type": "Door", "pivot": "Nowhere"}]}})",
+        {"missing reference",
+         R"({"version": 1, "root": {"components": [{"type": "Door", "pivot": "Nowhere"}]}})",
          "bad.json: root.components[0].pivot: no object at \"Nowhere\""},
         {"reference without the component", R"({"version": 1, "root": {"children": [{"name": "X"}],
              "components": [{"type": "Door", "lamp": "X"}]}})",
@@ -148,15 +151,19 @@ TEST(PrefabLibrary, BrokenFilesNameTheFileThePlaceAndTheFault) {
         {"event to an unknown action", R"({"version": 1, "root": {"components": [{"type": "Door",
              "onOpen": [{"target": "", "call": "Door.Slam"}]}]}})",
          "root.components[0].onOpen[0].call: Door has no action \"Slam\""},
-        {"event argument of the wrong kind", R"({"version": 1, "root": {"components": [{"type": "Lamp"}, {"type": "Door",
+        {"event argument of the wrong kind",
+         R"({"version": 1, "root": {"components": [{"type": "Lamp"}, {"type": "Door",
              "onOpen": [{"target": "", "call": "Lamp.TurnOn", "arg": 3}]}]}})",
          "root.components[1].onOpen[0].arg: Lamp.TurnOn takes true or false"},
-        {"missing nested template", R"({"version": 1, "root": {"children": [{"name": "L", "prefab": "props/lmp"}]}})",
+        {"missing nested template",
+         R"({"version": 1, "root": {"children": [{"name": "L", "prefab": "props/lmp"}]}})",
          "root.children[0].prefab: no template named \"props/lmp\""},
-        {"override of a missing component", R"({"version": 1, "root": {"children": [{"name": "L", "prefab": "props/lamp",
+        {"override of a missing component",
+         R"({"version": 1, "root": {"children": [{"name": "L", "prefab": "props/lamp",
              "set": {"Door": {"locked": true}}}]}})",
          "root.children[0].set.Door: \"props/lamp\" has no Door"},
-        {"template containing itself", R"({"version": 1, "root": {"children": [{"name": "Me", "prefab": "bad"}]}})",
+        {"template containing itself",
+         R"({"version": 1, "root": {"children": [{"name": "Me", "prefab": "bad"}]}})",
          "contains \"bad\" again (a loop)"},
     };
     for (const auto& c : cases) {

@@ -10,7 +10,8 @@
 namespace sh::test {
 
 inline std::string MakeTempDir(const std::string& tag = "test") {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("stillhouse-" + tag + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("stillhouse-" + tag + "-XXXXXX")).string();
     char* made = ::mkdtemp(pattern.data());
     return made ? std::string(made) : std::string();
 }

@@ -1,0 +1,320 @@
+#include "core/SaveLoadSystem.h"
+
+#include <cereal/archives/binary.hpp>
+#include <cereal/types/polymorphic.hpp>
+#include <cstring>
+#include <exception>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+
+#include "core/BookCaseStatus.h"
+#include "core/DoorStatus.h"
+#include "core/GameStatus.h"
+#include "core/LockPartStatus.h"
+#include "core/SaveWriter.h"
+#include "core/TableStatus.h"
+#include "core/UserData.h"
+#include "core/VisibleItemStatus.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+// Every record that a furniture list can hold, under names that stay fixed whatever the C++ namespace.
+// This must sit in the translation unit that does the serialising, so the bindings are always linked.
+CEREAL_REGISTER_TYPE_WITH_NAME(sh::FurniteStatus, "FurniteStatus")
+CEREAL_REGISTER_TYPE_WITH_NAME(sh::DoorStatus, "DoorStatus")
+CEREAL_REGISTER_TYPE_WITH_NAME(sh::BookCaseStatus, "BookCaseStatus")
+CEREAL_REGISTER_TYPE_WITH_NAME(sh::LockPartStatus, "LockPartStatus")
+CEREAL_REGISTER_TYPE_WITH_NAME(sh::TableStatus, "TableStatus")
+CEREAL_REGISTER_TYPE_WITH_NAME(sh::VisibleItemStatus, "VisibleItemStatus")
+
+namespace sh {
+
+namespace {
+
+constexpr char kMagic[4] = {'S', 'H', 'R', 'C'};
+
+// FNV-1a 64 taken a little-endian 8-byte word at a time (then the tail byte by byte): several times faster
+// than byte steps, and each step is still a bijection of the running value, so any single damaged word
+// always changes the sum.
+std::uint64_t Checksum(std::string_view bytes) {
+    constexpr std::uint64_t kPrime = 0x100000001b3ull;
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w = 0;
+        for (int b = 0; b < 8; ++b)
+            w |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i + b])) << (8 * b);
+        h = (h ^ w) * kPrime;
+    }
+    for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * kPrime;
+    return h ^ (h >> 32);
+}
+
+std::uint32_t RecordTag(std::string_view name) {
+    std::uint32_t h = 0x811c9dc5u;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 0x01000193u;
+    }
+    return h;
+}
+
+// The header is written little-endian whatever the machine, so it can always be checked.
+void PutLE(char* at, std::uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+}
+std::uint64_t GetLE(const char* at, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+    return v;
+}
+
+// Header layout: magic[4], version u32, record tag u32, reserved u32, body length u64, checksum u64 (of the
+// body).
+constexpr std::size_t kVersionAt = 4, kTagAt = 8, kLengthAt = 16, kChecksumAt = 24;
+
+// Appends to a string without the copy an ostringstream makes.
+class StringSink : public std::streambuf {
+public:
+    explicit StringSink(std::string& out) : out(out) {}
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        out.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) out.push_back(static_cast<char>(c));
+        return traits_type::not_eof(c);
+    }
+
+private:
+    std::string& out;
+};
+
+// Reads straight from the file's bytes.
+class MemorySource : public std::streambuf {
+public:
+    MemorySource(const char* data, std::size_t size) {
+        char* p = const_cast<char*>(data);  // never written through: this buffer has no put area
+        setg(p, p, p + size);
+    }
+    std::size_t left() const { return static_cast<std::size_t>(egptr() - gptr()); }
+};
+
+std::string MainPath(const RecordStore& store, const std::string& key, const std::string& folder) {
+    return SaveLoadSystem::PathOf(store.root, key, folder);
+}
+std::string BackupPath(const std::string& path) {
+    return path + std::string(SaveLoadSystem::kBackupSuffix);
+}
+
+void WaitForWrites(const RecordStore& store, const std::string& path) {
+    if (store.writer) store.writer->WaitFor(path);
+}
+
+}  // namespace
+
+std::string SaveLoadSystem::PathOf(const std::string& root, const std::string& key,
+                                   const std::string& folder) {
+    std::string file = key + std::string(kExtension);
+    if (folder.empty()) return root + "/" + file;
+    return root + "/" + folder + "/" + file;
+}
+
+RecordStore SaveLoadSystem::StoreOf(Engine& engine) {
+    return {engine.dataFolder(), &engine.log(), engine.GetSystem<SaveWriter>()};
+}
+
+bool SaveLoadSystem::HasKey(const RecordStore& store, const std::string& key, const std::string& folder) {
+    std::string path = MainPath(store, key, folder);
+    WaitForWrites(store, path);
+    return Files::Exists(path);
+}
+
+template <class T>
+std::string SaveLoadSystem::Encode(const T& data) {
+    std::string out;
+    out.reserve(std::size_t{1} << 17);  // a full run is about 90 KB; saves the regrowth copies
+    out.resize(kHeaderSize);
+    {
+        StringSink sink(out);
+        std::ostream stream(&sink);
+        cereal::BinaryOutputArchive archive(stream);
+        archive(data);
+    }
+    std::string_view body(out.data() + kHeaderSize, out.size() - kHeaderSize);
+    std::memcpy(out.data(), kMagic, sizeof kMagic);
+    PutLE(out.data() + kVersionAt, kFormatVersion, 4);
+    PutLE(out.data() + kTagAt, RecordTag(T::kRecordName), 4);
+    PutLE(out.data() + kLengthAt, body.size(), 8);
+    PutLE(out.data() + kChecksumAt, Checksum(body), 8);
+    return out;
+}
+
+template <class T>
+LoadResult<T> SaveLoadSystem::Decode(std::string_view bytes, const std::string& path) {
+    LoadResult<T> r;
+    r.status = LoadStatus::Unreadable;
+    if (bytes.size() < kHeaderSize) {
+        r.error = path + ": truncated: " + std::to_string(bytes.size()) + " bytes, shorter than the header";
+        return r;
+    }
+    if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        r.error = path + ": not a saved record (wrong magic)";
+        return r;
+    }
+    if (auto v = GetLE(bytes.data() + kVersionAt, 4); v != kFormatVersion) {
+        r.error = path + ": format version " + std::to_string(v) + ", this build reads " +
+                  std::to_string(kFormatVersion);
+        return r;
+    }
+    if (GetLE(bytes.data() + kTagAt, 4) != RecordTag(T::kRecordName)) {
+        r.error = path + ": holds another kind of record, not " + std::string(T::kRecordName);
+        return r;
+    }
+    std::string_view body = bytes.substr(kHeaderSize);
+    if (auto length = GetLE(bytes.data() + kLengthAt, 8); length != body.size()) {
+        r.error = path + ": truncated: body is " + std::to_string(body.size()) + " bytes, the header says " +
+                  std::to_string(length);
+        return r;
+    }
+    if (GetLE(bytes.data() + kChecksumAt, 8) != Checksum(body)) {
+        r.error = path + ": checksum mismatch, the content is damaged";
+        return r;
+    }
+    try {
+        auto record = std::make_shared<T>();
+        MemorySource source(body.data(), body.size());
+        std::istream stream(&source);
+        {
+            cereal::BinaryInputArchive archive(stream);
+            archive(*record);
+        }
+        if (source.left() != 0) {
+            r.error = path + ": " + std::to_string(source.left()) + " bytes left over after the record";
+            return r;
+        }
+        r.record = std::move(record);
+        r.status = LoadStatus::Loaded;
+    } catch (const std::exception& e) {
+        r.error = path + ": cannot decode the record: " + e.what();
+    }
+    return r;
+}
+
+template <class T>
+bool SaveLoadSystem::Save(const RecordStore& store, const T& data, const std::string& key,
+                          const std::string& folder) {
+    std::string path = MainPath(store, key, folder);
+    if (!folder.empty() && !Files::CreateDirectories(Files::Join(store.root, folder))) {
+        store.log->Error("cannot save " + path + ": cannot create the folder; the previous file is kept");
+        return false;
+    }
+    std::string bytes;
+    try {
+        bytes = Encode(data);
+    } catch (const std::exception& e) {
+        store.log->Error("cannot save " + path + ": " + e.what() + "; the previous file is kept");
+        return false;
+    }
+    if (store.writer) {
+        store.writer->Enqueue(path, std::move(bytes), BackupPath(path));
+        return true;
+    }
+    Files::Result written = Files::WriteAtomic(path, bytes, BackupPath(path));
+    if (!written)
+        store.log->Error("cannot save " + path + ": " + written.error + "; the previous file is kept");
+    return written.ok;
+}
+
+template <class T>
+LoadResult<T> SaveLoadSystem::Load(const RecordStore& store, const std::string& key,
+                                   const std::string& folder) {
+    std::string path = MainPath(store, key, folder);
+    WaitForWrites(store, path);
+    if (!Files::Exists(path)) {
+        store.log->Info("save file not found in " + path);
+        return {};
+    }
+    std::string readError;
+    auto bytes = Files::ReadAll(path, &readError);
+    LoadResult<T> main;
+    if (bytes) {
+        main = Decode<T>(*bytes, path);
+        if (main) return main;
+    } else {
+        main.status = LoadStatus::Unreadable;
+        main.error = readError;
+    }
+
+    std::string backup = BackupPath(path);
+    if (!Files::Exists(backup)) return main;
+    auto backupBytes = Files::ReadAll(backup, &readError);
+    if (!backupBytes) return main;
+    LoadResult<T> fallback = Decode<T>(*backupBytes, backup);
+    if (!fallback) {
+        main.error += "; the backup too: " + fallback.error;
+        return main;
+    }
+    // Put the good copy back in place, so the next save keeps it as the backup instead of the broken file.
+    store.log->Warning(main.error + "; using the backup " + backup);
+    if (Files::Result moved = Files::MoveAside(path, std::string(kCorruptSuffix)); !moved)
+        store.log->Error(moved.error);
+    else
+        store.log->Warning("moved the unreadable " + path + " aside as " + path +
+                           std::string(kCorruptSuffix));
+    if (store.writer)
+        store.writer->Enqueue(path, std::move(*backupBytes), {});
+    else if (Files::Result restored = Files::WriteAtomic(path, *backupBytes); !restored)
+        store.log->Error("cannot restore " + path + " from its backup: " + restored.error);
+    fallback.fromBackup = true;
+    return fallback;
+}
+
+void SaveLoadSystem::Delete(const RecordStore& store, const std::string& key, const std::string& folder) {
+    std::string path = MainPath(store, key, folder);
+    WaitForWrites(store, path);
+    if (!Files::Remove(path)) store.log->Error("cannot delete " + path);
+    if (!Files::Remove(BackupPath(path))) store.log->Error("cannot delete " + BackupPath(path));
+}
+
+template <class T>
+std::shared_ptr<T> SaveLoadSystem::LoadOrSetAside(const RecordStore& store, const std::string& key,
+                                                  const std::string& folder) {
+    LoadResult<T> r = Load<T>(store, key, folder);
+    if (r.status == LoadStatus::Unreadable) SetAside(store, key, folder, r.error);
+    return r.record;
+}
+
+void SaveLoadSystem::SetAside(const RecordStore& store, const std::string& key, const std::string& folder,
+                              const std::string& reason) {
+    std::string path = MainPath(store, key, folder);
+    WaitForWrites(store, path);
+    std::string corrupt(kCorruptSuffix);
+    for (const std::string& p : {path, BackupPath(path)}) {
+        if (!Files::Exists(p)) continue;
+        if (Files::Result moved = Files::MoveAside(p, corrupt); !moved)
+            store.log->Error(moved.error);
+        else
+            store.log->Warning(reason + "; moved aside as " + p + corrupt + ", starting without it");
+    }
+}
+
+#define SH_RECORD_TYPE(T)                                                                                 \
+    template std::string SaveLoadSystem::Encode<T>(const T&);                                             \
+    template LoadResult<T> SaveLoadSystem::Decode<T>(std::string_view, const std::string&);               \
+    template bool SaveLoadSystem::Save<T>(const RecordStore&, const T&, const std::string&,               \
+                                          const std::string&);                                            \
+    template LoadResult<T> SaveLoadSystem::Load<T>(const RecordStore&, const std::string&,                \
+                                                   const std::string&);                                   \
+    template std::shared_ptr<T> SaveLoadSystem::LoadOrSetAside<T>(const RecordStore&, const std::string&, \
+                                                                  const std::string&);
+SH_RECORD_TYPE(GameStatus)
+SH_RECORD_TYPE(UserData)
+#undef SH_RECORD_TYPE
+
+}  // namespace sh
