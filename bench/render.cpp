@@ -227,13 +227,21 @@ void LitRoom(benchmark::State& state) {
     Bare bare(room);
     std::vector<double> ours, raw;
     for (auto _ : state) {
+        // Alternate which goes first, so neither always inherits the other's cache state.
+        const bool oursFirst = (ours.size() & 1) == 0;
         double t0 = Now();
-        room.renderer->Render();
+        if (oursFirst)
+            room.renderer->Render();
+        else
+            bare.Draw(room.renderer->sdl(), room.display->offscreenSurface());
         double t1 = Now();
-        bare.Draw(room.renderer->sdl(), room.display->offscreenSurface());
+        if (oursFirst)
+            bare.Draw(room.renderer->sdl(), room.display->offscreenSurface());
+        else
+            room.renderer->Render();
         double t2 = Now();
-        ours.push_back(t1 - t0);
-        raw.push_back(t2 - t1);
+        ours.push_back(oursFirst ? t1 - t0 : t2 - t1);
+        raw.push_back(oursFirst ? t2 - t1 : t1 - t0);
     }
     const double mo = Median(ours), mr = Median(raw);
     state.counters["renderer_ms"] = mo * 1e3;

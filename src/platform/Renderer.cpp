@@ -451,7 +451,9 @@ void Renderer::DrawItems(bool litPass) {
             d.color = t.color;
         }
         const ScreenBox box = BoundsOf(d.toScreen, static_cast<float>(d.src.w), static_cast<float>(d.src.h));
-        if (box.minX >= m.w || box.minY >= m.h || box.maxX <= 0 || box.maxY <= 0) continue;
+        // Less than half a pixel on screen rounds to nothing.
+        if (box.minX >= m.w - 0.5f || box.minY >= m.h - 0.5f || box.maxX <= 0.5f || box.maxY <= 0.5f)
+            continue;
         SDL_Rect bounds{static_cast<int>(std::floor(box.minX)), static_cast<int>(std::floor(box.minY)), 0, 0};
         bounds.w = static_cast<int>(std::ceil(box.maxX)) - bounds.x;
         bounds.h = static_cast<int>(std::ceil(box.maxY)) - bounds.y;

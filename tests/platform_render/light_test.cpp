@@ -113,6 +113,39 @@ TEST(Lighting, UnlitSpritesKeepTheirColourInTheDark) {
     EXPECT_LT(room.Brightness(20, 20), 100);
 }
 
+TEST(Lighting, AWindowDrawnInSoftwareIsLitToo) {
+    // Machines without a GPU draw into the window's own surface; the light pass must reach it there.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    TempDir dir;
+    WriteFixtureAtlas(dir.path);
+    EngineOptions o;
+    o.headless = true;
+    o.dataDir = dir.path;
+    o.assetDir = dir.path;
+    o.echoLog = false;
+    Engine engine(o);
+    DisplayOptions d;
+    d.headless = false;
+    auto& display = engine.AddSystem<Display>(engine, d);
+    ASSERT_TRUE(display.ok());
+    auto& renderer = engine.AddSystem<Renderer>(engine, display);
+    ASSERT_TRUE(renderer.software());
+    engine.scene().CreateGameObject("camera")->AddComponent<Camera>()->backgroundColor = Color::White();
+    engine.scene().CreateGameObject("ambient")->AddComponent<Light2D>(LightKind::Global)->color = {1, 1, 1,
+                                                                                                   0.1f};
+    engine.Frame(1.f / 60);
+    const std::string shot = dir.path + "/shot.png";
+    ASSERT_TRUE(display.SaveScreenshot(shot));
+    SDL_Surface* img = IMG_Load(shot.c_str());
+    ASSERT_NE(img, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(img);
+    const Uint32 p =
+        static_cast<const Uint32*>(argb->pixels)[(argb->h / 2) * (argb->pitch / 4) + argb->w / 2];
+    SDL_FreeSurface(argb);
+    EXPECT_NEAR(static_cast<int>(p & 255), 26, 2);
+}
+
 TEST(LightMapBuffer, MultiplyScalesColoursSaturatesAndKeepsTheFourthByte) {
     struct Case {
         int divisor;
