@@ -38,9 +38,9 @@ std::pair<double, double> Pair(const json& j, const std::string& path) {
     if (!j.is_array() || j.size() != 2) Fail(path, "expected [x, y], not " + j.dump());
     return {Number(j[0], path + "[0]"), Number(j[1], path + "[1]")};
 }
-LayerMask Mask(const json& j, const std::string& path) {
+LayerNames Mask(const json& j, const std::string& path) {
     if (!j.is_array()) Fail(path, "expected a list of layer names");
-    LayerMask m;
+    LayerNames m;
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_string() || j[i].get<std::string>().empty())
             Fail(path + "[" + std::to_string(i) + "]", "expected a layer name");
@@ -93,7 +93,7 @@ void ReadClips(const json& j, const std::string& path, std::map<std::string, Cli
 }
 }  // namespace
 
-bool LayerMask::Contains(const std::string& layer) const {
+bool LayerNames::Contains(const std::string& layer) const {
     return std::find(layers.begin(), layers.end(), layer) != layers.end();
 }
 

@@ -42,7 +42,7 @@ struct Vector2Int {
 };
 
 // Layer names; the physics layer table turns them into bits.
-struct LayerMask {
+struct LayerNames {
     std::vector<std::string> layers;
     bool Contains(const std::string& layer) const;
 };
@@ -62,7 +62,7 @@ struct GameData {
     float defaultSoundDistance = 24;  // world units
     Vector2 romRangeX{-9, 9};         // walkable x relative to the room's origin
     Vector2 romRangeY{-5.4f, -2.1f};  // walkable y; x is the front edge
-    LayerMask playerLM, monsterLM, obstacleLM;
+    LayerNames playerLM, monsterLM, obstacleLM;  // the physics world turns them into masks
 
     Engine* engine = nullptr;  // for the random draws
 
