@@ -14,7 +14,8 @@ bool ParseNumber(const std::string& s, T& out) {
 
 const char* UsageText() {
     return "usage: stillhouse [--fullscreen] [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
-           "                  [--screenshot FILE [--at-frame N]] [--check-data [--verbose]] [--help]";
+           "                  [--screenshot FILE [--at-frame N]] [--check-data [--verbose]]\n"
+           "                  [--play-sound NAME|list [--wav FILE]] [--help]";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -67,12 +68,24 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 error = "--data-dir wants a folder";
                 return std::nullopt;
             }
+        } else if (a == "--play-sound") {
+            if (!value(cl.playSound)) return std::nullopt;
+            if (cl.playSound.empty()) {
+                error = "--play-sound wants a sound name or list";
+                return std::nullopt;
+            }
+        } else if (a == "--wav") {
+            if (!value(cl.wav)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) return std::nullopt;
         } else {
             error = "unknown argument " + a;
             return std::nullopt;
         }
+    }
+    if (!cl.wav.empty() && cl.playSound.empty()) {
+        error = "--wav goes with --play-sound NAME";
+        return std::nullopt;
     }
     if (!cl.screenshot.empty() && !cl.frames) cl.frames = cl.atFrame;
     return cl;

@@ -19,6 +19,8 @@ struct CommandLine {
     bool checkData = false;
     bool verbose = false;
     bool help = false;
+    std::string playSound;  // a clip name, or "list"
+    std::string wav;        // with playSound: write the clip here instead of playing it
 };
 
 // Parses argv; on a bad argument returns nothing and fills `error`.

@@ -4,18 +4,71 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "core/DataCheck.h"
 #include "core/GameBootstrap.h"
+#include "core/GameData.h"
+#include "platform/AudioSource.h"
+#include "platform/AudioSystem.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
+#include "platform/GameObject.h"
 #include "platform/InputDevices.h"
 #include "platform/Renderer.h"
+#include "platform/Scene.h"
+#include "platform/SynthBank.h"
 
 namespace sh {
 
+namespace {
+// --play-sound: lists the clips, writes one to a WAV file, or plays it through the default device.
+int PlaySound(const CommandLine& cl) {
+    EngineOptions eo;
+    eo.headless = !cl.wav.empty() || cl.playSound == "list";
+    eo.dataDir = cl.dataDir;
+    eo.echoLog = true;
+    Engine engine(eo);
+    auto& audio = engine.AddSystem<AudioSystem>(engine);
+    std::string error;
+    if (!audio.LoadSounds(error)) {
+        std::fprintf(stderr, "stillhouse: %s\n", error.c_str());
+        return 1;
+    }
+    if (cl.playSound == "list") {
+        for (const auto& name : audio.ClipNames())
+            std::printf("%-22s %6.2f s\n", name.c_str(), static_cast<double>(audio.GetClip(name)->length()));
+        return 0;
+    }
+    AudioClipPtr clip = audio.GetClip(cl.playSound);
+    if (!clip) {
+        std::fprintf(stderr, "stillhouse: no sound named %s (try --play-sound list)\n", cl.playSound.c_str());
+        return 2;
+    }
+    if (!cl.wav.empty()) {
+        if (!WriteWav(cl.wav, clip->samples(), clip->frequency(), error)) {
+            std::fprintf(stderr, "stillhouse: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s: %.2f s written to %s\n", clip->name().c_str(), static_cast<double>(clip->length()),
+                    cl.wav.c_str());
+        return 0;
+    }
+    auto* source = engine.scene().CreateGameObject("player")->AddComponent<AudioSource>();
+    source->SetClip(clip);
+    source->Play();
+    const float frame = 1.f / 60.f;
+    while (source->isPlaying()) {
+        engine.Frame(frame);
+        std::this_thread::sleep_for(std::chrono::duration<float>(frame));
+    }
+    return 0;
+}
+}  // namespace
+
 int RunGame(const CommandLine& cl) {
+    if (!cl.playSound.empty()) return PlaySound(cl);
     EngineOptions eo;
     eo.headless = cl.headless || !cl.screenshot.empty();
     eo.dataDir = cl.dataDir;
@@ -48,6 +101,18 @@ int RunGame(const CommandLine& cl) {
     engine.AddSystem<Renderer>(engine, display);
     engine.AddSystem<EventSystem>(engine);
     engine.AddSystem<InputDevices>(engine);
+    auto& audio = engine.AddSystem<AudioSystem>(engine);
+    std::string soundError;
+    if (!audio.LoadSounds(soundError)) {
+        std::fprintf(stderr, "stillhouse: %s\n", soundError.c_str());
+        return 1;
+    }
+    // Checked at start-up so a clip name without a recipe stops the game here; the game root takes it over.
+    auto gameData = LoadGameData(engine, audio, soundError);
+    if (!gameData) {
+        std::fprintf(stderr, "stillhouse: %s\n", soundError.c_str());
+        return 1;
+    }
     BuildGame(engine);
 
     const float headlessFrame = 1.f / 60.f;

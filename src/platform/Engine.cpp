@@ -114,10 +114,16 @@ std::uint64_t Engine::StateHash() const {
     return h.h;
 }
 
+template <class Fn>
+void Engine::ForEachSystem(Fn fn) {
+    // By index: a hook may add a system (a cache made on first use); it joins from the next hook on.
+    for (std::size_t i = 0; i < systems.size(); ++i) fn(*systems[i].system);
+}
+
 void Engine::Frame(float unscaledSeconds) {
     timeValue.BeginFrame(unscaledSeconds);
     taskQueue.RunPending();
-    for (auto& s : systems) s.system->PollInput();
+    ForEachSystem([&](EngineSystem& sys) { sys.PollInput(); });
 
     sceneValue->RunStarts();
     fixedAccumulator += timeValue.deltaTime();
@@ -127,7 +133,7 @@ void Engine::Frame(float unscaledSeconds) {
     while (fixedAccumulator >= step - 1e-6 && fixedSteps < kMaxStepsPerFrame) {
         timeValue.SetInFixedStep(true);
         sceneValue->RunFixedUpdate();
-        for (auto& s : systems) s.system->FixedStep(step);
+        ForEachSystem([&](EngineSystem& sys) { sys.FixedStep(step); });
         timeValue.SetInFixedStep(false);
         fixedAccumulator -= step;
         ++fixedSteps;
@@ -139,11 +145,11 @@ void Engine::Frame(float unscaledSeconds) {
     sequenceRunner.Tick();
     tweenEngine.Update();
     sceneValue->RunLateUpdate();
-    for (auto& s : systems) s.system->FrameUpdate();
-    for (auto& s : systems) s.system->Render();
+    ForEachSystem([&](EngineSystem& sys) { sys.FrameUpdate(); });
+    ForEachSystem([&](EngineSystem& sys) { sys.Render(); });
     prefsValue->Flush();
     sceneValue->FlushDestroys();
-    for (auto& s : systems) s.system->EndFrame();
+    ForEachSystem([&](EngineSystem& sys) { sys.EndFrame(); });
 }
 
 }  // namespace sh

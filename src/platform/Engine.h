@@ -117,6 +117,8 @@ public:
     std::uint64_t StateHash() const;
 
 private:
+    template <class Fn>
+    void ForEachSystem(Fn fn);
     struct SystemEntry {
         std::type_index type;
         std::unique_ptr<EngineSystem> system;

@@ -109,7 +109,10 @@ std::string CheckEnum(const nlohmann::json& j, const TypeRegistry& reg, std::typ
         for (const auto& n : *names)
             if (n == j.get<std::string>()) return {};
         std::string all;
-        for (const auto& n : *names) all += (all.empty() ? "" : ", ") + n;
+        for (const auto& n : *names) {
+            if (!all.empty()) all += ", ";
+            all += n;
+        }
         return "unknown value \"" + j.get<std::string>() + "\" (one of " + all + ")";
     }
     return "expected one of the names (a string)";

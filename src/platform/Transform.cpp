@@ -117,9 +117,15 @@ Affine2 Transform::LocalToWorld() const {
 Vector3 Transform::position() const {
     Transform* p = parent();
     if (!p) return localPos;
-    Vector2 xy = p->LocalToWorld().Apply(localPos.xy());
-    Vector3 pp = p->position();
-    return {xy.x, xy.y, pp.z + localPos.z};
+    // One walk up the hierarchy: the parents' matrix for x, y and the sum of their z.
+    Affine2 m = p->LocalMatrix();
+    float z = localPos.z + p->localPos.z;
+    for (Transform* q = p->parent(); q; q = q->parent()) {
+        m = q->LocalMatrix() * m;
+        z += q->localPos.z;
+    }
+    Vector2 xy = m.Apply(localPos.xy());
+    return {xy.x, xy.y, z};
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -128,8 +134,14 @@ void Transform::SetPosition(Vector3 world) {
         localPos = world;
         return;
     }
-    Vector2 xy = p->LocalToWorld().Inverse().Apply(world.xy());
-    localPos = {xy.x, xy.y, world.z - p->position().z};
+    Affine2 m = p->LocalMatrix();
+    float z = p->localPos.z;
+    for (Transform* q = p->parent(); q; q = q->parent()) {
+        m = q->LocalMatrix() * m;
+        z += q->localPos.z;
+    }
+    Vector2 xy = m.Inverse().Apply(world.xy());
+    localPos = {xy.x, xy.y, world.z - z};
 }
 
 Vector3 Transform::eulerAngles() const {

@@ -1,0 +1,81 @@
+#pragma once
+// Owns all sound playback of the scene: one-shot and looping effects, flat or positioned, from a pool of
+// sources that grows when every source is busy and never shrinks; its own shuffled background loop; and
+// the player's sound, vibration and joystick settings in the key-value store, with change events.
+#include <vector>
+
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+#include "core/Singleton.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace sh {
+
+struct GameData;
+
+class SoundManager : public Singleton<SoundManager> {
+public:
+
+    AudioClipPtr clickClip;
+    float maxMusicVolume = 0.6f;
+    // Template of the pool (its fall-off settings are copied to every clone) and its first member; made
+    // as a child when not set before Awake.
+    Ref<AudioSource> originAS;
+    Event<> musicOnOff, sfxOnOff, vibrationOnOff, fixedJoystickOnOff;
+    std::vector<AudioClipPtr> bgClips;
+    Ref<AudioSource> bgSource;
+    float ratio = 1;
+    std::vector<Ref<AudioSource>> asPool;
+    // For the default hearing distance; 24 units without it.
+    const GameData* gameData = nullptr;
+
+    // Settings, stored as 0 = on, 1 = off under "music", "sfx", "vibration", "notifi", "fixed_joystick".
+    bool music() const;
+    bool sfx() const;
+    bool vibration() const;
+    bool notifi() const;
+    bool fixedJoystick() const;
+    void SetMusic(bool value);
+    void SetSfx(bool value);
+    void SetVibration(bool value);
+    void SetNotifi(bool value);
+    void SetFixedJoystick(bool value);
+    void Vibrate(int miliseconds);
+
+    // Each returns the source used, or null when nothing plays (sound effects off, no clip). The source
+    // stays valid while it plays; keep it as a Ref across frames. Delay in seconds, volume 0..1.
+    AudioSource* PlaySfx(const AudioClipPtr& clip, float delay = 0, float volume = 0.8f, bool loop = false);
+    // maxDistance 0 means the data's default hearing distance.
+    AudioSource* PlaySfxAPosition(const AudioClipPtr& clip, Vector2 position, float volume = 0.8f,
+                                  bool loop = false, float maxDistance = 0, float delay = 0);
+    void _PlaySfx(const AudioClipPtr& clip);
+    void PlaySfxs(const std::vector<AudioClipPtr>& clips);
+    AudioSource* PlayRndSfx(const std::vector<AudioClipPtr>& clips);
+    AudioSource* PlayRndSfx(float delay, float volume, const std::vector<AudioClipPtr>& clips);
+    AudioSource* PlayRndSfxAtPosition(Vector3 position, bool loop, float maxDistance,
+                                      const std::vector<AudioClipPtr>& clips);
+    void PlayBtnClick();
+    // Stops every pooled source that loops (a new run starts).
+    void ClearLoopSfxs();
+    // A pooled source that is not playing; clones the template when all are busy.
+    AudioSource* GetAudioSource();
+
+    void PlayBGMusics(std::vector<AudioClipPtr> clips);
+    void ChangeMusicVolume(float newRatio);
+    Task playBGMusics();
+    Task changeMusicVolume();
+
+    float defaultSoundDistance() const;
+
+    void Awake() override;
+
+private:
+    bool Setting(const char* key) const;
+    void Store(const char* key, bool value);
+    AudioClipPtr PickBgClip();
+};
+
+}  // namespace sh

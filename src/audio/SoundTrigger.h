@@ -1,0 +1,28 @@
+#pragma once
+// A trigger area that plays its sound once, the first time a body walks into it, and may make the player
+// jump.
+#include "platform/AudioClip.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Ref.h"
+
+namespace sh {
+
+class GameObject;
+
+class SoundTrigger : public Component {
+public:
+    bool is3d = true;
+    AudioClipPtr clip;
+    bool getScared = false;
+    Ref<GameObject> soundPos;  // where a positioned sound plays; this object when empty
+    bool triggered = false;
+    // Set by the player: its GetScared towards its look direction (delay 0.05 s, no jump back).
+    Callback scarePlayer;
+
+    void OnTriggerEnter2D(Collider2D& other) override;
+    // The first call plays the sound (and scares); later calls do nothing.
+    void Trigger();
+};
+
+}  // namespace sh
