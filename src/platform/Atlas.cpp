@@ -42,7 +42,7 @@ SDL_Texture* Atlas::Texture(SDL_Renderer* renderer) {
 }
 
 const SpriteFrame* Atlas::Find(std::string_view name) const {
-    auto it = byName.find(std::string(name));
+    auto it = byName.find(name);
     return it == byName.end() ? nullptr : &frameList[it->second];
 }
 
@@ -74,7 +74,7 @@ std::string Atlas::Load(const std::string& jsonPath, const std::string& pngPath)
         return jsonPath + ": " + (listPath.empty() ? "top level" : listPath) + ": not an array";
 
     std::vector<SpriteFrame> loaded;
-    std::unordered_map<std::string, int> names;
+    decltype(byName) names;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const auto& e = (*list)[i];
         const std::string where =

@@ -57,7 +57,12 @@ private:
     void Clear();
 
     std::vector<SpriteFrame> frameList;
-    std::unordered_map<std::string, int> byName;
+    // Looked up by string_view without making a string: drawables ask every frame.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> byName;
     SDL_Surface* pixels = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Renderer* textureOwner = nullptr;
