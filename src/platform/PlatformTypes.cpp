@@ -10,6 +10,8 @@ void RegisterPlatformTypes(TypeRegistry& types) {
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("isMain", &Camera::isMain);
+    RegisterWorldTypes(types);
+    RegisterUiTypes(types);
 }
 
 }  // namespace sh

@@ -79,6 +79,23 @@ public:
         type.fields.push_back(std::move(f));
         return *this;
     }
+    // A field written through a setter, for components that keep their state private.
+    template <class V>
+    TypeBuilder& Field(const std::string& name, void (T::*setter)(V)) {
+        using Value = std::remove_cvref_t<V>;
+        FieldDesc f;
+        f.name = name;
+        f.kind = FieldCodec<Value>::kind;
+        f.target = FieldCodec<Value>::Target();
+        f.check = [](const nlohmann::json& j, const TypeRegistry& reg) { return FieldCodec<Value>::Check(j, reg); };
+        f.apply = [setter](Component& c, const nlohmann::json& j, BuildContext& ctx) {
+            Value v{};
+            FieldCodec<Value>::Apply(v, j, ctx);
+            (static_cast<T&>(c).*setter)(v);
+        };
+        type.fields.push_back(std::move(f));
+        return *this;
+    }
     TypeBuilder& Action(const std::string& name, void (T::*fn)()) {
         type.actions.push_back(
             {name, ArgKind::None, [fn](Component& c, const nlohmann::json&) { (static_cast<T&>(c).*fn)(); }});
