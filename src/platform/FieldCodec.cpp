@@ -129,7 +129,9 @@ std::string CheckEvent(const nlohmann::json& j) {
     if (!j.is_array()) return "expected a list of actions";
     for (std::size_t i = 0; i < j.size(); ++i) {
         const auto& a = j[i];
-        std::string at = "[" + std::to_string(i) + "]";
+        std::string at = "[";  // built in steps: GCC 12 misreads the one-line concatenation (-Wrestrict)
+        at += std::to_string(i);
+        at += "]";
         if (!a.is_object())
             return at + ": expected {\"target\": path, \"call\": \"Type.Action\", \"arg\": value}";
         for (auto& [k, v] : a.items()) {
