@@ -14,7 +14,7 @@ bool ParseNumber(const std::string& s, T& out) {
 
 const char* UsageText() {
     return "usage: stillhouse [--fullscreen] [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
-           "                  [--screenshot FILE [--at-frame N]] [--check-data [--verbose]]\n"
+           "                  [--screenshot FILE [--at-frame N] [--window]] [--check-data [--verbose]]\n"
            "                  [--play-sound NAME|list [--wav FILE]] [--help]";
 }
 
@@ -35,6 +35,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.headless = true;
         else if (a == "--fullscreen")
             cl.fullscreen = true;
+        else if (a == "--window")
+            cl.window = true;
         else if (a == "--check-data")
             cl.checkData = true;
         else if (a == "--verbose")

@@ -10,6 +10,7 @@ namespace sh {
 struct CommandLine {
     bool headless = false;
     bool fullscreen = false;
+    bool window = false;  // a window even when taking a screenshot (checks the accelerated path)
     std::optional<std::int64_t> frames;  // stop after this many frames
     std::uint64_t seed = 0;
     bool seedGiven = false;

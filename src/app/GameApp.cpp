@@ -70,7 +70,7 @@ int PlaySound(const CommandLine& cl) {
 int RunGame(const CommandLine& cl) {
     if (!cl.playSound.empty()) return PlaySound(cl);
     EngineOptions eo;
-    eo.headless = cl.headless || !cl.screenshot.empty();
+    eo.headless = cl.headless || (!cl.screenshot.empty() && !cl.window && !cl.fullscreen);
     eo.dataDir = cl.dataDir;
     eo.seed = cl.seedGiven
                   ? cl.seed

@@ -46,7 +46,15 @@ Display::Display(Engine& eng, DisplayOptions opts) : engine(eng), options(std::m
         engine.log().Warning(std::string("no accelerated renderer, using software: ") + SDL_GetError());
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (!renderer) engine.log().Error(std::string("cannot create a renderer: ") + SDL_GetError());
+    if (!renderer) {
+        engine.log().Error(std::string("cannot create a renderer: ") + SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0)
+        engine.log().Info("display: " + std::to_string(pixelWidth()) + "x" + std::to_string(pixelHeight()) +
+                          " with the " + info.name + " renderer" +
+                          ((info.flags & SDL_RENDERER_ACCELERATED) ? " (accelerated)" : " (software)"));
 }
 
 Display::~Display() {
