@@ -45,7 +45,7 @@ const Row kRows[] = {
 };
 constexpr int kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 constexpr int kColumns = 6;
-constexpr float kCellW = 2.6f, kCellH = 2.4f;  // world units
+constexpr float kCellW = 2.9f, kCellH = 2.4f;  // world units
 constexpr int kPixelsPerUnit = 70;
 constexpr float kFloorAbove = 0.2f;  // the floor's height above the cell's bottom edge
 const Color kBackground{0.55f, 0.57f, 0.6f, 1};
