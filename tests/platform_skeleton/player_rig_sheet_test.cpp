@@ -41,11 +41,11 @@ const Row kRows[] = {
     {"player", "scare", true, true, 0.5f},
     {"player", "lie", true, false, 0.6f},
     {"player", "lie_gethit", true, false, 0.6f},
-    {"player_headoff", "animation", false, false, 0.45f},
+    {"player_headoff", "animation", false, false, 0.43f},
 };
 constexpr int kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 constexpr int kColumns = 6;
-constexpr float kCellW = 2.9f, kCellH = 2.4f;  // world units
+constexpr float kCellW = 3.0f, kCellH = 2.4f;  // world units
 constexpr int kPixelsPerUnit = 70;
 constexpr float kFloorAbove = 0.2f;  // the floor's height above the cell's bottom edge
 const Color kBackground{0.55f, 0.57f, 0.6f, 1};
