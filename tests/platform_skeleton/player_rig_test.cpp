@@ -2,6 +2,7 @@
 // sprites the art provides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -77,6 +78,40 @@ TEST(PlayerRig, LoopingAnimationsEndWhereTheyStart) {
         for (std::size_t i = 0; i < first.bones().size(); ++i) {
             Vector2 p = first.bones()[i].world.Apply({0, 0}), q = last.bones()[i].world.Apply({0, 0});
             EXPECT_LT(Vector2::Distance(p, q), 1e-3f) << name << " bone " << first.bones()[i].data->name;
+        }
+    }
+}
+
+// Height of a foot's sole above the floor: the sneaker's heel and toe, 0.12 under its ankle bone.
+float SoleHeight(const Skeleton& s, int ankle) {
+    const Affine2& m = s.bones()[ankle].world;
+    return std::min(m.Apply({-0.085f, -0.12f}).y, m.Apply({0.23f, -0.12f}).y);
+}
+
+TEST(PlayerRig, FootstepsSoundAsAFootLands) {
+    test::TestEngine e;
+    auto data = SkeletonDataCache::Of(*e).Get("player");
+    ASSERT_TRUE(data);
+    const int ankles[] = {data->FindBone("ankle_f"), data->FindBone("ankle_b")};
+    Skeleton s(data);
+    auto soles = [&](const AnimationData& a, float t) {
+        s.SetToSetupPose();
+        a.Apply(s, std::fmod(t + a.duration, a.duration));
+        s.UpdateWorldTransform();
+        return std::pair{SoleHeight(s, ankles[0]), SoleHeight(s, ankles[1])};
+    };
+    for (const char* name : {"run_1", "run_light", "run_3"}) {
+        const AnimationData& a = *data->FindAnimation(name);
+        for (const auto& event : a.events) {
+            if (event.name != "step") continue;
+            auto [front, back] = soles(a, event.time);
+            auto [frontBefore, backBefore] = soles(a, event.time - 0.05f);
+            // The foot on the floor now was in the air a moment ago.
+            bool frontLands = front < 0.015f && frontBefore > front + 0.005f;
+            bool backLands = back < 0.015f && backBefore > back + 0.005f;
+            EXPECT_TRUE(frontLands || backLands)
+                << name << " step at " << event.time << ": soles at " << front << " and " << back
+                << ", a moment before " << frontBefore << " and " << backBefore;
         }
     }
 }
