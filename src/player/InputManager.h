@@ -20,7 +20,6 @@ public:
 
     // Hides (true) or shows the joystick; hidden, every frame raises OnStop.
     void Freeze(bool value);
-    void _Freeze(bool value) { Freeze(value); }
 
     void Update() override;
 };

@@ -133,6 +133,10 @@ Task UIAppear::CloseRoutine(std::function<void()> onClosedCallback, bool disable
             elapsed += dt;
             SetOpacity(Mathf::MoveTowards(Opacity(), 0.f, rate * dt));
         }
+        // The time is up: the channels end where they belong even if the deactivation below comes in the
+        // frame before their last step.
+        for (auto& a : anims)
+            if (a.tweener) a.tweener->Kill(true);
     }
     SetOpacity(0);
     if (disable) gameObject().SetActive(false);
