@@ -17,12 +17,12 @@ namespace sh {
 
 void RegisterUiTypes(TypeRegistry& types) {
     // Easing names as level data writes them, shared by every animated component.
-    types.RegisterEnum<Ease>({"Linear",    "InSine",     "OutSine",     "InOutSine",  "InQuad",    "OutQuad",
-                              "InOutQuad", "InCubic",    "OutCubic",    "InOutCubic", "InQuart",   "OutQuart",
-                              "InOutQuart", "InQuint",   "OutQuint",    "InOutQuint", "InExpo",    "OutExpo",
-                              "InOutExpo", "InCirc",     "OutCirc",     "InOutCirc",  "InElastic", "OutElastic",
-                              "InOutElastic", "InBack",  "OutBack",     "InOutBack",  "InBounce",  "OutBounce",
-                              "InOutBounce", "Unset"});
+    types.RegisterEnum<Ease>({"Linear",       "InSine",  "OutSine",  "InOutSine",  "InQuad",    "OutQuad",
+                              "InOutQuad",    "InCubic", "OutCubic", "InOutCubic", "InQuart",   "OutQuart",
+                              "InOutQuart",   "InQuint", "OutQuint", "InOutQuint", "InExpo",    "OutExpo",
+                              "InOutExpo",    "InCirc",  "OutCirc",  "InOutCirc",  "InElastic", "OutElastic",
+                              "InOutElastic", "InBack",  "OutBack",  "InOutBack",  "InBounce",  "OutBounce",
+                              "InOutBounce",  "Unset"});
     types.RegisterEnum<ImageType>({"Simple", "Filled"});
     types.RegisterEnum<FillOrigin>({"Left", "Right"});
     types.RegisterEnum<TextAnchor>({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
@@ -43,7 +43,9 @@ void RegisterUiTypes(TypeRegistry& types) {
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 
-    types.Register<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    types.Register<Graphic>("Graphic")
+        .Field("color", &Graphic::color)
+        .Field("raycastTarget", &Graphic::raycastTarget);
     types.Register<Image>("Image", "Graphic")
         .Field("sprite", &Image::sprite)
         .Field("type", &Image::type)

@@ -26,7 +26,8 @@ void AdaptingEventSystemDragThreshold::UpdatePixelDrag() {
 void AdaptingEventSystemDragThreshold::UpdatePixelDrag(float screenDpi) {
     if (!eventSystem) {
         log().Warning(
-            "Trying to set pixel drag for adapting to screen dpi, but there is no event system assigned to the "
+            "Trying to set pixel drag for adapting to screen dpi, but there is no event system assigned to "
+            "the "
             "script");
         return;
     }

@@ -145,14 +145,17 @@ void VJoystick::PollDevices() {
     polledFrame = frame;
     InputDevices* in = engine().GetSystem<InputDevices>();
     if (!in) return;
-    const bool padInUse = in->gamepadConnected() && in->lastGamepadUse() >= 0 && in->lastGamepadUse() > lastPointerUse;
+    const bool padInUse =
+        in->gamepadConnected() && in->lastGamepadUse() >= 0 && in->lastGamepadUse() > lastPointerUse;
     if (heldPointer == kNoPointer) ShowVisuals(!padInUse);
     // A finger on the joystick wins over the keys and the stick.
     if (heldPointer != kNoPointer) return;
 
     auto held = [in](SDL_Scancode a, SDL_Scancode b) { return in->GetKey(a) || in->GetKey(b); };
-    Vector2 keys{(held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) ? 1.f : 0.f) - (held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT) ? 1.f : 0.f),
-                 (held(SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.f : 0.f) - (held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.f : 0.f)};
+    Vector2 keys{(held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) ? 1.f : 0.f) -
+                     (held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT) ? 1.f : 0.f),
+                 (held(SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.f : 0.f) -
+                     (held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.f : 0.f)};
     Vector2 deflection;
     if (keys != Vector2{})
         deflection = keys.normalized() * radius;  // keys are all or nothing: a full push moves

@@ -20,7 +20,10 @@ namespace sh {
 
 class SoundManager;
 
-class VJoystick : public Component, public IPointerDownHandler, public IPointerUpHandler, public IDragHandler {
+class VJoystick : public Component,
+                  public IPointerDownHandler,
+                  public IPointerUpHandler,
+                  public IDragHandler {
 public:
     // The touch area; positions are local to it (its pivot at the origin). Its own when left empty.
     Ref<RectTransform> rectTransform;

@@ -42,7 +42,8 @@ void ClosePanel::ActiveAll() {
 
 void ClosePanel::UpdateUIAppear(UIAppear* ui, bool add) {
     if (!ui) return;
-    auto it = std::find_if(uIAppears.begin(), uIAppears.end(), [ui](const Ref<UIAppear>& r) { return r.get() == ui; });
+    auto it = std::find_if(uIAppears.begin(), uIAppears.end(),
+                           [ui](const Ref<UIAppear>& r) { return r.get() == ui; });
     if (add && it == uIAppears.end()) uIAppears.emplace_back(ui);
     if (!add && it != uIAppears.end()) uIAppears.erase(it);
 }

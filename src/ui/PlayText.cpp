@@ -6,8 +6,8 @@
 #include "core/GameData.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Log.h"
 #include "platform/RichText.h"
 
 namespace sh {
@@ -115,10 +115,17 @@ void PlayText::ForcePlay(float delay, float life) {
     Begin(delay);
 }
 
+void PlayText::Awake() {
+    if (!text && !worldText) text = gameObject().GetComponent<Text>();
+    if (!text && !worldText) worldText = gameObject().GetComponent<WorldText>();
+    if (!canvasGroup) canvasGroup = gameObject().GetComponent<CanvasGroup>();
+}
+
 void PlayText::Begin(float delay) {
+    // Activated first, so that a widget shown for the first time has found its parts.
+    gameObject().SetActive(true);
     SetAlpha(1);
     SetShown({});
-    gameObject().SetActive(true);
     if (!gameObject().activeInHierarchy()) {
         log().Warning(name() + ": PlayText cannot type under an inactive parent");
         return;

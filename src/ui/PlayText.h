@@ -26,12 +26,14 @@ public:
     // UTF-8; may hold flat rich-text tags (<color=green>Key</color>).
     std::string content;
     bool mute = false;
-    // Where the text is drawn: a UI text, or else a text standing in the world (a hint over a door).
+    // Where the text is drawn: a UI text, or else a text standing in the world (a hint over a door); the
+    // object's own when neither is named.
     Ref<Text> text;
     Ref<WorldText> worldText;
     // Optional; clear while waiting to type, white while typing.
     Ref<Image> bgImage;
-    // The widget's opacity for the fade-out; without one the text's own opacity fades.
+    // The widget's opacity for the fade-out (the object's own when not named); without one the text's own
+    // opacity fades.
     Ref<CanvasGroup> canvasGroup;
     bool IsPlaying = false;
     // Seconds the finished text stays before fading out; 0 never fades by itself.
@@ -60,6 +62,7 @@ public:
     // Length in UTF-16 units, the unit the show count's 70 % mark is measured in.
     static int Utf16Length(const std::string& utf8);
 
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 

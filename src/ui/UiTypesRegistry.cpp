@@ -64,7 +64,8 @@ void RegisterUiKitTypes(TypeRegistry& types) {
         .Action("ActiveAll", &ClosePanel::ActiveAll);
     types.Register<RotateUI>("RotateUI").Field("speed", &RotateUI::speed).Field("angles", &RotateUI::angles);
     types.Register<ButtonClick>("ButtonClick").Field("sfxClip", &ButtonClick::SetSfxClipName);
-    types.Register<SortingOrderByY>("SortingOrderByY").Field("spriteRenderer", &SortingOrderByY::spriteRenderer);
+    types.Register<SortingOrderByY>("SortingOrderByY")
+        .Field("spriteRenderer", &SortingOrderByY::spriteRenderer);
 
     types.Register<PlayText>("PlayText")
         .Field("content", &PlayText::content)

@@ -21,8 +21,8 @@ struct Hint {
 
 // An inactive hint widget over a UI text.
 Hint MakeHint(UiWorld& w, const std::string& content) {
-    GameObject* o = w.Element("hint", &w.canvas->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {},
-                              {800, 120});
+    GameObject* o =
+        w.Element("hint", &w.canvas->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {800, 120});
     o->SetActive(false);
     auto* text = o->AddComponent<Text>();
     auto* group = o->AddComponent<CanvasGroup>();
@@ -59,13 +59,16 @@ TEST(PlayTextTest, WaitsLongerAfterPunctuation) {
     // Steps of 1 ms: the time each character stays the last one typed.
     std::vector<double> shownAt;
     std::string last;
-    RunUntil(w.engine, [&] {
-        if (h.text->text != last) {
-            last = h.text->text;
-            shownAt.push_back(w.engine.time().unscaledTime());
-        }
-        return !h.play->IsPlaying;
-    }, 5, 0.001f);
+    RunUntil(
+        w.engine,
+        [&] {
+            if (h.text->text != last) {
+                last = h.text->text;
+                shownAt.push_back(w.engine.time().unscaledTime());
+            }
+            return !h.play->IsPlaying;
+        },
+        5, 0.001f);
     shownAt.push_back(w.engine.time().unscaledTime());
     ASSERT_EQ(shownAt.size(), 14u);
     const std::vector<double> waits = {0.02, 0.02, 0.02, 0.02, 0.02, 0.2, 0.02,
@@ -158,7 +161,8 @@ TEST(PlayTextTest, TypesWhilePausedThenFadesOutWhenItsLifeIsOver) {
     RunUntil(w.engine, [&] { return !h.play->IsPlaying; });
     EXPECT_EQ(h.text->text, "Hi.");
     // The life time counts game time: paused, the text stays.
-    RunUntil(w.engine, [] { return false; }, 2);
+    RunUntil(
+        w.engine, [] { return false; }, 2);
     EXPECT_TRUE(h.object->activeSelf());
     EXPECT_EQ(h.group->alpha, 1);
 
@@ -167,7 +171,8 @@ TEST(PlayTextTest, TypesWhilePausedThenFadesOutWhenItsLifeIsOver) {
     EXPECT_NEAR(life, 1, 0.05);
     const double fade = RunUntil(w.engine, [&] { return h.group->alpha <= 0; });
     EXPECT_NEAR(fade, 0.25, 0.05);
-    RunUntil(w.engine, [&] { return !h.object->activeSelf(); }, 0.1);
+    RunUntil(
+        w.engine, [&] { return !h.object->activeSelf(); }, 0.1);
     EXPECT_FALSE(h.object->activeSelf());
     EXPECT_EQ(h.text->text, "");
 
@@ -183,10 +188,12 @@ TEST(PlayTextTest, RestartingDuringTheFadeKeepsTheNewText) {
     h.play->ForcePlay(0, 0);
     RunUntil(w.engine, [&] { return !h.play->IsPlaying; });
     h.play->_Disable(0);
-    RunUntil(w.engine, [] { return false; }, 0.1);
+    RunUntil(
+        w.engine, [] { return false; }, 0.1);
     h.play->SetText("Two.");
     h.play->ForcePlay(0, 0);
-    RunUntil(w.engine, [] { return false; }, 1);
+    RunUntil(
+        w.engine, [] { return false; }, 1);
     EXPECT_TRUE(h.object->activeSelf());
     EXPECT_EQ(h.group->alpha, 1);
     EXPECT_EQ(h.text->text, "Two.");

@@ -170,7 +170,8 @@ TEST(ClosePanelTest, ClosesEveryElementAndDeactivatesAfterTheSlowest) {
     panel->ActiveAll();
     EXPECT_EQ(rec->calls, std::vector<std::string>{"open"});
     EXPECT_TRUE(parts[0]->gameObject().activeSelf() && parts[1]->gameObject().activeSelf());
-    RunUntil(w.engine, [] { return false; }, 0.7);
+    RunUntil(
+        w.engine, [] { return false; }, 0.7);
     EXPECT_NEAR(parts[1]->transform().localScale().x, 1, 1e-4f);
 
     bool done = false;
@@ -220,7 +221,8 @@ TEST(ObjectAppearTest, GrowsToItsTargetAndFadesTheSpriteInGameTime) {
     // Paused: the motion plays, the sprite's fade waits for game time.
     w.engine.time().SetTimeScale(0);
     ap->Appear();
-    RunUntil(w.engine, [] { return false; }, 0.6);
+    RunUntil(
+        w.engine, [] { return false; }, 0.6);
     EXPECT_NEAR(o->transform().localScale().x, 1.5f, 1e-4f);
     EXPECT_EQ(sprite->color.a, 0);
 
@@ -240,23 +242,28 @@ TEST(LoopAnimTest, PulsesUpAndBackUntilDeactivated) {
     (void)loop;
     float peak = 0;
     double peakAt = 0;
-    RunUntil(w.engine, [&] {
-        float s = o->transform().localScale().x;
-        if (s > peak) {
-            peak = s;
-            peakAt = w.engine.time().time();
-        }
-        return false;
-    }, 0.3 + 0.25 + 0.38);
+    RunUntil(
+        w.engine,
+        [&] {
+            float s = o->transform().localScale().x;
+            if (s > peak) {
+                peak = s;
+                peakAt = w.engine.time().time();
+            }
+            return false;
+        },
+        0.3 + 0.25 + 0.38);
     EXPECT_NEAR(peak, 1.1f, 1e-4f);
     EXPECT_NEAR(peakAt, 0.3 + 0.25, kFrame * 2.5);
     EXPECT_NEAR(o->transform().localScale().x, 1, 0.01f);
 
-    RunUntil(w.engine, [] { return false; }, 0.1);
+    RunUntil(
+        w.engine, [] { return false; }, 0.1);
     o->SetActive(false);
     const float frozen = o->transform().localScale().x;
     EXPECT_GT(frozen, 1);
-    RunUntil(w.engine, [] { return false; }, 0.5);
+    RunUntil(
+        w.engine, [] { return false; }, 0.5);
     EXPECT_EQ(o->transform().localScale().x, frozen);
 }
 
@@ -270,11 +277,14 @@ TEST(LoopAnimTest, BlinksAUiImageBetweenItsAlphaAndTheTarget) {
     loop->to = 0.2f;
     icon->gameObject().SetActive(true);
     float lowest = 1, highestAfter = 0;
-    RunUntil(w.engine, [&] {
-        lowest = std::min(lowest, icon->color.a);
-        if (lowest < 0.21f) highestAfter = std::max(highestAfter, icon->color.a);
-        return false;
-    }, 0.25 + 0.38 + 0.1);
+    RunUntil(
+        w.engine,
+        [&] {
+            lowest = std::min(lowest, icon->color.a);
+            if (lowest < 0.21f) highestAfter = std::max(highestAfter, icon->color.a);
+            return false;
+        },
+        0.25 + 0.38 + 0.1);
     EXPECT_NEAR(lowest, 0.2f, 1e-4f);
     EXPECT_NEAR(highestAfter, 0.9f, 1e-4f);
 }
@@ -282,10 +292,12 @@ TEST(LoopAnimTest, BlinksAUiImageBetweenItsAlphaAndTheTarget) {
 TEST(RotateUITest, TurnsClockwiseAndWrapsKeepingTheSign) {
     UiWorld w;
     auto* spin = w.engine.scene().CreateGameObject("spinner")->AddComponent<RotateUI>();
-    RunUntil(w.engine, [] { return false; }, 1 - 1e-4, 0.01f);
+    RunUntil(
+        w.engine, [] { return false; }, 1 - 1e-4, 0.01f);
     EXPECT_NEAR(spin->angles.z, -150, 0.01f);
     EXPECT_NEAR(spin->transform().eulerAngles().z, -150, 0.01f);
-    RunUntil(w.engine, [] { return false; }, 2 - 1e-4, 0.01f);  // -450 wraps to -90, not 270
+    RunUntil(
+        w.engine, [] { return false; }, 2 - 1e-4, 0.01f);  // -450 wraps to -90, not 270
     EXPECT_NEAR(spin->angles.z, -90, 0.01f);
 }
 

@@ -73,7 +73,8 @@ TEST(UiLevelDataTest, ScreenBuiltFromLevelDataAnimatesClosesAndSteers) {
 
     panel->GetComponent<ClosePanel>()->ActiveAll();
     EXPECT_EQ(appear->canvasGroup.get(), panel->GetComponent<CanvasGroup>());  // its own when not named
-    RunUntil(w.engine, [] { return false; }, 0.6);
+    RunUntil(
+        w.engine, [] { return false; }, 0.6);
     EXPECT_NEAR(panel->transform().localScale().x, 1, 1e-4f);
     EXPECT_EQ(panel->transform().localPosition().y, 0);
 
@@ -86,7 +87,8 @@ TEST(UiLevelDataTest, ScreenBuiltFromLevelDataAnimatesClosesAndSteers) {
     const Vector2 button{960 + 250, 540 - 150};
     w.Press(0, button);
     w.Release(0, button);
-    RunUntil(w.engine, [&] { return !panel->activeSelf(); }, 1);
+    RunUntil(
+        w.engine, [&] { return !panel->activeSelf(); }, 1);
     EXPECT_FALSE(panel->activeSelf());
 
     auto* joystick = hud->transform().Find("TouchArea")->gameObject().GetComponent<VJoystick>();
@@ -118,8 +120,9 @@ TEST(UiLevelDataTest, BadChannelsAreNamedWithTheirPlace) {
         UiWorld w;
         RegisterUiKitTypes(w.engine.types());
         std::vector<std::string> errors;
-        const std::string text = std::string(R"({"version": 1, "root": {"components": [{"type": "UIAppear", "anims": )") +
-                                 c.anims + "}]}}";
+        const std::string text =
+            std::string(R"({"version": 1, "root": {"components": [{"type": "UIAppear", "anims": )") +
+            c.anims + "}]}}";
         w.engine.prefabs().AddTemplate("bad", "bad.json", text, errors);
         w.engine.prefabs().Resolve(errors);
         ASSERT_FALSE(errors.empty()) << c.anims;

@@ -24,7 +24,8 @@ TEST(UiScreenshotTest, TypingHintAndHeldJoystickDrawWhereTheyShould) {
     cam->backgroundColor = {0.08f, 0.07f, 0.09f, 1};
     w.events.pixelDragThreshold = 0;
 
-    GameObject* area = w.Element("TouchArea", &w.canvas->gameObject(), {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {});
+    GameObject* area =
+        w.Element("TouchArea", &w.canvas->gameObject(), {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {});
     area->AddComponent<Image>()->color = Color::Clear();
     auto* group = area->AddComponent<CanvasGroup>();
     GameObject* base = w.Element("Circle", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {240, 240});
