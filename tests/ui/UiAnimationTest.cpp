@@ -130,6 +130,24 @@ TEST(UIAppearTest, DeactivatingFreezesTheChannelsWhereTheyAre) {
     EXPECT_LT(frozen.z, 89);
 }
 
+TEST(UIAppearTest, UnsetEaseFollowsTheCustomCurve) {
+    UiWorld w;
+    AppearAnim pop = Channel(EAppearType::scale, {0, 0, 1}, Ease::Unset);
+    pop.appearAC.keys = {{0, 0}, {0.7f, 1.2f}, {1, 1}};  // overshoots to 120 % of the way at 70 %
+    Panel p = MakePanel(w, {pop}, false);
+    p.object->SetActive(true);
+    float peak = 0;
+    RunUntil(
+        w.engine,
+        [&] {
+            peak = std::max(peak, p.object->transform().localScale().x);
+            return false;
+        },
+        0.6);
+    EXPECT_NEAR(peak, 1.2f, 0.02f);
+    EXPECT_NEAR(p.object->transform().localScale().x, 1, 1e-4f);
+}
+
 TEST(ClosePanelTest, InactivePanelCallsBackAtOnceWithoutEvents) {
     UiWorld w;
     auto* rec = w.canvas->gameObject().AddComponent<Recorder>();
