@@ -5,9 +5,13 @@
 
 namespace sh {
 
+class LevelEvent;
+
 class Button : public Selectable, public IPointerClickHandler {
 public:
     Event<> onClick;
+    // Level data's click actions: runs the event on every click (adds to any listeners already there).
+    void AddClickEvent(const LevelEvent& ev);
     void OnPointerClick(PointerEventData& e) override;
 };
 

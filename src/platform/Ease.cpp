@@ -73,6 +73,8 @@ float EaseValue(Ease ease, float t) {
             return E::bounceOut.run(t, 0.f, 1.f);
         case Ease::InOutBounce:
             return E::bounceInOut.run(t, 0.f, 1.f);
+        case Ease::Unset:
+            return t;
     }
     return t;
 }

@@ -34,6 +34,8 @@ enum class Ease {
     InBounce,
     OutBounce,
     InOutBounce,
+    // No named curve: a tween with a custom curve follows it, otherwise it runs linearly.
+    Unset,
 };
 
 // Eased progress for t in [0, 1]: 0 at 0 and 1 at 1 (Back and Elastic overshoot in between).

@@ -32,7 +32,7 @@ void Tween::Kill(bool complete) {
             started = true;
             captureStart();
         }
-        apply(EaseValue(ease, 1.f));
+        apply(Eased(1.f));
         Finish(true);
     } else {
         Finish(false);
@@ -59,7 +59,7 @@ bool Tween::Advance(const Time& t) {
     elapsed += dt;
     for (;;) {
         float p = duration <= 0 ? 1.f : std::min(1.f, elapsed / duration);
-        apply(EaseValue(ease, forward ? p : 1.f - p));
+        apply(Eased(forward ? p : 1.f - p));
         if (p < 1.f) return true;
         if (loopsLeft > 0) --loopsLeft;
         if (loopsLeft == 0) {
@@ -71,7 +71,7 @@ bool Tween::Advance(const Time& t) {
         if (loopType == LoopType::Yoyo) forward = !forward;
         if (duration <= 0) return true;
         if (elapsed <= 0) {
-            apply(EaseValue(ease, forward ? 0.f : 1.f));
+            apply(Eased(forward ? 0.f : 1.f));
             return true;
         }
     }

@@ -39,6 +39,11 @@ public:
         ease = e;
         return *this;
     }
+    // A custom easing curve (progress in [0, 1] to eased progress); it replaces the named ease.
+    Tween& SetEaseCurve(std::function<float(float)> curve) {
+        customEase = std::move(curve);
+        return *this;
+    }
     Tween& SetDelay(float seconds) {
         delayLeft = seconds;
         return *this;
@@ -71,12 +76,14 @@ public:
 
 private:
     void Finish(bool callComplete);
+    float Eased(float p) const { return customEase ? customEase(p) : EaseValue(ease, p); }
 
     std::shared_ptr<ObjectHandle> target;
     float duration;
     std::function<void()> captureStart;
     std::function<void(float)> apply;
     std::function<void()> onComplete;
+    std::function<float(float)> customEase;
     Ease ease = Ease::OutQuad;
     float delayLeft = 0, elapsed = 0;
     int loopsLeft = 1;
