@@ -7,16 +7,12 @@
 #include <thread>
 
 #include "core/DataCheck.h"
-#include "core/GameBootstrap.h"
-#include "core/GameData.h"
+#include "core/GameStartup.h"
 #include "platform/AudioSource.h"
 #include "platform/AudioSystem.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
-#include "platform/EventSystem.h"
 #include "platform/GameObject.h"
-#include "platform/InputDevices.h"
-#include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/SynthBank.h"
 
@@ -90,30 +86,14 @@ int RunGame(const CommandLine& cl) {
         return 0;
     }
 
-    DisplayOptions dopt;
-    dopt.headless = eo.headless;
-    dopt.fullscreen = cl.fullscreen;
-    auto& display = engine.AddSystem<Display>(engine, dopt);
-    if (!display.ok()) {
-        std::fprintf(stderr, "stillhouse: no display could be opened; try --headless\n");
+    StartupOptions so;
+    so.headless = eo.headless;
+    so.fullscreen = cl.fullscreen;
+    if (std::string error = StartGame(engine, so); !error.empty()) {
+        std::fprintf(stderr, "stillhouse: %s\n", error.c_str());
         return 1;
     }
-    engine.AddSystem<Renderer>(engine, display);
-    engine.AddSystem<EventSystem>(engine);
-    engine.AddSystem<InputDevices>(engine);
-    auto& audio = engine.AddSystem<AudioSystem>(engine);
-    std::string soundError;
-    if (!audio.LoadSounds(soundError)) {
-        std::fprintf(stderr, "stillhouse: %s\n", soundError.c_str());
-        return 1;
-    }
-    // Checked at start-up so a clip name without a recipe stops the game here; the game root takes it over.
-    auto gameData = LoadGameData(engine, audio, soundError);
-    if (!gameData) {
-        std::fprintf(stderr, "stillhouse: %s\n", soundError.c_str());
-        return 1;
-    }
-    BuildGame(engine);
+    Display& display = *engine.GetSystem<Display>();
 
     const float headlessFrame = 1.f / 60.f;
     Uint64 last = SDL_GetPerformanceCounter();

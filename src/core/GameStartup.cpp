@@ -1,0 +1,34 @@
+#include "core/GameStartup.h"
+
+#include "core/GameBootstrap.h"
+#include "core/GameData.h"
+#include "platform/AudioSystem.h"
+#include "platform/Display.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/InputDevices.h"
+#include "platform/Renderer.h"
+
+namespace sh {
+
+std::string StartGame(Engine& engine, const StartupOptions& options) {
+    DisplayOptions dopt;
+    dopt.headless = options.headless;
+    dopt.fullscreen = options.fullscreen;
+    dopt.width = options.width;
+    dopt.height = options.height;
+    auto& display = engine.AddSystem<Display>(engine, dopt);
+    if (!display.ok()) return "no display could be opened; try --headless";
+    engine.AddSystem<Renderer>(engine, display);
+    engine.AddSystem<EventSystem>(engine);
+    engine.AddSystem<InputDevices>(engine);
+    auto& audio = engine.AddSystem<AudioSystem>(engine);
+    std::string error;
+    if (!audio.LoadSounds(error)) return error;
+    // A clip name without a recipe stops the game here, before anything is built.
+    if (!LoadGameData(engine, audio, error)) return error;
+    BuildGame(engine);
+    return {};
+}
+
+}  // namespace sh

@@ -1,0 +1,19 @@
+#pragma once
+// Everything the program does before its first frame, shared with the scenario tests: the display,
+// renderer, input and sound systems, the synthesised sounds, the checked game data, then the game itself.
+#include <string>
+
+namespace sh {
+
+class Engine;
+
+struct StartupOptions {
+    bool headless = false;
+    bool fullscreen = false;
+    int width = 1920, height = 1080;  // offscreen size when headless, pixels
+};
+
+// Returns an empty string when the game is ready, else what stopped it ("file: field: what is wrong").
+std::string StartGame(Engine& engine, const StartupOptions& options);
+
+}  // namespace sh

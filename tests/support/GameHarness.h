@@ -1,0 +1,96 @@
+#pragma once
+// The whole game, headless, as the program starts it, driven by input as a player drives it: keys through
+// the SDL event hub, fingers and the mouse through the pointer system. The data folder outlives the engine,
+// so a test can quit and start the game again on the same saves.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "core/GameStartup.h"
+#include "platform/Display.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/Scene.h"
+#include "platform/SdlEvents.h"
+#include "support/TestEngine.h"
+
+namespace sh::test {
+
+class GameHarness {
+public:
+    explicit GameHarness(std::uint64_t seed = 1) : seed(seed) { Start(); }
+
+    // Quits (as closing the window does) and starts a new game process on the same data folder.
+    void Restart() {
+        Quit();
+        Start();
+    }
+    void Quit() {
+        if (engine) engine->Shutdown();
+        engine.reset();
+    }
+
+    Engine& operator*() { return *engine; }
+    Engine* operator->() { return engine.get(); }
+    const std::string& startError() const { return error; }
+    const std::string& dataFolder() const { return dir.path; }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
+    }
+    void KeyDown(SDL_Scancode key) { Key(SDL_KEYDOWN, key); }
+    void KeyUp(SDL_Scancode key) { Key(SDL_KEYUP, key); }
+    // Holds a key for `frames` frames, then lets go.
+    void HoldKey(SDL_Scancode key, int frames) {
+        KeyDown(key);
+        Frames(frames);
+        KeyUp(key);
+        Frames(1);
+    }
+    // A finger (or the mouse, id -1) at screen pixels.
+    void Pointer(PointerKind kind, int id, Vector2 screen) {
+        engine->GetSystem<EventSystem>()->InjectPointer(kind, id, screen);
+    }
+    void Tap(Vector2 screen) {
+        Pointer(PointerKind::Down, 0, screen);
+        Frames(1);
+        Pointer(PointerKind::Up, 0, screen);
+        Frames(1);
+    }
+    template <class T>
+    T* Find() const {
+        return engine->scene().FindObjectOfType<T>();
+    }
+    bool Screenshot(const std::string& path) { return engine->GetSystem<Display>()->SaveScreenshot(path); }
+
+private:
+    void Start() {
+        EngineOptions o;
+        o.headless = true;
+        o.dataDir = dir.path;
+        o.seed = seed;
+        o.echoLog = false;
+        engine = std::make_unique<Engine>(o);
+        StartupOptions so;
+        so.headless = true;
+        so.width = 960;  // half size keeps the software frames cheap
+        so.height = 540;
+        error = StartGame(*engine, so);
+    }
+    void Key(Uint32 type, SDL_Scancode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = key;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SdlEvents::Of(*engine).Dispatch(e);
+    }
+
+    std::uint64_t seed;
+    TempDir dir;
+    std::unique_ptr<Engine> engine;
+    std::string error;
+};
+
+}  // namespace sh::test
