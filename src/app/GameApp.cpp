@@ -113,7 +113,10 @@ int RunGame(const CommandLine& cl) {
         std::fprintf(stderr, "stillhouse: %s\n", soundError.c_str());
         return 1;
     }
-    BuildGame(engine);
+    if (!BuildGame(engine, &*gameData)) {
+        std::fprintf(stderr, "stillhouse: the level data cannot be used (see the log; try --check-data)\n");
+        return 1;
+    }
 
     const float headlessFrame = 1.f / 60.f;
     Uint64 last = SDL_GetPerformanceCounter();
