@@ -33,6 +33,8 @@ std::string RoomWith(const std::string& children, const std::string& fields = ""
 }
 const std::string kTrapDoor = R"({"name": "T", "components": [{"type": "TrapDoor", "trapGroupId": 0}]})";
 
+void PrintTo(const BadData& d, std::ostream* os) { *os << d.what; }
+
 class LevelDataTest : public ::testing::TestWithParam<BadData> {};
 
 TEST_P(LevelDataTest, NamesTheFileAndWhatIsWrong) {
