@@ -58,7 +58,8 @@ struct Bench {
         const char* halls[] = {"rooms/hall_a1", "rooms/hall_a2", "rooms/hall_b1", "rooms/hall_b3"};
         for (int g = 0; g < 26; ++g) {
             RoomGroup group;
-            for (int k = 0; k < (g < 25 ? 4 : 1); ++k) group.rooms.push_back({halls[k], engine->prefabs().Get(halls[k])});
+            for (int k = 0; k < (g < 25 ? 4 : 1); ++k)
+                group.rooms.push_back({halls[k], engine->prefabs().Get(halls[k])});
             gp->roomGroups.push_back(group);
         }
         for (const char* t : {"traps/cellar_1", "traps/cellar_2"}) {
@@ -94,7 +95,8 @@ void BM_NewRun(benchmark::State& state) {
         b.Frame();  // the old run's rooms go
         state.ResumeTiming();
     }
-    state.counters["rooms"] = static_cast<double>(b.gp->instantiatedRooms.size() + b.gp->instantiatedTrapRooms.size());
+    state.counters["rooms"] =
+        static_cast<double>(b.gp->instantiatedRooms.size() + b.gp->instantiatedTrapRooms.size());
 }
 BENCHMARK(BM_NewRun)->Unit(benchmark::kMillisecond);
 

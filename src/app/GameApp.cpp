@@ -10,8 +10,6 @@
 #include "core/GameBootstrap.h"
 #include "core/GameData.h"
 #include "core/GamePlay.h"
-#include "player/Player.h"
-#include "rooms/Room.h"
 #include "platform/AudioSource.h"
 #include "platform/AudioSystem.h"
 #include "platform/Display.h"
@@ -22,6 +20,8 @@
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/SynthBank.h"
+#include "player/Player.h"
+#include "rooms/Room.h"
 
 namespace sh {
 

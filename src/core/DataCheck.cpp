@@ -7,13 +7,13 @@
 #include "core/GameData.h"
 #include "core/GamePlay.h"
 #include "core/GameTypesRegistry.h"
-#include "platform/TypeRegistry.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/PhysicsSettings.h"
 #include "platform/PrefabLibrary.h"
 #include "platform/SkeletonData.h"
+#include "platform/TypeRegistry.h"
 
 namespace sh {
 
@@ -30,8 +30,9 @@ void CountPieces(const PrefabLibrary& lib, const NodeDef& n, std::map<std::strin
 }
 
 void DescribeRooms(const PrefabLibrary& lib, std::vector<std::string>& details) {
-    static const char* kShown[] = {"Door", "BackwardDoor", "TrapDoor", "Table", "Windows", "LightBulb",
-                                   "Light2D", "Switcher_Light", "LockPart", "VisibleItem", "Monster"};
+    static const char* kShown[] = {"Door",     "BackwardDoor", "TrapDoor", "Table",
+                                   "Windows",  "LightBulb",    "Light2D",  "Switcher_Light",
+                                   "LockPart", "VisibleItem",  "Monster"};
     for (const auto& name : lib.Names()) {
         const TemplateDef* t = lib.Find(name);
         const ComponentDef* room = nullptr;
@@ -47,7 +48,8 @@ void DescribeRooms(const PrefabLibrary& lib, std::vector<std::string>& details) 
             if (counts[k] > 0) line += ", " + std::to_string(counts[k]) + " " + k;
         const auto hidden = room->fields.value("hiddenItems", nlohmann::json::array());
         line += ", hidden items [";
-        for (std::size_t i = 0; i < hidden.size(); ++i) line += (i ? ", " : "") + hidden[i].get<std::string>();
+        for (std::size_t i = 0; i < hidden.size(); ++i)
+            line += (i ? ", " : "") + hidden[i].get<std::string>();
         line += "]";
         if (room->fields.contains("roomMonsterType") && room->fields["roomMonsterType"] != "None")
             line += ", monster " + room->fields["roomMonsterType"].get<std::string>();

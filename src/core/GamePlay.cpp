@@ -34,9 +34,13 @@ void Show(const Ref<GameObject>& o, bool show) {
 }
 }  // namespace
 
-void GamePlay::Awake() { data.engine = &engine(); }
+void GamePlay::Awake() {
+    data.engine = &engine();
+}
 
-void GamePlay::Start() { Creation(); }
+void GamePlay::Start() {
+    Creation();
+}
 
 void GamePlay::Creation() {
     float camRatio = 1;
@@ -114,8 +118,8 @@ void GamePlay::CreateRooms() {
 
 bool GamePlay::LoadRooms(std::string& why) {
     // Every saved room must name a template before anything is built.
-    auto fits = [&](const std::vector<std::shared_ptr<RoomStatus>>& list, const std::vector<RoomGroup>& groups,
-                    const char* what) {
+    auto fits = [&](const std::vector<std::shared_ptr<RoomStatus>>& list,
+                    const std::vector<RoomGroup>& groups, const char* what) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const auto& s = list[i];
             if (!s || s->groupId < 0 || s->groupId >= static_cast<int>(groups.size()) || s->roomId < 0 ||
@@ -263,7 +267,8 @@ void GamePlay::LetsGo() {
             target = currentRoomId;
             if (Room* trap = GetTrapRoom(ps->currentRoomId))
                 if (trap->backwardDoor && trap->backwardDoor->connectedTrapDoor)
-                    if (Room* holder = trap->backwardDoor->connectedTrapDoor->currentRoom()) target = holder->roomId;
+                    if (Room* holder = trap->backwardDoor->connectedTrapDoor->currentRoom())
+                        target = holder->roomId;
         }
         target = std::clamp(target, 0, std::max(0, static_cast<int>(instantiatedRooms.size()) - 1));
         if (target != currentRoomId || ps->inTrapRoom) {
@@ -307,7 +312,9 @@ void GamePlay::SaveStatus() {
     if (gameStatus) SaveLoadSystem::Save(engine(), *gameStatus, kStatusKey);
 }
 
-void GamePlay::DeleteStatus() { SaveLoadSystem::Delete(engine(), kStatusKey); }
+void GamePlay::DeleteStatus() {
+    SaveLoadSystem::Delete(engine(), kStatusKey);
+}
 
 bool GamePlay::CheckNextRoomSpawned(int roomId) {
     const int n = roomId + 1;
@@ -406,24 +413,51 @@ Task GamePlay::refreshPathGrid() {
     grid->Scan();
 }
 
-void GamePlay::RefreshPathGrid() { StartSequence(refreshPathGrid(), "refreshPathGrid"); }
+void GamePlay::RefreshPathGrid() {
+    StartSequence(refreshPathGrid(), "refreshPathGrid");
+}
 
 PrefabRef* GamePlay::GetMonsterTemplate(EMonster monsterType) {
     PrefabRef* t = nullptr;
     switch (monsterType) {
-        case EMonster::Spider: t = &spiderTemplate; break;
-        case EMonster::RoomMonster_Creech: t = &screechTemplate; break;
-        case EMonster::RoomMonster_Rush: t = &rushTemplate; break;
-        case EMonster::RoomMonster_Ambush: t = &ambushTemplate; break;
-        case EMonster::RoomMonster_Eyes: t = &eyesTemplate; break;
-        case EMonster::RoomMonster_Halt: t = &haltTemplate; break;
-        case EMonster::RoomMonster_Seek: t = &seekTemplate; break;
-        case EMonster::RoomMonster_Figure: t = &figureTemplate; break;
-        case EMonster::Bendy: t = &bendyTemplate; break;
-        case EMonster::RoomMonster_Yogi: t = &yogiTemplate; break;
-        case EMonster::ToiletMon: t = &toiletMonTemplate; break;
-        case EMonster::BlackHand: t = &blackHandTemplate; break;
-        default: return nullptr;
+        case EMonster::Spider:
+            t = &spiderTemplate;
+            break;
+        case EMonster::RoomMonster_Creech:
+            t = &screechTemplate;
+            break;
+        case EMonster::RoomMonster_Rush:
+            t = &rushTemplate;
+            break;
+        case EMonster::RoomMonster_Ambush:
+            t = &ambushTemplate;
+            break;
+        case EMonster::RoomMonster_Eyes:
+            t = &eyesTemplate;
+            break;
+        case EMonster::RoomMonster_Halt:
+            t = &haltTemplate;
+            break;
+        case EMonster::RoomMonster_Seek:
+            t = &seekTemplate;
+            break;
+        case EMonster::RoomMonster_Figure:
+            t = &figureTemplate;
+            break;
+        case EMonster::Bendy:
+            t = &bendyTemplate;
+            break;
+        case EMonster::RoomMonster_Yogi:
+            t = &yogiTemplate;
+            break;
+        case EMonster::ToiletMon:
+            t = &toiletMonTemplate;
+            break;
+        case EMonster::BlackHand:
+            t = &blackHandTemplate;
+            break;
+        default:
+            return nullptr;
     }
     return *t ? t : nullptr;
 }
@@ -438,7 +472,8 @@ void GamePlay::IndexItemTemplates() {
         if (!made) return std::nullopt;
         std::optional<EPickable> kind;
         if (visible) {
-            if (VisibleItem* v = made->GetComponent<VisibleItem>(); v && v->avatar) kind = v->avatar->itemType;
+            if (VisibleItem* v = made->GetComponent<VisibleItem>(); v && v->avatar)
+                kind = v->avatar->itemType;
         } else if (PickableItem* p = made->GetComponent<PickableItem>()) {
             kind = p->itemType;
         }
@@ -512,7 +547,9 @@ void GamePlay::_Interact() {
     if (player) player->Interact();
 }
 
-void GamePlay::_OpenSetting() { Show(settingsUI, true); }
+void GamePlay::_OpenSetting() {
+    Show(settingsUI, true);
+}
 
 Task GamePlay::haha() {
     co_await Seconds{0.1f};
@@ -601,15 +638,15 @@ void GamePlay::CheckLevelData(const PrefabLibrary& lib, const std::string& gameR
                         CountTrapDoors(lib, t->root, std::nullopt, counts, 0);
     for (const auto& [g, doors] : counts) {
         if (g < 0 || g >= static_cast<int>(traps.size())) {
-            errors.push_back(gp->where + ".trapRoomGroups: " + std::to_string(doors) + " trap door(s) name trap group " +
-                             std::to_string(g) + ", which does not exist");
+            errors.push_back(gp->where + ".trapRoomGroups: " + std::to_string(doors) +
+                             " trap door(s) name trap group " + std::to_string(g) + ", which does not exist");
             continue;
         }
         const auto& rooms = traps[static_cast<std::size_t>(g)].value("rooms", nlohmann::json::array());
         if (static_cast<int>(rooms.size()) < doors)
-            errors.push_back(gp->where + ".trapRoomGroups[" + std::to_string(g) + "].rooms: " +
-                             std::to_string(rooms.size()) + " trap room(s) for " + std::to_string(doors) +
-                             " trap doors naming this group");
+            errors.push_back(gp->where + ".trapRoomGroups[" + std::to_string(g) +
+                             "].rooms: " + std::to_string(rooms.size()) + " trap room(s) for " +
+                             std::to_string(doors) + " trap doors naming this group");
     }
 }
 

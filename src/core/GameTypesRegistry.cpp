@@ -10,8 +10,8 @@
 #include "platform/SkeletonAnimation.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
-#include "platform/WorldText.h"
 #include "platform/TypeRegistry.h"
+#include "platform/WorldText.h"
 #include "player/Player.h"
 #include "rooms/BackwardDoor.h"
 #include "rooms/Door.h"
@@ -29,7 +29,6 @@
 #include "rooms/Windows.h"
 
 namespace sh {
-
 
 void RegisterGameTypes(TypeRegistry& types) {
     if (types.Find("GamePlay")) return;  // once per engine
@@ -107,8 +106,8 @@ void RegisterGameTypes(TypeRegistry& types) {
                                      : 0;
             const auto drawers = f.contains("pullers") && f["pullers"].is_array() ? f["pullers"].size() : 0;
             if (capacity > static_cast<int>(drawers))
-                errors.push_back(where + ".maxItemContain: " + std::to_string(capacity) +
-                                 " items but only " + std::to_string(drawers) + " drawer(s) to hold them");
+                errors.push_back(where + ".maxItemContain: " + std::to_string(capacity) + " items but only " +
+                                 std::to_string(drawers) + " drawer(s) to hold them");
         });
     types.Register<PickableItem>("PickableItem")
         .Field("itemType", &PickableItem::itemType)

@@ -9,11 +9,13 @@ std::string FieldCodec<std::vector<RoomGroup>>::Check(const nlohmann::json& j, c
         if (!j[i].is_object()) return at + ": expected {\"rooms\": [template names]}";
         for (auto& [k, v] : j[i].items())
             if (k != "rooms") return at + "." + k + ": unknown key";
-        if (!j[i].contains("rooms") || !j[i]["rooms"].is_array()) return at + ".rooms: expected a list of template names";
+        if (!j[i].contains("rooms") || !j[i]["rooms"].is_array())
+            return at + ".rooms: expected a list of template names";
         const auto& rooms = j[i]["rooms"];
         if (rooms.empty()) return at + ".rooms: a group needs at least one room";
         for (std::size_t k = 0; k < rooms.size(); ++k)
-            if (!rooms[k].is_string()) return at + ".rooms[" + std::to_string(k) + "]: expected a template name";
+            if (!rooms[k].is_string())
+                return at + ".rooms[" + std::to_string(k) + "]: expected a template name";
     }
     return {};
 }

@@ -32,8 +32,12 @@ void Monster::SetRoom(Room& room) {
     room.MonsterEnter(*this);
 }
 
-void Monster::WakeUp() { awake = true; }
-void Monster::Disable() { awake = false; }
+void Monster::WakeUp() {
+    awake = true;
+}
+void Monster::Disable() {
+    awake = false;
+}
 
 void Monster::Destroy() {
     if (Room* r = currentRoom.get()) r->MonsterDie(*this);

@@ -39,8 +39,8 @@ public:
     // Tells its room it died and destroys its object.
     virtual void Destroy();
     // Leaving through a door: for now the monster is put at `appearPos` at once.
-    virtual void ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAppearPos, Vector2 appearPos,
-                                 std::function<void()> finished);
+    virtual void ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAppearPos,
+                                 Vector2 appearPos, std::function<void()> finished);
 };
 
 }  // namespace sh

@@ -29,7 +29,9 @@ void RegisterWorldTypes(TypeRegistry& types) {
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
         .Field("maskInteraction", &SpriteRenderer::maskInteraction)
         .Field("lit", &SpriteRenderer::lit);
-    types.Register<SpriteMask>("SpriteMask").Field("size", &SpriteMask::size).Field("offset", &SpriteMask::offset);
+    types.Register<SpriteMask>("SpriteMask")
+        .Field("size", &SpriteMask::size)
+        .Field("offset", &SpriteMask::offset);
     types.Register<Light2D>("Light2D")
         .Field("kind", &Light2D::kind)
         .Field("color", &Light2D::color)
@@ -64,13 +66,17 @@ void RegisterWorldTypes(TypeRegistry& types) {
         .Field("sortingLayer", &ParticleEmitter::sortingLayer)
         .Field("sortingOrder", &ParticleEmitter::sortingOrder)
         .Field("lit", &ParticleEmitter::lit);
-    types.Register<Collider2D>("Collider2D").Field("isTrigger", &Collider2D::isTrigger).Field("offset", &Collider2D::offset);
+    types.Register<Collider2D>("Collider2D")
+        .Field("isTrigger", &Collider2D::isTrigger)
+        .Field("offset", &Collider2D::offset);
     types.Register<BoxCollider2D>("BoxCollider2D", "Collider2D").Field("size", &BoxCollider2D::size);
-    types.Register<CircleCollider2D>("CircleCollider2D", "Collider2D").Field("radius", &CircleCollider2D::radius);
+    types.Register<CircleCollider2D>("CircleCollider2D", "Collider2D")
+        .Field("radius", &CircleCollider2D::radius);
     types.Register<Rigidbody2D>("Rigidbody2D").Field("bodyType", &Rigidbody2D::SetBodyType);
     types.Register<SkeletonAnimation>("SkeletonAnimation")
         .Field("rig", static_cast<std::string SkeletonAnimation::*>(&SkeletonAnimation::rigName))
-        .Field("animation", static_cast<std::string SkeletonAnimation::*>(&SkeletonAnimation::startingAnimation))
+        .Field("animation",
+               static_cast<std::string SkeletonAnimation::*>(&SkeletonAnimation::startingAnimation))
         .Field("loop", static_cast<bool SkeletonAnimation::*>(&SkeletonAnimation::startingLoop))
         .Field("skin", static_cast<std::string SkeletonAnimation::*>(&SkeletonAnimation::initialSkin))
         .Field("timeScale", static_cast<float SkeletonAnimation::*>(&SkeletonAnimation::timeScale))

@@ -38,7 +38,9 @@ struct FieldDesc {
 };
 
 template <class V>
-concept NamesTemplates = requires(const nlohmann::json& j) { FieldCodec<V>::TemplateNames(j); };
+concept NamesTemplates = requires(const nlohmann::json& j) {
+    FieldCodec<V>::TemplateNames(j);
+};
 
 enum class ArgKind { None, Bool, Int, Float, String };
 
@@ -58,7 +60,8 @@ struct ComponentType {
     std::vector<ActionDesc> actions;
     // Checks of one component's fields taken together (after nested-template overrides are applied), run
     // once every template is loaded; each problem is appended as `where.field: what is wrong`.
-    std::function<void(const nlohmann::json& fields, const std::string& where, std::vector<std::string>& errors)>
+    std::function<void(const nlohmann::json& fields, const std::string& where,
+                       std::vector<std::string>& errors)>
         validate;
 
     const FieldDesc* FindField(const std::string& field) const;
@@ -86,7 +89,8 @@ public:
         f.apply = [member](Component& c, const nlohmann::json& j, BuildContext& ctx) {
             FieldCodec<V>::Apply(static_cast<T&>(c).*member, j, ctx);
         };
-        if constexpr (NamesTemplates<V>) f.templateNames = [](const nlohmann::json& j) { return FieldCodec<V>::TemplateNames(j); };
+        if constexpr (NamesTemplates<V>)
+            f.templateNames = [](const nlohmann::json& j) { return FieldCodec<V>::TemplateNames(j); };
         type.fields.push_back(std::move(f));
         return *this;
     }
@@ -98,7 +102,9 @@ public:
         f.name = name;
         f.kind = FieldCodec<Value>::kind;
         f.target = FieldCodec<Value>::Target();
-        f.check = [](const nlohmann::json& j, const TypeRegistry& reg) { return FieldCodec<Value>::Check(j, reg); };
+        f.check = [](const nlohmann::json& j, const TypeRegistry& reg) {
+            return FieldCodec<Value>::Check(j, reg);
+        };
         f.apply = [setter](Component& c, const nlohmann::json& j, BuildContext& ctx) {
             Value v{};
             FieldCodec<Value>::Apply(v, j, ctx);
@@ -108,8 +114,9 @@ public:
         return *this;
     }
     // A check of the component's fields together; see ComponentType::validate.
-    TypeBuilder& Validate(
-        std::function<void(const nlohmann::json& fields, const std::string& where, std::vector<std::string>& errors)> fn) {
+    TypeBuilder& Validate(std::function<void(const nlohmann::json& fields, const std::string& where,
+                                             std::vector<std::string>& errors)>
+                              fn) {
         type.validate = std::move(fn);
         return *this;
     }

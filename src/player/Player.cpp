@@ -14,7 +14,9 @@ Vector2 Player::position() const {
     return {p.x, p.y};
 }
 
-void Player::SetPos(Vector2 pos) { transform().SetPosition({pos.x, pos.y, 0}); }
+void Player::SetPos(Vector2 pos) {
+    transform().SetPosition({pos.x, pos.y, 0});
+}
 
 void Player::WakeUp(Room& room) {
     currentRoom = &room;
@@ -23,7 +25,9 @@ void Player::WakeUp(Room& room) {
     throughDoor = false;
 }
 
-void Player::Appear(Room& room) { currentRoom = &room; }
+void Player::Appear(Room& room) {
+    currentRoom = &room;
+}
 
 std::shared_ptr<PlayerStatus> Player::InitData() {
     auto s = std::make_shared<PlayerStatus>();
@@ -42,7 +46,8 @@ void Player::InportData(std::shared_ptr<PlayerStatus> status) {
     health = status->health > 0 ? status->health : maxHealth;
     GamePlay* gp = GamePlay::instance(engine());
     if (gp) {
-        Room* room = status->inTrapRoom ? gp->GetTrapRoom(status->currentRoomId) : gp->GetRoom(status->currentRoomId);
+        Room* room =
+            status->inTrapRoom ? gp->GetTrapRoom(status->currentRoomId) : gp->GetRoom(status->currentRoomId);
         if (room) {
             if (status->inTrapRoom) {
                 room->Enable();
@@ -54,7 +59,9 @@ void Player::InportData(std::shared_ptr<PlayerStatus> status) {
     SetPos({status->posX, status->posY});
 }
 
-void Player::Ready() { inputFrozen = false; }
+void Player::Ready() {
+    inputFrozen = false;
+}
 void Player::Entered() {}
 
 void Player::Interact() {
@@ -65,9 +72,13 @@ void Player::Interact() {
     }
 }
 
-void Player::Ded() { inputFrozen = true; }
+void Player::Ded() {
+    inputFrozen = true;
+}
 
-void Player::GetScared(float, float, bool) { ++scaredCount; }
+void Player::GetScared(float, float, bool) {
+    ++scaredCount;
+}
 
 void Player::OutOfRangeLastItem() {
     if (Furniture* f = lastItem.get()) f->OutOfRange();
@@ -88,7 +99,8 @@ void Player::JustGoToTrapDoor(TrapDoor& trapDoor) {
     if (Room* r = currentRoom.get()) r->PlayerGo2TrapDoor(trapDoor);
 }
 
-void Player::ExitCurrentRoom(Room& toRoom, Vector2, Vector2, Vector2 appearPos, std::function<void()> finished) {
+void Player::ExitCurrentRoom(Room& toRoom, Vector2, Vector2, Vector2 appearPos,
+                             std::function<void()> finished) {
     GamePlay* gp = GamePlay::instance(engine());
     Room* from = currentRoom.get();
     if (gp && from) {

@@ -76,7 +76,8 @@ void BackwardDoor::playerGoThrough() {
     }
     Room* target = gp->GetSpawnedRoom(*r, false);
     if (target)
-        p->ExitCurrentRoom(*target, behindAnchor(), target->rightDoorBehindAnchor(), target->rightDoorFrontAnchor());
+        p->ExitCurrentRoom(*target, behindAnchor(), target->rightDoorBehindAnchor(),
+                           target->rightDoorFrontAnchor());
 }
 
 }  // namespace sh

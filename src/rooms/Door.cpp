@@ -68,7 +68,9 @@ void Door::Start() {
     }
 }
 
-bool Door::CanInteract() const { return locked && thisStatus && !thisStatus->interacted; }
+bool Door::CanInteract() const {
+    return locked && thisStatus && !thisStatus->interacted;
+}
 
 void Door::Notifi(bool value) {
     GamePlay* gp = GamePlay::instance(engine());
@@ -133,7 +135,9 @@ void Door::Unlock() {
     }
 }
 
-void Door::canGoToSteelDoor() { locked = false; }
+void Door::canGoToSteelDoor() {
+    locked = false;
+}
 
 void Door::OnTriggerStay2D(Collider2D& other) {
     Player* p = other.gameObject().GetComponentInParent<Player>();
@@ -165,7 +169,8 @@ void Door::playerGoThrough() {
         thisStatus->opened = true;
         if (isWoodDoor) {
             Show(plateObj, false);
-            if (SoundManager* sm = SoundManager::instance(engine())) sm->PlaySfx(gp->gameData().woodDoorOpen, 0, 0.8f);
+            if (SoundManager* sm = SoundManager::instance(engine()))
+                sm->PlaySfx(gp->gameData().woodDoorOpen, 0, 0.8f);
         }
     }
     if (isFinalDoor) {
@@ -175,7 +180,8 @@ void Door::playerGoThrough() {
     if (!hasNextRoom) return;
     Room* target = gp->GetSpawnedRoom(*r, true);
     if (target && p)
-        p->ExitCurrentRoom(*target, behindAnchor(), target->leftDoorBehindAnchor(), target->leftDoorFrontAnchor());
+        p->ExitCurrentRoom(*target, behindAnchor(), target->leftDoorBehindAnchor(),
+                           target->leftDoorFrontAnchor());
 }
 
 Task Door::appring(float seconds) {

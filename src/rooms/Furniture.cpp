@@ -1,8 +1,8 @@
 #include "rooms/Furniture.h"
 
 #include "core/GamePlay.h"
-#include "player/Player.h"
 #include "platform/GameObject.h"
+#include "player/Player.h"
 #include "rooms/Room.h"
 
 namespace sh {
@@ -26,7 +26,9 @@ Transform& Furniture::GraphicsTransform() const {
 }
 
 void Furniture::Import(std::shared_ptr<FurniteStatus>) {}
-std::shared_ptr<FurniteStatus> Furniture::GetStatus() const { return nullptr; }
+std::shared_ptr<FurniteStatus> Furniture::GetStatus() const {
+    return nullptr;
+}
 
 void Furniture::AutoScale(Room& r) {
     room = &r;
@@ -60,7 +62,9 @@ void Furniture::Uninteract() {
     if (auto s = GetStatus()) s->Uninteract();
 }
 
-void Furniture::OutOfRange() { Notifi(false); }
+void Furniture::OutOfRange() {
+    Notifi(false);
+}
 void Furniture::Enable() {}
 void Furniture::Disable() {}
 

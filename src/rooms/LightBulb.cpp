@@ -50,7 +50,8 @@ void LightBulb::Refresh() {
 void LightBulb::PlayFlicker() {
     GamePlay* gp = GamePlay::instance(engine());
     SoundManager* sm = SoundManager::instance(engine());
-    if (gp && sm && !gp->gameData().lightFlickers.empty()) sm->PlayRndSfx(0, 0.3f, gp->gameData().lightFlickers);
+    if (gp && sm && !gp->gameData().lightFlickers.empty())
+        sm->PlayRndSfx(0, 0.3f, gp->gameData().lightFlickers);
 }
 
 void LightBulb::TurnTheLight(bool on, bool playSound) {

@@ -29,7 +29,8 @@ void LockPart::Import(std::shared_ptr<FurniteStatus> inStatus) {
 
 bool LockPart::CanInteract() const {
     Player* p = player();
-    return thisStatus && !thisStatus->interacted && p && p->thisStatus && p->thisStatus->currentItem == keyType;
+    return thisStatus && !thisStatus->interacted && p && p->thisStatus &&
+           p->thisStatus->currentItem == keyType;
 }
 
 void LockPart::Notifi(bool value) {
@@ -58,7 +59,8 @@ void LockPart::Interact() {
             item->transform().SetParent(&placeParent->transform(), false);
             item->transform().SetLocalPosition({0, 0, 0});
         }
-        if (SoundManager* sm = SoundManager::instance(engine())) sm->PlaySfx(gp->gameData().itemPlace, 0, 0.8f);
+        if (SoundManager* sm = SoundManager::instance(engine()))
+            sm->PlaySfx(gp->gameData().itemPlace, 0, 0.8f);
     }
     if (room) room->CheckUnlockSystem();
     onInstallEvt.Invoke();

@@ -15,7 +15,9 @@ void NotifiItemManager::Awake() {
     Show(rewardBtn, false);
 }
 
-void NotifiItemManager::ShowMarker(bool show) { Show(notifiObj, show); }
+void NotifiItemManager::ShowMarker(bool show) {
+    Show(notifiObj, show);
+}
 
 bool NotifiItemManager::markerShown() const {
     GameObject* o = notifiObj.get();

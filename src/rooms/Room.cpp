@@ -27,7 +27,9 @@
 namespace sh {
 
 namespace {
-Vector2 XY(Vector3 v) { return {v.x, v.y}; }
+Vector2 XY(Vector3 v) {
+    return {v.x, v.y};
+}
 Vector2 PosOf(const Ref<GameObject>& o, const Component& fallback) {
     return XY(o ? o->transform().position() : fallback.transform().position());
 }
@@ -141,11 +143,13 @@ void Room::ImportData(std::shared_ptr<RoomStatus> status) {
     }
     for (std::size_t i = 0; i < lightBulbs.size(); ++i)
         if (lightBulbs[i])
-            lightBulbs[i]->Init(i < thisStatus->lightBulbStatuses.size() ? thisStatus->lightBulbStatuses[i] : nullptr);
+            lightBulbs[i]->Init(i < thisStatus->lightBulbStatuses.size() ? thisStatus->lightBulbStatuses[i]
+                                                                         : nullptr);
     for (std::size_t i = 0; i < lightSwitchers.size(); ++i)
         if (lightSwitchers[i])
-            lightSwitchers[i]->Init(i < thisStatus->lightSwitcherStatuses.size() ? thisStatus->lightSwitcherStatuses[i]
-                                                                                  : nullptr);
+            lightSwitchers[i]->Init(i < thisStatus->lightSwitcherStatuses.size()
+                                        ? thisStatus->lightSwitcherStatuses[i]
+                                        : nullptr);
 }
 
 void Room::ImportMonsDatas(std::shared_ptr<RoomStatus> status) {
@@ -184,7 +188,8 @@ void Room::PutItems() {
         for (auto& f : furnitureItems)
             if (f && f->CanPutItem()) candidates.push_back(f.get());
         if (candidates.empty()) continue;
-        candidates[static_cast<std::size_t>(random().Range(0, static_cast<int>(candidates.size())))]->PutItem(kind);
+        candidates[static_cast<std::size_t>(random().Range(0, static_cast<int>(candidates.size())))]->PutItem(
+            kind);
     }
 }
 
@@ -208,7 +213,8 @@ void Room::Start() {
     for (TrapDoor* t : gameObject().GetComponentsInChildren<TrapDoor>()) trapdoors.push_back(t);
     trapdoorsCollected = true;
     lightSwitchers.clear();
-    for (Switcher_Light* s : gameObject().GetComponentsInChildren<Switcher_Light>()) lightSwitchers.push_back(s);
+    for (Switcher_Light* s : gameObject().GetComponentsInChildren<Switcher_Light>())
+        lightSwitchers.push_back(s);
     if (roomMonsterType == EMonster::RoomMonster_Figure || roomMonsterType == EMonster::RoomMonster_Eyes)
         CreateRoomMonster();
     hasTV = false;
@@ -288,7 +294,9 @@ void Room::PlayerBack() {
     if (GamePlay* gp = GamePlay::instance(engine())) gp->RefreshPathGrid();
 }
 
-void Room::ReadyFirt() { readyFirstEvt.Invoke(); }
+void Room::ReadyFirt() {
+    readyFirstEvt.Invoke();
+}
 
 Furniture* Room::ScanItem(Furniture* lastItem, Furniture* lastInteractedItem) {
     tmp_Furnite = nullptr;
@@ -333,7 +341,9 @@ void Room::GoDark(bool dark) {
         if (b) b->TurnTheLight(!dark, false);
 }
 
-void Room::PlayerGo2TrapDoor(TrapDoor& trapDoor) { trapDoorPlayerGone = &trapDoor; }
+void Room::PlayerGo2TrapDoor(TrapDoor& trapDoor) {
+    trapDoorPlayerGone = &trapDoor;
+}
 
 void Room::MonsterEnter(Monster& monster) {
     for (auto& m : allMonsters)
@@ -420,7 +430,8 @@ void Room::VisibleItemPopOutSomeWhere(VisibleItem& popItem) {
     popItem.AutoScale(*this);
     popItem.Import(nullptr);
     thisStatus->popVIStatus.push_back(popItem.thisStatus);
-    if (SoundManager* sm = SoundManager::instance(engine())) sm->PlaySfx(DataOf(engine()).itemDrop, 0, 0.8f, false);
+    if (SoundManager* sm = SoundManager::instance(engine()))
+        sm->PlaySfx(DataOf(engine()).itemDrop, 0, 0.8f, false);
 }
 
 void Room::AVisibleItemHasRemoved(VisibleItem& item) {
@@ -436,10 +447,12 @@ Task Room::lightFlashing(int count, float duration1, float duration2) {
         --count;
         for (auto& b : lightBulbs)
             if (b) b->Flash(true);
-        for (float t = random().Range(duration1, duration2); t > 0; t -= time().deltaTime()) co_await NextFrame{};
+        for (float t = random().Range(duration1, duration2); t > 0; t -= time().deltaTime())
+            co_await NextFrame{};
         for (auto& b : lightBulbs)
             if (b) b->Flash(false);
-        for (float t = random().Range(duration1, duration2); t > 0; t -= time().deltaTime()) co_await NextFrame{};
+        for (float t = random().Range(duration1, duration2); t > 0; t -= time().deltaTime())
+            co_await NextFrame{};
     }
     for (auto& b : lightBulbs)
         if (b) b->Refresh();
@@ -478,7 +491,8 @@ void Room::DisableConnectTrapRooms() {
 void Room::PlayTerrorSound() {
     if (terrorSoundPlayed) return;
     terrorSoundPlayed = true;
-    if (SoundManager* sm = SoundManager::instance(engine())) sm->PlaySfx(DataOf(engine()).terror, 0, 0.8f, false);
+    if (SoundManager* sm = SoundManager::instance(engine()))
+        sm->PlaySfx(DataOf(engine()).terror, 0, 0.8f, false);
     if (player) player->GetScared(player->lookDir.x, 0.1f, true);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// One room of the run: the hub of its contents. Owns the room's saved record and fills or restores it, spreads
-// the hidden items, spawns, wakes, moves and kills its monsters, picks the piece the player can use, drives
-// its lights and opens its exit door when its lock system is solved. A room without an exit door is a trap room.
+// One room of the run: the hub of its contents. Owns the room's saved record and fills or restores it,
+// spreads the hidden items, spawns, wakes, moves and kills its monsters, picks the piece the player can use,
+// drives its lights and opens its exit door when its lock system is solved. A room without an exit door is a
+// trap room.
 #include <functional>
 #include <memory>
 #include <string>

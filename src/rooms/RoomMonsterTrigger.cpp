@@ -5,7 +5,9 @@
 
 namespace sh {
 
-void RoomMonsterTrigger::Awake() { room = gameObject().GetComponentInParent<Room>(); }
+void RoomMonsterTrigger::Awake() {
+    room = gameObject().GetComponentInParent<Room>();
+}
 
 void RoomMonsterTrigger::OnTriggerEnter2D(Collider2D&) {
     if (triggered) return;

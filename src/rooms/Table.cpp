@@ -28,7 +28,9 @@ void Puller::PutItem(EPickable kind) {
     made->transform().SetLocalScale({1, 1, 1});
 }
 
-void Puller::Interact() { SetOpened(!openedFlag); }
+void Puller::Interact() {
+    SetOpened(!openedFlag);
+}
 
 void Table::Import(std::shared_ptr<FurniteStatus> inStatus) {
     thisStatus = std::dynamic_pointer_cast<TableStatus>(inStatus);

@@ -71,8 +71,8 @@ Vector2 TrapDoor::behindPos() const {
 
 void TrapDoor::MonsterGoThrough(Monster& monster, std::function<void()> finishedCallback) {
     if (!nextRoom) return;
-    monster.ExitCurrentRoom(*nextRoom, behindPos(), nextRoom->leftDoorBehindAnchor(), nextRoom->leftDoorFrontAnchor(),
-                            std::move(finishedCallback));
+    monster.ExitCurrentRoom(*nextRoom, behindPos(), nextRoom->leftDoorBehindAnchor(),
+                            nextRoom->leftDoorFrontAnchor(), std::move(finishedCallback));
 }
 
 Task TrapDoor::appring(float seconds) {

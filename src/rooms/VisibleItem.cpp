@@ -51,7 +51,9 @@ void VisibleItem::Import(std::shared_ptr<FurniteStatus> inStatus) {
     }
 }
 
-bool VisibleItem::CanInteract() const { return thisStatus && !thisStatus->interacted; }
+bool VisibleItem::CanInteract() const {
+    return thisStatus && !thisStatus->interacted;
+}
 
 void VisibleItem::Notifi(bool value) {
     GamePlay* gp = GamePlay::instance(engine());

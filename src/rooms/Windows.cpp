@@ -50,8 +50,8 @@ void Windows::Update() {
         f->color = lightColor;
         if (lightColor.a <= 0) f->gameObject().SetActive(false);
     }
-    if (Light2D* w = windowsLight.get()) w->color = lightColor.a > windowsLightNormalColor.a ? lightColor
-                                                                                        : windowsLightNormalColor;
+    if (Light2D* w = windowsLight.get())
+        w->color = lightColor.a > windowsLightNormalColor.a ? lightColor : windowsLightNormalColor;
     if (lightColor.a <= 0)
         if (SpriteRenderer* o = outsideSR.get()) o->color = outsideNormalColor;
 }

@@ -92,7 +92,8 @@ TEST_F(GamePlayTest, RoomAtPosition) {
     struct Case {
         float x;
         int room;  // -1: none
-    } cases[] = {{-20, 0}, {-10.551f, 0}, {13.448f, 0}, {13.45f, 1}, {37.45f, 2}, {85.44f, 3}, {85.46f, -1}, {500, -1}};
+    } cases[] = {{-20, 0},    {-10.551f, 0}, {13.448f, 0}, {13.45f, 1},
+                 {37.45f, 2}, {85.44f, 3},   {85.46f, -1}, {500, -1}};
     for (const auto& c : cases) {
         Room* r = gp->GetRoomAtPosition(c.x);
         if (c.room < 0)
@@ -135,7 +136,8 @@ TEST_F(GamePlayTest, MonsterKindsWithoutTemplateGiveNone) {
     EXPECT_EQ(gp->GetMonsterTemplate(EMonster::BoneFire), nullptr);
     EXPECT_EQ(gp->GetMonsterTemplate(EMonster::None), nullptr);
     EXPECT_EQ(gp->GetMonsterTemplate(EMonster::Spider), nullptr);  // no template set yet
-    Add("t/spider", R"({"version": 1, "root": {"name": "Spider", "components": [{"type": "Monster", "monsterType": "Spider"}]}})");
+    Add("t/spider",
+        R"({"version": 1, "root": {"name": "Spider", "components": [{"type": "Monster", "monsterType": "Spider"}]}})");
     gp->spiderTemplate = {"t/spider", eng->prefabs().Get("t/spider")};
     EXPECT_EQ(gp->GetMonsterTemplate(EMonster::Spider), &gp->spiderTemplate);
 }

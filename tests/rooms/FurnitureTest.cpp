@@ -62,18 +62,18 @@ TEST_F(FurnitureTest, SideCheck) {
         Vector2 visual;
         bool pass;
     } cases[] = {
-        {{0, 0}, {5, 5}, true},        {{1, 0}, {0.39f, -4}, true},   {{1, 0}, {0.4f, -4}, false},
-        {{1, 0}, {1, -4}, false},      {{-1, 0}, {0.41f, -4}, true},  {{-1, 0}, {0.4f, -4}, false},
-        {{0, 1}, {0, -3.8f}, true},    {{0, 1}, {0, -3.75f}, false},  {{0, -1}, {0, -3.7f}, true},
-        {{0, -1}, {0, -3.8f}, false},  {{1, 1}, {0, -3.8f}, true},    {{1, 1}, {1, -3.8f}, false},
+        {{0, 0}, {5, 5}, true},       {{1, 0}, {0.39f, -4}, true},  {{1, 0}, {0.4f, -4}, false},
+        {{1, 0}, {1, -4}, false},     {{-1, 0}, {0.41f, -4}, true}, {{-1, 0}, {0.4f, -4}, false},
+        {{0, 1}, {0, -3.8f}, true},   {{0, 1}, {0, -3.75f}, false}, {{0, -1}, {0, -3.7f}, true},
+        {{0, -1}, {0, -3.8f}, false}, {{1, 1}, {0, -3.8f}, true},   {{1, 1}, {1, -3.8f}, false},
     };
     player->SetPos({0, -4});
     for (const auto& c : cases) {
         Furniture* f = Piece({0, -4});
         f->interactSide = c.side;
         f->GraphicsTransform().SetPosition({c.visual.x, c.visual.y, 0});
-        EXPECT_EQ(f->CheckSide(*player), c.pass)
-            << "side (" << c.side.x << ", " << c.side.y << ") visual (" << c.visual.x << ", " << c.visual.y << ")";
+        EXPECT_EQ(f->CheckSide(*player), c.pass) << "side (" << c.side.x << ", " << c.side.y << ") visual ("
+                                                 << c.visual.x << ", " << c.visual.y << ")";
     }
 }
 
@@ -83,7 +83,8 @@ TEST_F(FurnitureTest, OnlyThePromptsOwnerClosesIt) {
         GameObject* o = eng->scene().CreateGameObject(n, &root->transform());
         return Ref<GameObject>(o);
     };
-    Ref<GameObject> marker = make("Marker"), interact = make("Interact"), jump = make("Jump"), reward = make("Reward");
+    Ref<GameObject> marker = make("Marker"), interact = make("Interact"), jump = make("Jump"),
+                    reward = make("Reward");
     auto* prompt = root->AddComponent<NotifiItemManager>();
     prompt->notifiObj = marker;
     prompt->interactBtn = interact;

@@ -57,8 +57,10 @@ TEST_F(RoomTest, HiddenItemsFillPiecesUpToTheirCapacityAndTheRestIsLost) {
 }
 
 TEST_F(RoomTest, HiddenItemsSpreadOverEveryPieceWithRoom) {
-    Room* room = Build("t/spread", RoomText(R"("furnitureItems": ["A", "B"], "hiddenItems": ["Coin", "Coin", "Coin", "Key"])",
-                                            TableNode("A", -2, -3, 2) + "," + TableNode("B", 2, -3, 2)));
+    Room* room =
+        Build("t/spread",
+              RoomText(R"("furnitureItems": ["A", "B"], "hiddenItems": ["Coin", "Coin", "Coin", "Key"])",
+                       TableNode("A", -2, -3, 2) + "," + TableNode("B", 2, -3, 2)));
     room->ImportData(nullptr);
     room->PutItems();
     EXPECT_EQ(room->furnitureItems[0]->status()->items.size(), 2u);
@@ -66,11 +68,12 @@ TEST_F(RoomTest, HiddenItemsSpreadOverEveryPieceWithRoom) {
 }
 
 TEST_F(RoomTest, RestoreSkipsTheRecordOfATakenTemplateItem) {
-    const std::string text = RoomText(R"("furnitureItems": ["A", "V", "B", "C"])",
-        TableNode("A", -4, -3, 1) + "," +
-        R"({"name": "V", "components": [{"type": "VisibleItem", "avatar": "V/G/Item"}],
+    const std::string text =
+        RoomText(R"("furnitureItems": ["A", "V", "B", "C"])",
+                 TableNode("A", -4, -3, 1) + "," +
+                     R"({"name": "V", "components": [{"type": "VisibleItem", "avatar": "V/G/Item"}],
             "children": [{"name": "G", "children": [{"name": "Item", "components": [{"type": "PickableItem", "itemType": "Key"}]}]}]},)" +
-        TableNode("B", 0, -3, 1) + "," + TableNode("C", 4, -3, 1));
+                     TableNode("B", 0, -3, 1) + "," + TableNode("C", 4, -3, 1));
     Room* first = Build("t/skew", text);
     first->ImportData(nullptr);
     auto saved = first->thisStatus;
@@ -96,8 +99,8 @@ TEST_F(RoomTest, RestoreSkipsTheRecordOfATakenTemplateItem) {
 
 TEST_F(RoomTest, ScanPicksTheNearestUsablePieceAndTheEarlierOnATie) {
     Room* room = Build("t/tie", RoomText(R"("furnitureItems": ["Left", "Right", "Far"])",
-        TableNode("Left", -1, -4, 1) + "," + TableNode("Right", 1, -4, 1) + "," +
-        TableNode("Far", 1.5f, -4, 1)));
+                                         TableNode("Left", -1, -4, 1) + "," + TableNode("Right", 1, -4, 1) +
+                                             "," + TableNode("Far", 1.5f, -4, 1)));
     room->ImportData(nullptr);
     player->SetPos({5 * 24, -4});
     EXPECT_EQ(room->ScanItem(nullptr, nullptr), room->furnitureItems[0].get());
@@ -140,7 +143,8 @@ TEST_F(RoomTest, WindowsShareTheRainVolume) {
     for (const auto& c : cases) {
         std::string kids;
         for (int i = 0; i < c.windows; ++i)
-            kids += std::string(i ? "," : "") + R"({"name": "W)" + std::to_string(i) + R"(", "components": [{"type": "Windows"}]})";
+            kids += std::string(i ? "," : "") + R"({"name": "W)" + std::to_string(i) +
+                    R"(", "components": [{"type": "Windows"}]})";
         Room* room = Build("t/windows" + std::to_string(c.windows), RoomText(R"("roomLength": 24)", kids));
         ASSERT_EQ(room->windows.size(), static_cast<std::size_t>(c.windows));
         room->PlayerEnter();
@@ -195,8 +199,10 @@ TEST_F(RoomTest, DepthRatioAndWalkableRange) {
 }
 
 TEST_F(RoomTest, LockSystemOpensTheDoorOnlyWhenEveryPartIsUsed) {
-    Room* room = Build("t/lock", RoomText(R"("furnitureItems": ["Exit", "P1", "P2"], "exitDoor": "Exit", "lockParts": ["P1", "P2"])",
-        R"({"name": "Exit", "components": [{"type": "Door", "isWoodDoor": true, "locked": true}]},
+    Room* room = Build(
+        "t/lock",
+        RoomText(R"("furnitureItems": ["Exit", "P1", "P2"], "exitDoor": "Exit", "lockParts": ["P1", "P2"])",
+                 R"({"name": "Exit", "components": [{"type": "Door", "isWoodDoor": true, "locked": true}]},
            {"name": "P1", "components": [{"type": "LockPart"}]}, {"name": "P2", "components": [{"type": "LockPart"}]})"));
     room->ImportData(nullptr);
     room->exitDoor->locked = true;  // a room in the middle of the run: not the last

@@ -85,7 +85,8 @@ protected:
             for (int k = 0; k < perGroup; ++k) names.push_back("t/plain_" + std::to_string(k % 4));
             gp->roomGroups.push_back(Group(names));
         }
-        if (trapRooms > 0) gp->trapRoomGroups.push_back(Group(std::vector<std::string>(trapRooms, "t/cellar")));
+        if (trapRooms > 0)
+            gp->trapRoomGroups.push_back(Group(std::vector<std::string>(trapRooms, "t/cellar")));
         Step();
         return gp;
     }
