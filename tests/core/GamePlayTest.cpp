@@ -205,6 +205,31 @@ TEST_F(GamePlayTest, RestoredRunWaitsAtHomeThenResumesInTheSavedRoom) {
     EXPECT_FALSE(player->inputFrozen);
 }
 
+TEST_F(GamePlayTest, ResumingInATrapRoomMakesItsTrapDoorsRoomTheRunsRoom) {
+    GameObject* root = eng->scene().CreateGameObject("GameRoot");
+    gp = root->AddComponent<GamePlay>();
+    player = eng->scene().CreateGameObject("Player", &root->transform())->AddComponent<Player>();
+    gp->player = player;
+    gp->roomGroups.push_back(Group({"t/plain_0", "t/plain_1", "t/trapdoor"}));
+    gp->trapRoomGroups.push_back(Group({"t/cellar"}));
+    Step();
+    int holder = -1;
+    for (std::size_t i = 0; i < gp->instantiatedRooms.size(); ++i)
+        if (!gp->instantiatedRooms[i]->gameObject().GetComponentsInChildren<TrapDoor>(true).empty())
+            holder = static_cast<int>(i);
+    ASSERT_GE(holder, 0);
+    gp->gameStatus->playerStatus->inTrapRoom = true;
+    gp->gameStatus->playerStatus->currentRoomId = 0;  // trap room 0
+    gp->SaveStatus();
+    gp->GoHome();
+    Step();
+    gp->LetsGo();
+    EXPECT_EQ(gp->currentRoomId, holder);
+    EXPECT_EQ(gp->currentRoom.get(), gp->GetTrapRoom(0));
+    EXPECT_TRUE(gp->GetTrapRoom(0)->gameObject().activeSelf());
+    EXPECT_EQ(player->currentRoom.get(), gp->GetTrapRoom(0));
+}
+
 // A saved run that cannot be used is moved aside and a new run is built in its place.
 class BadSaveTest : public RunFixture {
 protected:

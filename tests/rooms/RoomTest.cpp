@@ -214,5 +214,33 @@ TEST_F(RoomTest, LockSystemOpensTheDoorOnlyWhenEveryPartIsUsed) {
     EXPECT_FALSE(room->exitDoor->locked);
 }
 
+TEST_F(RoomTest, WatchingMonsterSpawnsAtFirstActivationAndNeverAgainAfterRestore) {
+    Add("t/figure", R"({"version": 1, "root": {"name": "Figure", "components": [{"type": "Monster",
+        "monsterType": "RoomMonster_Figure"}]}})");
+    gp->figureTemplate = {"t/figure", eng->prefabs().Get("t/figure")};
+    Room* room = Build("t/library", RoomText(R"("roomMonsterType": "RoomMonster_Figure")", ""));
+    room->ImportData(nullptr);
+    room->ImportMonsDatas(nullptr);
+    EXPECT_FALSE(room->roomMonster);
+    Step();  // first activation
+    ASSERT_TRUE(room->roomMonster);
+    EXPECT_EQ(room->allMonsters.size(), 1u);
+    EXPECT_TRUE(room->thisStatus->roomMonsterSpawned);
+    ASSERT_EQ(room->thisStatus->monsterStatuses.size(), 1u);
+    EXPECT_EQ(room->thisStatus->monsterStatuses[0]->monsterType, EMonster::RoomMonster_Figure);
+
+    // Rebuilt from its record: the monster comes back from the record, the room does not spawn a second.
+    auto saved = room->thisStatus;
+    GameObject* made = eng->scene().Instantiate(eng->prefabs().Get("t/library"), &gp->transform());
+    Room* again = made->GetComponent<Room>();
+    again->Place(0, 0, 7, 0);
+    again->ImportData(saved);
+    again->ImportMonsDatas(saved);
+    EXPECT_EQ(again->roomMonsterType, EMonster::None);
+    Step();
+    EXPECT_EQ(again->allMonsters.size(), 1u);
+    EXPECT_EQ(again->thisStatus->monsterStatuses.size(), 1u);
+}
+
 }  // namespace
 }  // namespace sh::test
