@@ -15,6 +15,7 @@ bool ParseNumber(const std::string& s, T& out) {
 const char* UsageText() {
     return "usage: stillhouse [--fullscreen] [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                  [--screenshot FILE [--at-frame N] [--window]] [--check-data [--verbose]]\n"
+           "                  [--view-trap-room N]\n"
            "                  [--play-sound NAME|list [--wav FILE]] [--help]";
 }
 
@@ -78,6 +79,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             }
         } else if (a == "--wav") {
             if (!value(cl.wav)) return std::nullopt;
+        } else if (a == "--view-trap-room") {
+            std::int64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0 || n > 100000) {
+                error = "--view-trap-room wants a trap-room number of 0 or more, not " + v;
+                return std::nullopt;
+            }
+            cl.viewTrapRoom = static_cast<int>(n);
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) return std::nullopt;
         } else {

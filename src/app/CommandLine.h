@@ -17,6 +17,8 @@ struct CommandLine {
     std::string dataDir;
     std::string screenshot;
     std::int64_t atFrame = 1;
+    // Debug: after the first frame, walk the player into this trap room (to look at it).
+    std::optional<int> viewTrapRoom;
     bool checkData = false;
     bool verbose = false;
     bool help = false;

@@ -8,6 +8,7 @@
 
 #include "core/DataCheck.h"
 #include "core/GameStartup.h"
+#include "core/GamePlay.h"
 #include "platform/AudioSource.h"
 #include "platform/AudioSystem.h"
 #include "platform/Display.h"
@@ -15,6 +16,8 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SynthBank.h"
+#include "player/Player.h"
+#include "rooms/Room.h"
 
 namespace sh {
 
@@ -61,6 +64,19 @@ int PlaySound(const CommandLine& cl) {
     }
     return 0;
 }
+// Debug view: the player walks into trap room `id` as if through its trap door.
+void ViewTrapRoom(Engine& engine, int id) {
+    GamePlay* gp = GamePlay::instance(engine);
+    Room* room = gp ? gp->GetTrapRoom(id) : nullptr;
+    if (!room || !gp->player) {
+        std::fprintf(stderr, "stillhouse: there is no trap room %d\n", id);
+        return;
+    }
+    room->Enable();
+    gp->GoToTrapRoom(*room);
+    gp->player->SetPos(room->leftDoorFrontAnchor());
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
@@ -109,6 +125,7 @@ int RunGame(const CommandLine& cl) {
         }
         engine.Frame(dt);
         ++frame;
+        if (frame == 1 && cl.viewTrapRoom) ViewTrapRoom(engine, *cl.viewTrapRoom);
         if (!cl.screenshot.empty() && frame == cl.atFrame) {
             if (!display.SaveScreenshot(cl.screenshot)) return 1;
             std::printf("screenshot written to %s\n", cl.screenshot.c_str());

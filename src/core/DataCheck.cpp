@@ -1,16 +1,63 @@
 #include "core/DataCheck.h"
 
 #include <filesystem>
+#include <map>
 
+#include "core/GameBootstrap.h"
 #include "core/GameData.h"
+#include "core/GamePlay.h"
+#include "core/GameTypesRegistry.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/PhysicsSettings.h"
 #include "platform/PrefabLibrary.h"
 #include "platform/SkeletonData.h"
+#include "platform/TypeRegistry.h"
 
 namespace sh {
+
+namespace {
+
+// What a room template holds, in one line: kinds of pieces with their counts, hidden items, lights.
+void CountPieces(const PrefabLibrary& lib, const NodeDef& n, std::map<std::string, int>& counts, int depth) {
+    if (depth > 32) return;
+    for (const auto& c : n.components)
+        if (c.type) ++counts[c.type->name];
+    if (!n.prefab.empty())
+        if (const TemplateDef* t = lib.Find(n.prefab)) CountPieces(lib, t->root, counts, depth + 1);
+    for (const auto& child : n.children) CountPieces(lib, child, counts, depth + 1);
+}
+
+void DescribeRooms(const PrefabLibrary& lib, std::vector<std::string>& details) {
+    static const char* kShown[] = {"Door",     "BackwardDoor", "TrapDoor", "Table",
+                                   "Windows",  "LightBulb",    "Light2D",  "Switcher_Light",
+                                   "LockPart", "VisibleItem",  "Monster"};
+    for (const auto& name : lib.Names()) {
+        const TemplateDef* t = lib.Find(name);
+        const ComponentDef* room = nullptr;
+        for (const auto& c : t->root.components)
+            if (c.type && c.type->name == "Room") room = &c;
+        if (!room) continue;
+        std::map<std::string, int> counts;
+        CountPieces(lib, t->root, counts, 0);
+        std::string line = name + ": " + (room->fields.contains("exitDoor") ? "room" : "trap room");
+        line += ", " + std::to_string(room->fields.value("furnitureItems", nlohmann::json::array()).size()) +
+                " furniture";
+        for (const char* k : kShown)
+            if (counts[k] > 0) line += ", " + std::to_string(counts[k]) + " " + k;
+        const auto hidden = room->fields.value("hiddenItems", nlohmann::json::array());
+        line += ", hidden items [";
+        for (std::size_t i = 0; i < hidden.size(); ++i)
+            line += (i ? ", " : "") + hidden[i].get<std::string>();
+        line += "]";
+        if (room->fields.contains("roomMonsterType") && room->fields["roomMonsterType"] != "None")
+            line += ", monster " + room->fields["roomMonsterType"].get<std::string>();
+        details.push_back(line);
+    }
+}
+
+}  // namespace
 
 DataCheckReport CheckAllData(Engine& engine) {
     DataCheckReport report;
@@ -55,6 +102,7 @@ DataCheckReport CheckAllData(Engine& engine) {
         }
     }
 
+    RegisterGameTypes(engine.types());
     std::string templates = Files::Join(root, "templates");
     if (std::filesystem::is_directory(templates)) {
         PrefabLibrary& lib = engine.prefabs();
@@ -65,8 +113,10 @@ DataCheckReport CheckAllData(Engine& engine) {
         std::vector<std::string> errs;
         lib.LoadFolder(templates, errs);
         if (errs.empty()) lib.Resolve(errs);
+        if (errs.empty()) GamePlay::CheckLevelData(lib, kGameRootTemplate, errs);
         report.errors.insert(report.errors.end(), errs.begin(), errs.end());
         report.details.push_back("templates: " + std::to_string(lib.Names().size()));
+        if (errs.empty()) DescribeRooms(lib, report.details);
     }
     return report;
 }

@@ -26,8 +26,9 @@ std::string StartGame(Engine& engine, const StartupOptions& options) {
     std::string error;
     if (!audio.LoadSounds(error)) return error;
     // A clip name without a recipe stops the game here, before anything is built.
-    if (!LoadGameData(engine, audio, error)) return error;
-    BuildGame(engine);
+    auto gameData = LoadGameData(engine, audio, error);
+    if (!gameData) return error;
+    if (!BuildGame(engine, &*gameData)) return "the level data cannot be used (see the log; try --check-data)";
     return {};
 }
 

@@ -376,10 +376,28 @@ void PrefabLibrary::CheckNode(const TemplateDef& t, const NodeDef& node, std::ve
                     errors.push_back(node.where + ".set." + typeName + ": \"" + node.prefab + "\" has no " +
                                      typeName);
                 if (type) CheckFieldsRefs(t, node.where + ".set." + typeName, *type, fields, errors);
+                if (type && has && type->validate) {
+                    // The nested template's own fields with this node's overrides on top.
+                    nlohmann::json merged = nlohmann::json::object();
+                    for (const auto& c : nested->root.components)
+                        if (c.type->IsA(type->type)) {
+                            merged = c.fields;
+                            break;
+                        }
+                    for (auto& [k, v] : fields.items()) merged[k] = v;
+                    type->validate(merged, node.where + ".set." + typeName, errors);
+                }
             }
         }
     }
-    for (const auto& c : node.components) CheckFieldsRefs(t, c.where, *c.type, c.fields, errors);
+    for (const auto& c : node.components) {
+        CheckFieldsRefs(t, c.where, *c.type, c.fields, errors);
+        for (const ComponentType* ct = c.type; ct; ct = ct->base)
+            if (ct->validate) {
+                ct->validate(c.fields, c.where, errors);
+                break;
+            }
+    }
     for (const auto& child : node.children) CheckNode(t, child, errors, depth + 1);
 }
 
@@ -391,6 +409,9 @@ void PrefabLibrary::CheckFieldsRefs(const TemplateDef& t, const std::string& whe
         std::string at = where + "." + k;
         switch (f->kind) {
             case FieldKind::Value:
+                if (f->templateNames)
+                    for (const auto& [sub, name] : f->templateNames(v))
+                        if (!Find(name)) errors.push_back(at + sub + ": no template named \"" + name + "\"");
                 break;
             case FieldKind::Reference:
                 CheckReference(t, at, v, f->target, errors);

@@ -32,6 +32,14 @@ struct FieldDesc {
     // Returns an empty string when the value fits, else what is wrong with it.
     std::function<std::string(const nlohmann::json&, const TypeRegistry&)> check;
     std::function<void(Component&, const nlohmann::json&, BuildContext&)> apply;
+    // For value fields that name templates inside their value: (path below the field, template name) pairs,
+    // checked against the loaded templates. Null for the others.
+    std::function<std::vector<std::pair<std::string, std::string>>(const nlohmann::json&)> templateNames;
+};
+
+template <class V>
+concept NamesTemplates = requires(const nlohmann::json& j) {
+    FieldCodec<V>::TemplateNames(j);
 };
 
 enum class ArgKind { None, Bool, Int, Float, String };
@@ -50,6 +58,11 @@ struct ComponentType {
     std::function<bool(const Component&)> isInstance;  // the component is of this type or derives from it
     std::vector<FieldDesc> fields;
     std::vector<ActionDesc> actions;
+    // Checks of one component's fields taken together (after nested-template overrides are applied), run
+    // once every template is loaded; each problem is appended as `where.field: what is wrong`.
+    std::function<void(const nlohmann::json& fields, const std::string& where,
+                       std::vector<std::string>& errors)>
+        validate;
 
     const FieldDesc* FindField(const std::string& field) const;
     const ActionDesc* FindAction(const std::string& action) const;
@@ -76,6 +89,8 @@ public:
         f.apply = [member](Component& c, const nlohmann::json& j, BuildContext& ctx) {
             FieldCodec<V>::Apply(static_cast<T&>(c).*member, j, ctx);
         };
+        if constexpr (NamesTemplates<V>)
+            f.templateNames = [](const nlohmann::json& j) { return FieldCodec<V>::TemplateNames(j); };
         type.fields.push_back(std::move(f));
         return *this;
     }
@@ -87,13 +102,22 @@ public:
         f.name = name;
         f.kind = FieldCodec<Value>::kind;
         f.target = FieldCodec<Value>::Target();
-        f.check = [](const nlohmann::json& j, const TypeRegistry& reg) { return FieldCodec<Value>::Check(j, reg); };
+        f.check = [](const nlohmann::json& j, const TypeRegistry& reg) {
+            return FieldCodec<Value>::Check(j, reg);
+        };
         f.apply = [setter](Component& c, const nlohmann::json& j, BuildContext& ctx) {
             Value v{};
             FieldCodec<Value>::Apply(v, j, ctx);
             (static_cast<T&>(c).*setter)(v);
         };
         type.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A check of the component's fields together; see ComponentType::validate.
+    TypeBuilder& Validate(std::function<void(const nlohmann::json& fields, const std::string& where,
+                                             std::vector<std::string>& errors)>
+                              fn) {
+        type.validate = std::move(fn);
         return *this;
     }
     TypeBuilder& Action(const std::string& name, void (T::*fn)()) {

@@ -1,0 +1,208 @@
+#include "core/GameTypesRegistry.h"
+
+#include "core/FlyCoin.h"
+#include "core/GameManager.h"
+#include "core/GamePlay.h"
+#include "core/RoomGroup.h"
+#include "monsters/Monster.h"
+#include "platform/Collider2D.h"
+#include "platform/Light2D.h"
+#include "platform/SkeletonAnimation.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "platform/TypeRegistry.h"
+#include "platform/WorldText.h"
+#include "player/Player.h"
+#include "rooms/BackwardDoor.h"
+#include "rooms/Door.h"
+#include "rooms/Furniture.h"
+#include "rooms/LightBulb.h"
+#include "rooms/LockPart.h"
+#include "rooms/NotifiItemManager.h"
+#include "rooms/PickableItem.h"
+#include "rooms/Room.h"
+#include "rooms/RoomMonsterTrigger.h"
+#include "rooms/Switcher_Light.h"
+#include "rooms/Table.h"
+#include "rooms/TrapDoor.h"
+#include "rooms/VisibleItem.h"
+#include "rooms/Windows.h"
+
+namespace sh {
+
+void RegisterGameTypes(TypeRegistry& types) {
+    if (types.Find("GamePlay")) return;  // once per engine
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i <= 10; ++i) names.emplace_back(NameOf(static_cast<EPickable>(i)));
+        types.RegisterEnum<EPickable>(names);
+        names.clear();
+        for (int i = 0; i <= 13; ++i) names.emplace_back(NameOf(static_cast<EMonster>(i)));
+        types.RegisterEnum<EMonster>(names);
+        types.RegisterEnum<EInteract>({"Interact", "Goto", "Reward"});
+        types.RegisterEnum<EMonsterState>({"appear", "idle", "chase"});
+    }
+
+    types.Register<Furniture>("Furniture")
+        .Field("maxItemContain", &Furniture::maxItemContain)
+        .Field("noticeDistance", &Furniture::noticeDistance)
+        .Field("ignoreAutoScale", &Furniture::ignoreAutoScale)
+        .Field("interactSide", &Furniture::interactSide)
+        .Field("interactType", &Furniture::interactType)
+        .Field("graphics", &Furniture::graphics)
+        .Action("Uninteract", &Furniture::Uninteract);
+
+    types.Register<Door>("Door", "Furniture")
+        .Field("ignoreEditorSet", &Door::ignoreEditorSet)
+        .Field("isWoodDoor", &Door::isWoodDoor)
+        .Field("locked", &Door::locked)
+        .Field("woodDoor", &Door::woodDoor)
+        .Field("lockObj", &Door::lockObj)
+        .Field("plateObj", &Door::plateObj)
+        .Field("animScale", &Door::animScale)
+        .Field("skeleton", &Door::skeleton)
+        .Field("exitPivot", &Door::exitPivot)
+        .Field("frontAnchor", &Door::_frontAnchor)
+        .Field("roomText", &Door::roomText)
+        .Field("tutText", &Door::tutText)
+        .Field("trigger", &Door::trigger)
+        .Field("goThroughEvt", &Door::goThroughEvt)
+        .Action("Unlock", &Door::Unlock);
+    types.Register<BackwardDoor>("BackwardDoor", "Furniture")
+        .Field("enterPivot", &BackwardDoor::enterPivot)
+        .Field("exitPitvot", &BackwardDoor::exitPitvot)
+        .Field("trigger", &BackwardDoor::trigger)
+        .Field("locked", &BackwardDoor::locked)
+        .Action("Lock", &BackwardDoor::Lock);
+    types.Register<TrapDoor>("TrapDoor", "Furniture")
+        .Field("trapGroupId", &TrapDoor::trapGroupId)
+        .Field("plateObj", &TrapDoor::plateObj)
+        .Field("maskObj", &TrapDoor::maskObj)
+        .Field("behindAnchor", &TrapDoor::behindAnchor)
+        .Field("frontAnchor", &TrapDoor::frontAnchor)
+        .Field("trigger", &TrapDoor::trigger);
+    types.Register<LockPart>("LockPart", "Furniture")
+        .Field("keyType", &LockPart::keyType)
+        .Field("placeParent", &LockPart::placeParent)
+        .Field("onInstallEvt", &LockPart::onInstallEvt);
+    types.Register<Windows>("Windows", "Furniture")
+        .Field("outsideNormalColor", &Windows::outsideNormalColor)
+        .Field("windowsLightNormalColor", &Windows::windowsLightNormalColor)
+        .Field("outsideSR", &Windows::outsideSR)
+        .Field("windowsLight", &Windows::windowsLight)
+        .Field("floorLights", &Windows::floorLights);
+    types.Register<VisibleItem>("VisibleItem", "Furniture")
+        .Field("avatar", &VisibleItem::avatar)
+        .Field("col", &VisibleItem::col)
+        .Field("onTakenEvt", &VisibleItem::onTakenEvt);
+    types.Register<Puller>("Puller").Field("pullObj", &Puller::pullObj);
+    types.Register<Table>("Table", "Furniture")
+        .Field("spidersInside", &Table::spidersInside)
+        .Field("pullers", &Table::pullers)
+        .Field("onInteractEvt", &Table::onInteractEvt)
+        .Validate([](const nlohmann::json& f, const std::string& where, std::vector<std::string>& errors) {
+            const int capacity = f.contains("maxItemContain") && f["maxItemContain"].is_number_integer()
+                                     ? f["maxItemContain"].get<int>()
+                                     : 0;
+            const auto drawers = f.contains("pullers") && f["pullers"].is_array() ? f["pullers"].size() : 0;
+            if (capacity > static_cast<int>(drawers))
+                errors.push_back(where + ".maxItemContain: " + std::to_string(capacity) + " items but only " +
+                                 std::to_string(drawers) + " drawer(s) to hold them");
+        });
+    types.Register<PickableItem>("PickableItem")
+        .Field("itemType", &PickableItem::itemType)
+        .Field("spriteRenderer", &PickableItem::spriteRenderer);
+    types.Register<LightBulb>("LightBulb")
+        .Field("initOn", &LightBulb::initOn)
+        .Field("onSpr", &LightBulb::onSpr)
+        .Field("offSpr", &LightBulb::offSpr)
+        .Field("lightBulbSR", &LightBulb::lightBulbSR)
+        .Field("dust", &LightBulb::dust)
+        .Field("lightSource", &LightBulb::lightSource)
+        .Field("fadeSpeed", &LightBulb::fadeSpeed);
+    types.Register<Switcher_Light>("Switcher_Light")
+        .Field("connectedLightBulb", &Switcher_Light::connectedLightBulb)
+        .Field("lightOnTrigger", &Switcher_Light::lightOnTrigger)
+        .Field("switchOnlyOnce", &Switcher_Light::switchOnlyOnce);
+    types.Register<Monster>("Monster").Field("monsterType", &Monster::monsterType);
+    types.Register<RoomMonsterTrigger>("RoomMonsterTrigger");
+    types.Register<FlyCoin>("FlyCoin");
+    types.Register<NotifiItemManager>("NotifiItemManager")
+        .Field("interactBtn", &NotifiItemManager::interactBtn)
+        .Field("jumpInBtn", &NotifiItemManager::jumpInBtn)
+        .Field("rewardBtn", &NotifiItemManager::rewardBtn)
+        .Field("notifiObj", &NotifiItemManager::notifiObj);
+    types.Register<Player>("Player")
+        .Field("boxSize", &Player::boxSize)
+        .Field("movementSpeed", &Player::movementSpeed)
+        .Field("maxHealth", &Player::maxHealth);
+
+    types.Register<Room>("Room")
+        .Field("roomMusic", &Room::roomMusic)
+        .Field("roomMonsterType", &Room::roomMonsterType)
+        .Field("hiddenItems", &Room::hiddenItems)
+        .Field("roomLength", &Room::roomLength)
+        .Field("tiltValue", &Room::tiltValue)
+        .Field("readyFirstEvt", &Room::readyFirstEvt)
+        .Field("playerEnterEvt", &Room::playerEnterEvt)
+        .Field("furnitureItems", &Room::furnitureItems)
+        .Field("lockParts", &Room::lockParts)
+        .Field("lightBulbs", &Room::lightBulbs)
+        .Field("lightSwitchers", &Room::lightSwitchers)
+        .Field("exitDoor", &Room::exitDoor)
+        .Field("backwardDoor", &Room::backwardDoor)
+        .Field("elevatorControlPanel", &Room::elevatorControlPanel)
+        .Field("allMonsters", &Room::allMonsters)
+        .Action("UnlockDoor", &Room::UnlockDoor)
+        .Action("CheckUnlockSystem", &Room::CheckUnlockSystem)
+        .Action("PlayTerrorSound", &Room::PlayTerrorSound)
+        .Action("KillRoomMonsters", &Room::KillRoomMonsters)
+        .Action("CreateRoomMonster", &Room::CreateRoomMonster)
+        .Action("LightFlashing", &Room::LightFlashingDefault);
+
+    types.Register<GamePlay>("GamePlay")
+        .Field("roomGroups", &GamePlay::roomGroups)
+        .Field("trapRoomGroups", &GamePlay::trapRoomGroups)
+        .Field("collectedCoinText", &GamePlay::collectedCoinText)
+        .Field("startPos", &GamePlay::startPos)
+        .Field("pathGridWidth", &GamePlay::pathGridWidth)
+        .Field("pathGridDepth", &GamePlay::pathGridDepth)
+        .Field("pathGridNodeSize", &GamePlay::pathGridNodeSize)
+        .Field("spiderTemplate", &GamePlay::spiderTemplate)
+        .Field("screechTemplate", &GamePlay::screechTemplate)
+        .Field("rushTemplate", &GamePlay::rushTemplate)
+        .Field("ambushTemplate", &GamePlay::ambushTemplate)
+        .Field("eyesTemplate", &GamePlay::eyesTemplate)
+        .Field("haltTemplate", &GamePlay::haltTemplate)
+        .Field("seekTemplate", &GamePlay::seekTemplate)
+        .Field("figureTemplate", &GamePlay::figureTemplate)
+        .Field("yogiTemplate", &GamePlay::yogiTemplate)
+        .Field("toiletMonTemplate", &GamePlay::toiletMonTemplate)
+        .Field("bendyTemplate", &GamePlay::bendyTemplate)
+        .Field("blackHandTemplate", &GamePlay::blackHandTemplate)
+        .Field("pickableItemTemplates", &GamePlay::pickableItemTemplates)
+        .Field("visibleItemTemplates", &GamePlay::visibleItemTemplates)
+        .Field("hitScreen", &GamePlay::hitScreen)
+        .Field("pepsiUI", &GamePlay::pepsiUI)
+        .Field("topUI", &GamePlay::topUI)
+        .Field("flyCoinTemplate", &GamePlay::flyCoinTemplate)
+        .Field("weather", &GamePlay::weather)
+        .Field("boosterUI", &GamePlay::boosterUI)
+        .Field("settingsUI", &GamePlay::settingsUI)
+        .Field("playBtn", &GamePlay::playBtn)
+        .Field("endGameUI", &GamePlay::endGameUI)
+        .Field("OnGameReady", &GamePlay::OnGameReady)
+        .Field("ratioY", &GamePlay::ratioY)
+        .Field("notifiItemManager", &GamePlay::notifiItemManager)
+        .Field("jackJC", &GamePlay::jackJC)
+        .Field("player", &GamePlay::player)
+        .Action("LetsGo", &GamePlay::LetsGo)
+        .Action("Replay", &GamePlay::Replay)
+        .Action("GoHome", &GamePlay::GoHome)
+        .Action("_Interact", &GamePlay::_Interact)
+        .Action("_OpenSetting", &GamePlay::_OpenSetting)
+        .Action("Jump", &GamePlay::Jump)
+        .Action("IDemandNoInterAds", &GamePlay::IDemandNoInterAds);
+}
+
+}  // namespace sh

@@ -1,0 +1,47 @@
+#include "core/RoomGroup.h"
+
+namespace sh {
+
+std::string FieldCodec<std::vector<RoomGroup>>::Check(const nlohmann::json& j, const TypeRegistry&) {
+    if (!j.is_array()) return "expected a list of groups";
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const std::string at = "[" + std::to_string(i) + "]";
+        if (!j[i].is_object()) return at + ": expected {\"rooms\": [template names]}";
+        for (auto& [k, v] : j[i].items())
+            if (k != "rooms") return at + "." + k + ": unknown key";
+        if (!j[i].contains("rooms") || !j[i]["rooms"].is_array())
+            return at + ".rooms: expected a list of template names";
+        const auto& rooms = j[i]["rooms"];
+        if (rooms.empty()) return at + ".rooms: a group needs at least one room";
+        for (std::size_t k = 0; k < rooms.size(); ++k)
+            if (!rooms[k].is_string())
+                return at + ".rooms[" + std::to_string(k) + "]: expected a template name";
+    }
+    return {};
+}
+
+void FieldCodec<std::vector<RoomGroup>>::Apply(std::vector<RoomGroup>& v, const nlohmann::json& j,
+                                               BuildContext& ctx) {
+    v.clear();
+    for (const auto& g : j) {
+        RoomGroup group;
+        for (const auto& name : g["rooms"]) {
+            PrefabRef r;
+            codec::ApplyPrefab(r, name, ctx);
+            group.rooms.push_back(std::move(r));
+        }
+        v.push_back(std::move(group));
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> FieldCodec<std::vector<RoomGroup>>::TemplateNames(
+    const nlohmann::json& j) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (std::size_t i = 0; i < j.size(); ++i)
+        for (std::size_t k = 0; k < j[i]["rooms"].size(); ++k)
+            out.emplace_back("[" + std::to_string(i) + "].rooms[" + std::to_string(k) + "]",
+                             j[i]["rooms"][k].get<std::string>());
+    return out;
+}
+
+}  // namespace sh

@@ -1,0 +1,25 @@
+#pragma once
+// One group of room templates of the run, in the level data as {"rooms": ["rooms/hall_a", ...]}.
+#include <string>
+#include <vector>
+
+#include "platform/FieldCodec.h"
+
+namespace sh {
+
+struct RoomGroup {
+    std::vector<PrefabRef> rooms;
+};
+
+// Lists of groups: [{"rooms": [template names]}, ...]. The names are checked against the loaded templates.
+template <>
+struct FieldCodec<std::vector<RoomGroup>> {
+    static constexpr FieldKind kind = FieldKind::Value;
+    static std::type_index Target() { return typeid(void); }
+    static std::string Check(const nlohmann::json& j, const TypeRegistry&);
+    static void Apply(std::vector<RoomGroup>& v, const nlohmann::json& j, BuildContext& ctx);
+    // (path below the field, template name) of every template the value names.
+    static std::vector<std::pair<std::string, std::string>> TemplateNames(const nlohmann::json& j);
+};
+
+}  // namespace sh

@@ -1,0 +1,232 @@
+#include "rooms/Door.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "audio/SoundManager.h"
+#include "core/GameData.h"
+#include "core/GamePlay.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "platform/SkeletonAnimation.h"
+#include "platform/WorldText.h"
+#include "player/Player.h"
+#include "rooms/NotifiItemManager.h"
+#include "rooms/Room.h"
+#include "rooms/TrapDoor.h"
+
+namespace sh {
+
+bool PushesThrough(Vector2 controlDir, Vector2 right) {
+    const float m = controlDir.magnitude();
+    const float r = right.magnitude();
+    if (m < 0.8f || r <= 0) return false;
+    const float cosAngle = (controlDir.x * right.x + controlDir.y * right.y) / (m * r);
+    return cosAngle > std::cos(60.f * 3.14159265f / 180.f);
+}
+
+void Door::Show(const Ref<GameObject>& o, bool show) {
+    if (GameObject* g = o.get()) g->SetActive(show);
+}
+
+void Door::Import(std::shared_ptr<FurniteStatus> inStatus) {
+    thisStatus = std::dynamic_pointer_cast<DoorStatus>(inStatus);
+    if (thisStatus && thisStatus->opened) {
+        locked = false;
+        if (isWoodDoor) {
+            Show(lockObj, false);
+            Show(plateObj, false);
+        } else if (SkeletonAnimation* s = skeleton.get()) {
+            s->SetAnimation("open", false);
+        }
+    }
+    if (!thisStatus) thisStatus = std::make_shared<DoorStatus>();
+    GamePlay* gp = GamePlay::instance(engine());
+    if (gp && room && gp->totalRooms == room->roomId + 1) {
+        isFinalDoor = true;
+        locked = true;
+    }
+}
+
+std::string Door::RoomLabel(int roomId, int totalRooms, bool roomHasTrapDoor) {
+    if (roomHasTrapDoor) return {};
+    if (roomId < totalRooms - 1) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%03d", roomId + 1);
+        return buf;
+    }
+    return "Exit";
+}
+
+void Door::Start() {
+    Show(lockObj, locked);
+    if (WorldText* t = roomText.get()) {
+        GamePlay* gp = GamePlay::instance(engine());
+        Room* r = room ? room.get() : gameObject().GetComponentInParent<Room>();
+        bool hasTrap = r && !r->gameObject().GetComponentsInChildren<TrapDoor>().empty();
+        t->text = RoomLabel(r ? r->roomId : 0, gp ? gp->totalRooms : 1, hasTrap);
+    }
+}
+
+bool Door::CanInteract() const {
+    return locked && thisStatus && !thisStatus->interacted;
+}
+
+void Door::Notifi(bool value) {
+    GamePlay* gp = GamePlay::instance(engine());
+    if (gp && room) hasNextRoom = gp->CheckNextRoomSpawned(room->roomId);
+    NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
+    if (!n) return;
+    if (locked && value && isWoodDoor) {
+        Vector3 p = lockObj ? lockObj->transform().position() : transform().position();
+        n->Open(*this, {p.x, p.y});
+    } else {
+        n->Close(*this);
+    }
+}
+
+void Door::Interact() {
+    if (!locked) {
+        Furniture::Interact();
+        playerGoThrough();
+        return;
+    }
+    Player* p = player();
+    GamePlay* gp = GamePlay::instance(engine());
+    if (p && gp && p->thisStatus &&
+        (p->thisStatus->currentItem == EPickable::Key || p->thisStatus->currentItem == EPickable::Lockpick)) {
+        // The key's flight to the lock comes with the player's item handling; until then it opens at once.
+        Furniture::Interact();
+        p->thisStatus->currentItem = EPickable::Null;
+        p->GoingThroughDoor(true);
+        Unlock();
+        playerGoThrough();
+        return;
+    }
+    if (isWoodDoor) Show(tutText, true);
+}
+
+void Door::OutOfRange() {
+    Furniture::OutOfRange();
+    Show(tutText, false);
+}
+
+void Door::Unlock() {
+    GamePlay* gp = GamePlay::instance(engine());
+    SoundManager* sm = SoundManager::instance(engine());
+    if (isWoodDoor) {
+        locked = false;
+        Show(lockObj, false);
+        if (sm && gp) sm->PlaySfx(gp->gameData().key2door, 0, 0.8f);
+        return;
+    }
+    if (thisStatus) thisStatus->opened = true;
+    if (SkeletonAnimation* s = skeleton.get()) {
+        auto entry = s->SetAnimation("open", false);
+        if (entry) {
+            entry->delay = 0.05f;
+            entry->timeScale = animScale;
+        }
+    }
+    Invoke([this] { canGoToSteelDoor(); }, 1.f);
+    if (sm && gp) {
+        Vector3 p = transform().position();
+        sm->PlaySfxAPosition(gp->gameData().doorUp, {p.x, p.y}, 1.f, false, 40.f);
+    }
+}
+
+void Door::canGoToSteelDoor() {
+    locked = false;
+}
+
+void Door::OnTriggerStay2D(Collider2D& other) {
+    Player* p = other.gameObject().GetComponentInParent<Player>();
+    if (!p || autoGo || p->hidden || p->pepsi || p->goingThroughDoor()) return;
+    Vector2 right{1, 0};
+    if (BoxCollider2D* t = trigger.get()) {
+        const float a = t->transform().eulerAngles().z * 3.14159265f / 180.f;
+        right = {std::cos(a), std::sin(a)};
+    }
+    if (!PushesThrough(p->controlDir, right)) return;
+    autoGo = true;
+    if (!locked || isFinalDoor) {
+        Furniture::Interact();
+        playerGoThrough();
+    }
+    Invoke([this] { resetAutoGo(); }, 1.f);
+}
+
+void Door::playerGoThrough() {
+    GamePlay* gp = GamePlay::instance(engine());
+    Room* r = room.get();
+    if (!gp || !r) return;
+    if (!hasNextRoom) hasNextRoom = gp->CheckNextRoomSpawned(r->roomId);
+    r->DisableConnectTrapRooms();
+    Player* p = player();
+    if (p) p->GoingThroughDoor(true);
+    goThroughEvt.Invoke();
+    if (thisStatus && !thisStatus->opened) {
+        thisStatus->opened = true;
+        if (isWoodDoor) {
+            Show(plateObj, false);
+            if (SoundManager* sm = SoundManager::instance(engine()))
+                sm->PlaySfx(gp->gameData().woodDoorOpen, 0, 0.8f);
+        }
+    }
+    if (isFinalDoor) {
+        StartSequence(exitFinalDoor(), "exitFinalDoor");
+        return;
+    }
+    if (!hasNextRoom) return;
+    Room* target = gp->GetSpawnedRoom(*r, true);
+    if (target && p)
+        p->ExitCurrentRoom(*target, behindAnchor(), target->leftDoorBehindAnchor(),
+                           target->leftDoorFrontAnchor());
+}
+
+Task Door::appring(float seconds) {
+    for (float t = seconds; t > 0; t -= time().deltaTime()) co_await NextFrame{};
+    Uninteract();
+}
+
+void Door::PlayerGoBack(Player& p) {
+    const float d = Vector2::Distance(behindAnchor(), frontAnchor());
+    StartSequence(appring(p.movementSpeed > 0 ? d / p.movementSpeed : 0), "appring");
+}
+
+Task Door::exitFinalDoor() {
+    GamePlay* gp = GamePlay::instance(engine());
+    Player* p = player();
+    if (p) {
+        p->GoingThroughDoor(true);
+        p->inputFrozen = true;
+    }
+    if (gp) gp->DeleteStatus();
+    if (gp && gp->topUI) gp->topUI->SetActive(false);
+    if (SkeletonAnimation* s = skeleton.get())
+        if (auto e = s->SetAnimation("open", false)) e->timeScale = animScale;
+    co_await Seconds{1.f};
+    canGoToSteelDoor();
+    if (gp) gp->Victory();
+}
+
+Vector2 Door::frontAnchor() const {
+    Vector3 p = _frontAnchor ? _frontAnchor->transform().position() : transform().position();
+    return {p.x, p.y};
+}
+
+Vector2 Door::behindAnchor() const {
+    Vector3 p = exitPivot ? exitPivot->transform().position() : transform().position();
+    return {p.x, p.y};
+}
+
+void Door::EditorSetLock(bool lockedValue, bool wood) {
+    if (ignoreEditorSet) return;
+    locked = lockedValue;
+    isWoodDoor = wood;
+    Show(lockObj, locked);
+    if (skeleton) skeleton->gameObject().SetActive(!wood);
+    Show(woodDoor, wood);
+}
+
+}  // namespace sh

@@ -1,0 +1,75 @@
+#pragma once
+// The exit door on a room's right: a wooden door opened by a held key or lockpick, or a steel door opened by
+// the room's lock system. Walking into an open door takes the player to the next room; the last room's door
+// ends the run.
+#include <memory>
+
+#include "core/DoorStatus.h"
+#include "platform/FieldCodec.h"
+#include "rooms/Furniture.h"
+
+namespace sh {
+
+class SkeletonAnimation;
+class WorldText;
+class BoxCollider2D;
+class Collider2D;
+
+class Door : public Furniture {
+public:
+    // Level data.
+    bool ignoreEditorSet = false;
+    bool isWoodDoor = true;
+    bool locked = false;
+    Ref<GameObject> woodDoor;
+    Ref<GameObject> lockObj;
+    Ref<GameObject> plateObj;
+    float animScale = 0.125f;
+    Ref<SkeletonAnimation> skeleton;
+    Ref<GameObject> exitPivot;
+    Ref<GameObject> _frontAnchor;
+    Ref<WorldText> roomText;
+    Ref<GameObject> tutText;  // the hint shown at a locked wooden door
+    Ref<BoxCollider2D> trigger;
+    LevelEvent goThroughEvt;
+
+    // Run time.
+    std::shared_ptr<DoorStatus> thisStatus;
+    bool hasNextRoom = false;
+    bool autoGo = false;
+    bool isFinalDoor = false;
+
+    void Import(std::shared_ptr<FurniteStatus> inStatus) override;
+    std::shared_ptr<FurniteStatus> GetStatus() const override { return thisStatus; }
+    bool CanInteract() const override;
+    void Notifi(bool value) override;
+    void Interact() override;
+    void OutOfRange() override;
+
+    void Unlock();
+    void PlayerGoBack(Player& player);
+    Vector2 frontAnchor() const;
+    Vector2 behindAnchor() const;
+    // Level-data tool: the lock, the kind and the looks that go with them.
+    void EditorSetLock(bool locked, bool isWoodDoor);
+    // The room label: empty with a trap door in the room, else the room number with three digits, "Exit"
+    // for the last room.
+    static std::string RoomLabel(int roomId, int totalRooms, bool roomHasTrapDoor);
+
+    void Start() override;
+    void OnTriggerStay2D(Collider2D& other) override;
+
+private:
+    void playerGoThrough();
+    void resetAutoGo() { autoGo = false; }
+    void canGoToSteelDoor();
+    Task appring(float seconds);
+    Task exitFinalDoor();
+    static void Show(const Ref<GameObject>& o, bool show);
+};
+
+// Whether a stick push of `controlDir` goes through a door whose way through is `right`: strong enough and
+// less than 60 degrees off.
+bool PushesThrough(Vector2 controlDir, Vector2 right);
+
+}  // namespace sh

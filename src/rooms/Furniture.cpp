@@ -1,0 +1,105 @@
+#include "rooms/Furniture.h"
+
+#include "core/GamePlay.h"
+#include "platform/GameObject.h"
+#include "player/Player.h"
+#include "rooms/Room.h"
+
+namespace sh {
+
+std::string FieldCodec<InteractSide>::Check(const nlohmann::json& j, const TypeRegistry&) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
+        return "expected [x, y], each -1, 0 or 1";
+    for (const auto& v : j)
+        if (v.get<int>() < -1 || v.get<int>() > 1) return "expected [x, y], each -1, 0 or 1";
+    return {};
+}
+
+void Furniture::Awake() {
+    if (!graphics && transform().childCount() > 0) graphics = &transform().GetChild(0)->gameObject();
+}
+
+Transform& Furniture::GraphicsTransform() const {
+    if (GameObject* g = graphics.get()) return g->transform();
+    if (transform().childCount() > 0) return *transform().GetChild(0);
+    return transform();
+}
+
+void Furniture::Import(std::shared_ptr<FurniteStatus>) {}
+std::shared_ptr<FurniteStatus> Furniture::GetStatus() const {
+    return nullptr;
+}
+
+void Furniture::AutoScale(Room& r) {
+    room = &r;
+    playerRef = r.player.get();
+    Transform& g = GraphicsTransform();
+    depthRatio = r.GetSpaceRatio(g.position().y);
+    // A piece without its own visual keeps its scale: scaling the piece itself would move its anchors.
+    if (&g == &transform()) return;
+    g.SetLocalScale(ignoreAutoScale ? Vector3{1, 1, 1} : Vector3{depthRatio, depthRatio, depthRatio});
+}
+
+void Furniture::PutItem(EPickable itemType) {
+    if (auto s = GetStatus()) s->PutItem(itemType);
+}
+
+bool Furniture::CanInteract() const {
+    auto s = GetStatus();
+    return s && !s->interacted;
+}
+
+void Furniture::Notifi(bool) {}
+
+void Furniture::Interact() {
+    auto s = GetStatus();
+    if (!s) return;
+    s->interacted = true;
+    Notifi(!s->interacted);
+}
+
+void Furniture::Uninteract() {
+    if (auto s = GetStatus()) s->Uninteract();
+}
+
+void Furniture::OutOfRange() {
+    Notifi(false);
+}
+void Furniture::Enable() {}
+void Furniture::Disable() {}
+
+bool Furniture::CanPutItem() const {
+    if (maxItemContain <= 0) return false;
+    auto s = GetStatus();
+    return s && static_cast<int>(s->items.size()) < maxItemContain;
+}
+
+float Furniture::GetDistanceFromPlayer() const {
+    Player* p = playerRef.get();
+    if (!p) return -1;
+    GamePlay* gp = GamePlay::instance(engine());
+    const float ratioY = gp ? gp->ratioY : 1.8f;
+    Vector3 own = transform().position();
+    Vector2 d = Vector2{own.x, own.y} - p->position();
+    d.y *= ratioY / depthRatio;
+    if (d.y < 0) d.y *= 1.5f;
+    float m = d.magnitude();
+    return m > noticeDistance ? -1.f : m;
+}
+
+bool Furniture::CheckSide(const Player& p) const {
+    Vector3 g = GraphicsTransform().position();
+    Vector2 pos = p.position();
+    Vector2 h = p.boxSize;
+    if (interactSide.y > 0 && !(g.y < pos.y + h.y * 0.5f)) return false;
+    if (interactSide.y < 0 && !(g.y > pos.y + h.y * 0.5f)) return false;
+    if (interactSide.x > 0) return g.x < pos.x + h.x * 0.5f;
+    if (interactSide.x < 0) return g.x > pos.x + h.x * 0.5f;
+    return true;
+}
+
+void Furniture::ItemPicked(EPickable itemType) {
+    if (auto s = GetStatus()) s->ItemPicked(itemType);
+}
+
+}  // namespace sh

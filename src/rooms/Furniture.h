@@ -1,0 +1,77 @@
+#pragma once
+// Base of every piece of a room that the player can notice, use or that keeps a saved state: its record,
+// its depth scale in the room, its distance to the player, the side it is used from, and the use protocol.
+#include <memory>
+
+#include "core/FurniteStatus.h"
+#include "core/GameTypes.h"
+#include "platform/Component.h"
+#include "platform/FieldCodec.h"
+#include "platform/Ref.h"
+
+namespace sh {
+
+class Room;
+class Player;
+class GameObject;
+
+// Which side a piece is used from: each of x and y is -1, 0 (any) or +1.
+struct InteractSide {
+    int x = 0, y = 0;
+};
+
+template <>
+struct FieldCodec<InteractSide> : ValueCodecBase<InteractSide> {
+    static std::string Check(const nlohmann::json& j, const TypeRegistry&);
+    static void Apply(InteractSide& v, const nlohmann::json& j, BuildContext&) {
+        v = {j[0].get<int>(), j[1].get<int>()};
+    }
+};
+
+class Furniture : public Component {
+public:
+    // Level data.
+    int maxItemContain = 0;
+    float noticeDistance = 2.4f;  // world units, weighted by depth
+    bool ignoreAutoScale = false;
+    InteractSide interactSide;
+    EInteract interactType = EInteract::Interact;
+    // The visual root; the first child when the level data leaves it empty.
+    Ref<GameObject> graphics;
+
+    // Virtual operations, in slot order.
+    virtual void Import(std::shared_ptr<FurniteStatus> inStatus);
+    virtual std::shared_ptr<FurniteStatus> GetStatus() const;
+    virtual void AutoScale(Room& room);
+    virtual void PutItem(EPickable itemType);
+    virtual bool CanInteract() const;
+    virtual void Notifi(bool value);
+    virtual void Interact();
+    virtual void Uninteract();
+    virtual void OutOfRange();
+    virtual void Enable();
+    virtual void Disable();
+
+    std::shared_ptr<FurniteStatus> status() const { return GetStatus(); }
+    bool CanPutItem() const;
+    bool OutRange() const { return GetDistanceFromPlayer() < 0; }
+    // Weighted distance to the player, or -1 beyond noticeDistance. Needs AutoScale first.
+    float GetDistanceFromPlayer() const;
+    bool CheckSide(const Player& player) const;
+    void ItemPicked(EPickable itemType);
+
+    Room* currentRoom() const { return room.get(); }
+    Player* player() const { return playerRef.get(); }
+    float ratio() const { return depthRatio; }
+    // The visual's transform: `graphics`, else the first child, else the piece itself.
+    Transform& GraphicsTransform() const;
+
+    void Awake() override;
+
+protected:
+    Ref<Room> room;
+    Ref<Player> playerRef;
+    float depthRatio = 1;
+};
+
+}  // namespace sh

@@ -1,0 +1,93 @@
+#include "rooms/LightBulb.h"
+
+#include <algorithm>
+
+#include "audio/SoundManager.h"
+#include "core/GameData.h"
+#include "core/GamePlay.h"
+#include "platform/GameObject.h"
+#include "platform/Light2D.h"
+#include "platform/SpriteRenderer.h"
+
+namespace sh {
+
+void LightBulb::Awake() {
+    if (Light2D* l = lightSource.get()) {
+        lightColor = l->color;
+        peakAlpha = l->color.a;
+    }
+}
+
+void LightBulb::Init(std::shared_ptr<LightBulbStatus> status) {
+    if (status) {
+        thisStatus = std::move(status);
+        CircuitBreak(thisStatus->circuitBreak);
+        // A restored bulb starts at its saved brightness, without fading in.
+        lightColor.a = targetAlpha * peakAlpha;
+        if (Light2D* l = lightSource.get()) l->color = lightColor;
+        return;
+    }
+    thisStatus = std::make_shared<LightBulbStatus>();
+    TurnTheLight(initOn, false);
+    lightColor.a = targetAlpha * peakAlpha;
+    if (Light2D* l = lightSource.get()) l->color = lightColor;
+}
+
+void LightBulb::ShowSprite(bool lit) {
+    if (SpriteRenderer* sr = lightBulbSR.get()) {
+        const std::string& name = lit ? onSpr : offSpr;
+        if (!name.empty()) sr->SetSprite(name);
+    }
+}
+
+void LightBulb::Refresh() {
+    const bool lit = isOn();
+    ShowSprite(lit);
+    targetAlpha = lit ? 1.f : 0.f;
+    if (GameObject* d = dust.get()) d->SetActive(lit);
+}
+
+void LightBulb::PlayFlicker() {
+    GamePlay* gp = GamePlay::instance(engine());
+    SoundManager* sm = SoundManager::instance(engine());
+    if (gp && sm && !gp->gameData().lightFlickers.empty())
+        sm->PlayRndSfx(0, 0.3f, gp->gameData().lightFlickers);
+}
+
+void LightBulb::TurnTheLight(bool on, bool playSound) {
+    if (!thisStatus) thisStatus = std::make_shared<LightBulbStatus>();
+    thisStatus->on = on;
+    Refresh();
+    if (playSound) PlayFlicker();
+}
+
+void LightBulb::Flash(bool flash) {
+    ShowSprite(flash);
+    targetAlpha = flash ? 1.f : 0.f;
+    if (flash) PlayFlicker();
+}
+
+void LightBulb::CircuitBreak(bool yes) {
+    if (!thisStatus) thisStatus = std::make_shared<LightBulbStatus>();
+    thisStatus->circuitBreak = yes;
+    Refresh();
+}
+
+void LightBulb::Ruin(float oldPosX, float posX) {
+    if (!thisStatus || thisStatus->circuitBreak) return;
+    const float x = transform().position().x;
+    const bool hit = posX >= oldPosX ? (x >= oldPosX && x < posX) : (x >= posX && x < oldPosX);
+    if (hit) CircuitBreak(true);
+}
+
+void LightBulb::Update() {
+    Light2D* l = lightSource.get();
+    if (!l) return;
+    const float goal = targetAlpha * peakAlpha;
+    const float step = fadeSpeed * time().deltaTime();
+    float& a = lightColor.a;
+    a = a < goal ? std::min(goal, a + step) : std::max(goal, a - step);
+    l->color = lightColor;
+}
+
+}  // namespace sh

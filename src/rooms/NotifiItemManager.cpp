@@ -1,0 +1,52 @@
+#include "rooms/NotifiItemManager.h"
+
+#include "platform/GameObject.h"
+#include "rooms/Furniture.h"
+
+namespace sh {
+
+void NotifiItemManager::Show(const Ref<GameObject>& obj, bool show) {
+    if (GameObject* o = obj.get()) o->SetActive(show);
+}
+
+void NotifiItemManager::Awake() {
+    Show(interactBtn, false);
+    Show(jumpInBtn, false);
+    Show(rewardBtn, false);
+}
+
+void NotifiItemManager::ShowMarker(bool show) {
+    Show(notifiObj, show);
+}
+
+bool NotifiItemManager::markerShown() const {
+    GameObject* o = notifiObj.get();
+    return o && o->activeSelf();
+}
+
+void NotifiItemManager::Open(Furniture& item, Vector2 position) {
+    currentNotifiItem = &item;
+    if (GameObject* m = notifiObj.get()) m->transform().SetPosition({position.x, position.y, 0});
+    ShowMarker(true);
+    Show(interactBtn, item.interactType == EInteract::Interact);
+    Show(jumpInBtn, item.interactType == EInteract::Goto);
+    Show(rewardBtn, item.interactType == EInteract::Reward);
+}
+
+void NotifiItemManager::Close(Furniture& item) {
+    if (currentNotifiItem.get() != &item) return;
+    ShowMarker(false);
+    currentNotifiItem = nullptr;
+    Show(interactBtn, false);
+    Show(jumpInBtn, false);
+    Show(rewardBtn, false);
+}
+
+void NotifiItemManager::Close() {
+    Show(interactBtn, false);
+    Show(jumpInBtn, false);
+    Show(rewardBtn, false);
+    ShowMarker(false);
+}
+
+}  // namespace sh

@@ -1,0 +1,499 @@
+#include "rooms/Room.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "audio/BackgroundMusic.h"
+#include "audio/SoundManager.h"
+#include "core/GameData.h"
+#include "core/GamePlay.h"
+#include "monsters/Monster.h"
+#include "platform/AudioSystem.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/TypeRegistry.h"
+#include "player/Player.h"
+#include "rooms/BackwardDoor.h"
+#include "rooms/Door.h"
+#include "rooms/Furniture.h"
+#include "rooms/LightBulb.h"
+#include "rooms/LockPart.h"
+#include "rooms/Switcher_Light.h"
+#include "rooms/TrapDoor.h"
+#include "rooms/VisibleItem.h"
+#include "rooms/Windows.h"
+
+namespace sh {
+
+namespace {
+Vector2 XY(Vector3 v) {
+    return {v.x, v.y};
+}
+Vector2 PosOf(const Ref<GameObject>& o, const Component& fallback) {
+    return XY(o ? o->transform().position() : fallback.transform().position());
+}
+const GameData& DataOf(Engine& engine) {
+    static const GameData defaults;
+    GamePlay* gp = GamePlay::instance(engine);
+    return gp ? gp->gameData() : defaults;
+}
+template <class T>
+void EraseRef(std::vector<Ref<T>>& list, const T* item) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return r.get() == item; }),
+               list.end());
+}
+}  // namespace
+
+Vector2 Room::leftDoorFrontAnchor() const {
+    return backwardDoor ? PosOf(backwardDoor->exitPitvot, *backwardDoor) : XY(transform().position());
+}
+Vector2 Room::leftDoorBehindAnchor() const {
+    return backwardDoor ? PosOf(backwardDoor->enterPivot, *backwardDoor) : XY(transform().position());
+}
+Vector2 Room::rightDoorFrontAnchor() const {
+    return exitDoor ? exitDoor->frontAnchor() : XY(transform().position());
+}
+Vector2 Room::rightDoorBehindAnchor() const {
+    return exitDoor ? exitDoor->behindAnchor() : XY(transform().position());
+}
+Vector2 Room::LeftPole() const {
+    Vector3 p = transform().position();
+    return {p.x - 70, p.y - 3.68f};
+}
+Vector2 Room::RightPole() const {
+    Vector3 p = transform().position();
+    return {p.x + 70, p.y - 3.68f};
+}
+
+void Room::Place(int groupId, int idInGroup, int id, float y) {
+    thisStatus = std::make_shared<RoomStatus>();
+    thisStatus->groupId = groupId;
+    thisStatus->roomId = idInGroup;
+    transform().SetPosition({roomLength * static_cast<float>(id), y, 0});
+    gameObject().SetActive(true);
+    windows.clear();
+    for (Windows* w : gameObject().GetComponentsInChildren<Windows>()) windows.push_back(w);
+    roomId = id;
+    if (GamePlay* gp = GamePlay::instance(engine())) player = gp->player.get();
+    if (id == 0 && y == 0 && backwardDoor) {
+        backwardDoor->locked = true;
+        backwardDoor->gameObject().SetActive(false);
+    }
+    for (auto& f : furnitureItems)
+        if (f) f->AutoScale(*this);
+}
+
+void Room::ImportData(std::shared_ptr<RoomStatus> status) {
+    if (!status) {
+        for (auto& f : furnitureItems) {
+            if (!f) {
+                thisStatus->furniteStatuses.push_back(nullptr);
+                continue;
+            }
+            f->Import(nullptr);
+            thisStatus->furniteStatuses.push_back(f->status());
+        }
+        for (auto& b : lightBulbs) {
+            if (!b) continue;
+            b->Init(nullptr);
+            thisStatus->lightBulbStatuses.push_back(b->thisStatus);
+        }
+        for (auto& s : lightSwitchers) {
+            if (!s) continue;
+            s->Init(nullptr);
+            thisStatus->lightSwitcherStatuses.push_back(s->thisStatus);
+        }
+        return;
+    }
+    thisStatus = std::move(status);
+    // A template item taken before the save removes itself while it imports; the skew keeps the later
+    // records on the pieces that remain.
+    const auto& records = thisStatus->furniteStatuses;
+    std::size_t skew = 0;
+    const std::size_t total = records.size();
+    for (std::size_t i = 0; i < total; ++i) {
+        const std::size_t at = i - skew;
+        if (at < furnitureItems.size())
+            if (Furniture* f = furnitureItems[at].get()) f->Import(records[i]);
+        if (furnitureItems.size() + skew < total) ++skew;
+    }
+    GamePlay* gp = GamePlay::instance(engine());
+    auto pops = thisStatus->popVIStatus;  // copied: taken items remove their own records below
+    for (const auto& record : pops) {
+        if (!record || !gp) continue;
+        GameObject* made = gp->GetVisibleItem(record->itemType);
+        VisibleItem* item = made ? made->GetComponent<VisibleItem>() : nullptr;
+        if (!item) {
+            if (made) engine().scene().Destroy(made);
+            continue;
+        }
+        made->transform().SetParent(&transform(), true);
+        if (record->interacted) {
+            // Already taken: not placed, and its record goes.
+            auto& list = thisStatus->popVIStatus;
+            list.erase(std::remove(list.begin(), list.end(), record), list.end());
+            engine().scene().Destroy(made);
+            continue;
+        }
+        item->SetRoom(*this);
+        item->Import(record);
+        item->AutoScale(*this);
+        furnitureItems.push_back(item);
+    }
+    for (std::size_t i = 0; i < lightBulbs.size(); ++i)
+        if (lightBulbs[i])
+            lightBulbs[i]->Init(i < thisStatus->lightBulbStatuses.size() ? thisStatus->lightBulbStatuses[i]
+                                                                         : nullptr);
+    for (std::size_t i = 0; i < lightSwitchers.size(); ++i)
+        if (lightSwitchers[i])
+            lightSwitchers[i]->Init(i < thisStatus->lightSwitcherStatuses.size()
+                                        ? thisStatus->lightSwitcherStatuses[i]
+                                        : nullptr);
+}
+
+void Room::ImportMonsDatas(std::shared_ptr<RoomStatus> status) {
+    if (!status) {
+        auto placed = allMonsters;
+        for (auto& m : placed) {
+            if (!m) continue;
+            m->Init(*this, nullptr);
+            thisStatus->monsterStatuses.push_back(m->status);
+        }
+        return;
+    }
+    if (thisStatus->roomMonsterSpawned) roomMonsterType = EMonster::None;
+    for (auto& m : allMonsters)
+        if (m) engine().scene().Destroy(&m->gameObject());
+    allMonsters.clear();
+    roomMonster = nullptr;
+    GamePlay* gp = GamePlay::instance(engine());
+    if (!gp) return;
+    auto records = thisStatus->monsterStatuses;
+    for (const auto& record : records) {
+        if (!record) continue;
+        PrefabRef* tpl = gp->GetMonsterTemplate(record->monsterType);
+        if (!tpl || !*tpl) continue;
+        GameObject* made = engine().scene().Instantiate(tpl->prefab, &transform());
+        Monster* monster = made ? made->GetComponent<Monster>() : nullptr;
+        if (!monster) continue;
+        monster->Init(*this, record);
+        MonsterEnter(*monster);
+    }
+}
+
+void Room::PutItems() {
+    for (EPickable kind : hiddenItems) {
+        std::vector<Furniture*> candidates;
+        for (auto& f : furnitureItems)
+            if (f && f->CanPutItem()) candidates.push_back(f.get());
+        if (candidates.empty()) continue;
+        candidates[static_cast<std::size_t>(random().Range(0, static_cast<int>(candidates.size())))]->PutItem(
+            kind);
+    }
+}
+
+void Room::Enable() {
+    gameObject().SetActive(true);
+    for (auto& f : furnitureItems)
+        if (f) f->Enable();
+}
+
+void Room::Disable() {
+    for (auto& f : furnitureItems)
+        if (f) f->Disable();
+    auto monsters = allMonsters;
+    for (auto& m : monsters)
+        if (m) m->Disable();
+    gameObject().SetActive(false);
+}
+
+void Room::Start() {
+    trapdoors.clear();
+    for (TrapDoor* t : gameObject().GetComponentsInChildren<TrapDoor>()) trapdoors.push_back(t);
+    trapdoorsCollected = true;
+    lightSwitchers.clear();
+    for (Switcher_Light* s : gameObject().GetComponentsInChildren<Switcher_Light>())
+        lightSwitchers.push_back(s);
+    if (roomMonsterType == EMonster::RoomMonster_Figure || roomMonsterType == EMonster::RoomMonster_Eyes)
+        CreateRoomMonster();
+    hasTV = false;
+    const ComponentType* tv = engine().types().Find("TV");
+    for (auto& f : furnitureItems) {
+        Furniture* piece = f.get();
+        if (piece && tv && tv->type == std::type_index(typeid(*piece))) {
+            hasTV = true;
+            break;
+        }
+    }
+}
+
+void Room::ApplyWindowVolumes() {
+    if (windows.empty()) return;
+    const float volume = (1.f / static_cast<float>(windows.size())) * 0.6f + 0.3f;
+    for (auto& w : windows)
+        if (w) w->PlayerEnter(volume);
+}
+
+void Room::PlaceCamera() {
+    for (Camera* cam : engine().scene().FindObjectsOfType<Camera>()) {
+        if (!cam->isMain) continue;
+        Vector3 p = transform().position();
+        cam->transform().SetPosition({p.x, p.y - (5.4f - cam->orthographicSize), -10});
+        return;
+    }
+}
+
+void Room::WakeMonsters() {
+    auto monsters = allMonsters;
+    for (auto& m : monsters)
+        if (m && m->monsterData.goThroughDoor == 0) m->WakeUp();
+}
+
+void Room::PlayerEnter() {
+    GamePlay* gp = GamePlay::instance(engine());
+    if (roomId >= 2 && gp && !gp->noInterAdPlease) {
+        if (BackgroundMusic* music = BackgroundMusic::instance(engine())) {
+            AudioSystem* audio = engine().GetSystem<AudioSystem>();
+            AudioClipPtr clip = (!roomMusic.empty() && audio) ? audio->GetClip(roomMusic) : nullptr;
+            if (clip)
+                music->PlayMusic(clip);
+            else if (!music->bgClips.empty())
+                music->PlayRandomBGMusic();
+        }
+    }
+    if (!enteredBefore) {
+        enteredBefore = true;
+        playerEnterEvt.Invoke();
+    }
+    if (trapdoorsCollected)
+        for (auto& t : trapdoors)
+            if (t && t->nextRoom) t->nextRoom->Enable();
+    ApplyWindowVolumes();
+    if (backwardDoor) backwardDoor->PlayerAppear();
+    if (player) player->Appear(*this);
+    PlaceCamera();
+    WakeMonsters();
+    if (gp) gp->RefreshPathGrid();
+}
+
+void Room::PlayerBack() {
+    if (TrapDoor* t = trapDoorPlayerGone.get()) {
+        if (player) t->PlayerGoBack(*player);
+        trapDoorPlayerGone = nullptr;
+    } else {
+        if (exitDoor && player) exitDoor->PlayerGoBack(*player);
+        if (trapdoorsCollected)
+            for (auto& td : trapdoors)
+                if (td && td->nextRoom) td->nextRoom->Enable();
+    }
+    ApplyWindowVolumes();
+    if (player) player->Appear(*this);
+    PlaceCamera();
+    WakeMonsters();
+    if (GamePlay* gp = GamePlay::instance(engine())) gp->RefreshPathGrid();
+}
+
+void Room::ReadyFirt() {
+    readyFirstEvt.Invoke();
+}
+
+Furniture* Room::ScanItem(Furniture* lastItem, Furniture* lastInteractedItem) {
+    tmp_Furnite = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < furnitureItems.size(); ++i) {
+        Furniture* f = furnitureItems[i].get();
+        if (!f || !f->CanInteract()) continue;
+        const float d = f->GetDistanceFromPlayer();
+        if (d >= 0 && d < best && player && f->CheckSide(*player)) {
+            tmp_Furnite = f;
+            best = d;
+            continue;
+        }
+        if (!player) continue;
+        if (f == lastItem)
+            player->OutOfRangeLastItem();
+        else if (f == lastInteractedItem)
+            player->OutOfRangeLastInteractedItem();
+    }
+    return tmp_Furnite.get();
+}
+
+float Room::GetSpaceRatio(float posY) const {
+    const GameData& data = DataOf(engine());
+    return 1.f - (posY - transform().position().y - data.romRangeY.x) / tiltValue;
+}
+
+std::pair<float, float> Room::limitX(float posY) const {
+    const GameData& data = DataOf(engine());
+    const float r = GetSpaceRatio(posY);
+    const float x = transform().position().x;
+    return {x + data.romRangeX.x * r, x + data.romRangeX.y * r};
+}
+
+void Room::GoDark(bool dark) {
+    if (dark) {
+        currentOnLightBulbs.clear();
+        for (auto& b : lightBulbs)
+            if (b && b->isOn()) currentOnLightBulbs.push_back(b);
+    }
+    for (auto& b : currentOnLightBulbs)
+        if (b) b->TurnTheLight(!dark, false);
+}
+
+void Room::PlayerGo2TrapDoor(TrapDoor& trapDoor) {
+    trapDoorPlayerGone = &trapDoor;
+}
+
+void Room::MonsterEnter(Monster& monster) {
+    for (auto& m : allMonsters)
+        if (m.get() == &monster) return;
+    allMonsters.push_back(&monster);
+}
+
+void Room::RemoveMonsterStatus(Monster& monster) {
+    auto& list = thisStatus->monsterStatuses;
+    auto it = std::find(list.begin(), list.end(), monster.status);
+    if (it != list.end()) list.erase(it);
+}
+
+void Room::MonsterExit(Monster& monster) {
+    if (roomMonster.get() == &monster) roomMonster = nullptr;
+    EraseRef(allMonsters, &monster);
+    RemoveMonsterStatus(monster);
+}
+
+void Room::MonsterDie(Monster& monster) {
+    EraseRef(allMonsters, &monster);
+    if (roomMonster.get() == &monster) roomMonster = nullptr;
+}
+
+void Room::KillMonster(Monster& monster) {
+    EraseRef(allMonsters, &monster);
+    if (roomMonster.get() == &monster) roomMonster = nullptr;
+    RemoveMonsterStatus(monster);
+    monster.Destroy();
+}
+
+void Room::KillRoomMonsters() {
+    if (allMonsters.empty()) return;
+    while (!allMonsters.empty()) {
+        Monster* first = allMonsters.front().get();
+        if (!first) {
+            allMonsters.erase(allMonsters.begin());
+            continue;
+        }
+        RemoveMonsterStatus(*first);
+        const std::size_t before = allMonsters.size();
+        first->Destroy();
+        // A monster whose Destroy did not report back would loop for ever.
+        if (allMonsters.size() == before && !allMonsters.empty() && allMonsters.front().get() == first)
+            allMonsters.erase(allMonsters.begin());
+    }
+    allMonsters.clear();
+    roomMonster = nullptr;
+    roomMonsterType = EMonster::None;
+}
+
+void Room::CreateRoomMonster() {
+    if (roomMonster) return;
+    GamePlay* gp = GamePlay::instance(engine());
+    PrefabRef* tpl = gp ? gp->GetMonsterTemplate(roomMonsterType) : nullptr;
+    if (!tpl || !*tpl) return;
+    GameObject* made = engine().scene().Instantiate(tpl->prefab);
+    Monster* monster = made ? made->GetComponent<Monster>() : nullptr;
+    if (!monster) {
+        if (made) engine().scene().Destroy(made);
+        return;
+    }
+    roomMonster = monster;
+    monster->Init(*this, nullptr);
+    thisStatus->roomMonsterSpawned = true;
+    thisStatus->monsterStatuses.push_back(monster->status);
+}
+
+void Room::MonsterGoToOtherRoom(Monster& monster, bool goNext, std::function<void()> finishedCallback) {
+    GamePlay* gp = GamePlay::instance(engine());
+    Room* target = gp ? gp->GetSpawnedRoom(*this, goNext) : nullptr;
+    if (!target) return;
+    if (goNext)
+        monster.ExitCurrentRoom(*target, rightDoorBehindAnchor(), target->leftDoorBehindAnchor(),
+                                target->leftDoorFrontAnchor(), std::move(finishedCallback));
+    else
+        monster.ExitCurrentRoom(*target, leftDoorBehindAnchor(), target->rightDoorBehindAnchor(),
+                                target->rightDoorFrontAnchor(), std::move(finishedCallback));
+    monster.SetRoom(*target);
+}
+
+void Room::VisibleItemPopOutSomeWhere(VisibleItem& popItem) {
+    furnitureItems.push_back(&popItem);
+    popItem.AutoScale(*this);
+    popItem.Import(nullptr);
+    thisStatus->popVIStatus.push_back(popItem.thisStatus);
+    if (SoundManager* sm = SoundManager::instance(engine()))
+        sm->PlaySfx(DataOf(engine()).itemDrop, 0, 0.8f, false);
+}
+
+void Room::AVisibleItemHasRemoved(VisibleItem& item) {
+    auto& pops = thisStatus->popVIStatus;
+    auto it = std::find(pops.begin(), pops.end(), item.thisStatus);
+    if (it != pops.end()) pops.erase(it);
+    EraseRef(furnitureItems, static_cast<Furniture*>(&item));
+    engine().scene().Destroy(&item.gameObject());
+}
+
+Task Room::lightFlashing(int count, float duration1, float duration2) {
+    while (count > 0) {
+        --count;
+        for (auto& b : lightBulbs)
+            if (b) b->Flash(true);
+        for (float t = random().Range(duration1, duration2); t > 0; t -= time().deltaTime())
+            co_await NextFrame{};
+        for (auto& b : lightBulbs)
+            if (b) b->Flash(false);
+        for (float t = random().Range(duration1, duration2); t > 0; t -= time().deltaTime())
+            co_await NextFrame{};
+    }
+    for (auto& b : lightBulbs)
+        if (b) b->Refresh();
+}
+
+void Room::LightFlashing(int count, float duration1, float duration2) {
+    StartSequence(lightFlashing(count, duration1, duration2), "lightFlashing");
+}
+
+void Room::DestroyLight(float, float oldPosX, float posX) {
+    for (auto& b : lightBulbs)
+        if (b) b->Ruin(oldPosX, posX);
+}
+
+void Room::UnlockDoor() {
+    if (exitDoor) exitDoor->Unlock();
+}
+
+void Room::CheckUnlockSystem() {
+    for (auto& part : lockParts) {
+        auto s = part ? part->status() : nullptr;
+        if (!s || !s->interacted) return;
+    }
+    if (exitDoor) exitDoor->Unlock();
+}
+
+void Room::ElevatorReady() {
+    if (exitDoor) exitDoor->Unlock();
+}
+
+void Room::DisableConnectTrapRooms() {
+    for (auto& t : trapdoors)
+        if (t && t->nextRoom) t->nextRoom->Disable();
+}
+
+void Room::PlayTerrorSound() {
+    if (terrorSoundPlayed) return;
+    terrorSoundPlayed = true;
+    if (SoundManager* sm = SoundManager::instance(engine()))
+        sm->PlaySfx(DataOf(engine()).terror, 0, 0.8f, false);
+    if (player) player->GetScared(player->lookDir.x, 0.1f, true);
+}
+
+}  // namespace sh

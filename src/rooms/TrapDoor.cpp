@@ -1,0 +1,113 @@
+#include "rooms/TrapDoor.h"
+
+#include <cmath>
+
+#include "audio/SoundManager.h"
+#include "core/GameData.h"
+#include "core/GamePlay.h"
+#include "monsters/Monster.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+#include "player/Player.h"
+#include "rooms/BackwardDoor.h"
+#include "rooms/Door.h"
+#include "rooms/NotifiItemManager.h"
+#include "rooms/Room.h"
+
+namespace sh {
+
+void TrapDoor::Import(std::shared_ptr<FurniteStatus> inStatus) {
+    GamePlay* gp = GamePlay::instance(engine());
+    thisStatus = std::dynamic_pointer_cast<DoorStatus>(inStatus);
+    if (thisStatus) {
+        nextRoom = gp ? gp->GetTrapRoom(thisStatus->connectedTrapRoomId) : nullptr;
+        if (nextRoom && nextRoom->backwardDoor) nextRoom->backwardDoor->TrapDoorConnect(*this);
+        if (thisStatus->opened && plateObj) plateObj->SetActive(false);
+        return;
+    }
+    thisStatus = std::make_shared<DoorStatus>();
+    if (!nextRoom && gp) {
+        nextRoom = gp->GetRndTrapRoom(trapGroupId);
+        if (nextRoom) {
+            if (nextRoom->backwardDoor) nextRoom->backwardDoor->TrapDoorConnect(*this);
+            thisStatus->connectedTrapRoomId = nextRoom->roomId;
+        }
+    }
+}
+
+void TrapDoor::Notifi(bool) {
+    if (GamePlay* gp = GamePlay::instance(engine()))
+        if (NotifiItemManager* n = gp->notifiItemManager.get()) n->Close(*this);
+}
+
+void TrapDoor::Interact() {
+    if (thisStatus && !thisStatus->opened) {
+        thisStatus->Open();
+        GamePlay* gp = GamePlay::instance(engine());
+        if (SoundManager* sm = SoundManager::instance(engine()); sm && gp)
+            sm->PlaySfx(gp->gameData().woodDoorOpen, 0, 0.8f);
+    }
+    Furniture::Interact();
+    playerGoThrough();
+}
+
+void TrapDoor::Enable() {
+    if (nextRoom) nextRoom->Enable();
+}
+
+void TrapDoor::Disable() {
+    if (nextRoom) nextRoom->Disable();
+}
+
+Vector2 TrapDoor::frontPos() const {
+    Vector3 p = frontAnchor ? frontAnchor->transform().position() : transform().position();
+    return {p.x, p.y};
+}
+
+Vector2 TrapDoor::behindPos() const {
+    Vector3 p = behindAnchor ? behindAnchor->transform().position() : transform().position();
+    return {p.x, p.y};
+}
+
+void TrapDoor::MonsterGoThrough(Monster& monster, std::function<void()> finishedCallback) {
+    if (!nextRoom) return;
+    monster.ExitCurrentRoom(*nextRoom, behindPos(), nextRoom->leftDoorBehindAnchor(),
+                            nextRoom->leftDoorFrontAnchor(), std::move(finishedCallback));
+}
+
+Task TrapDoor::appring(float seconds) {
+    for (float t = seconds; t > 0; t -= time().deltaTime()) co_await NextFrame{};
+    Uninteract();
+}
+
+void TrapDoor::PlayerGoBack(Player& p) {
+    const float d = Vector2::Distance(behindPos(), frontPos());
+    StartSequence(appring(p.movementSpeed > 0 ? d / p.movementSpeed : 0), "appring");
+}
+
+void TrapDoor::OnTriggerStay2D(Collider2D& other) {
+    Player* p = other.gameObject().GetComponentInParent<Player>();
+    if (!p || autoGo || p->hidden || p->pepsi || p->goingThroughDoor()) return;
+    Vector2 right{0, 1};
+    if (BoxCollider2D* t = trigger.get()) {
+        const float a = t->transform().eulerAngles().z * 3.14159265f / 180.f;
+        right = {std::cos(a), std::sin(a)};
+    }
+    if (!PushesThrough(p->controlDir, right)) return;
+    autoGo = true;
+    Interact();
+    Invoke([this] { autoGo = false; }, 1.f);
+}
+
+void TrapDoor::playerGoThrough() {
+    Player* p = player();
+    Room* target = nextRoom.get();
+    if (!p || !target) return;
+    p->GoingThroughDoor(true);
+    p->JustGoToTrapDoor(*this);
+    if (plateObj) plateObj->SetActive(false);
+    target->Enable();
+    p->ExitCurrentRoom(*target, behindPos(), target->leftDoorBehindAnchor(), target->leftDoorFrontAnchor());
+}
+
+}  // namespace sh

@@ -1,0 +1,36 @@
+#pragma once
+// An item lying loose in a room, shown by its avatar: part of the room template, or popped out of a bookcase
+// or dropped by the player (then its record is among the room's popped-out records).
+#include <memory>
+
+#include "core/VisibleItemStatus.h"
+#include "platform/FieldCodec.h"
+#include "rooms/Furniture.h"
+
+namespace sh {
+
+class PickableItem;
+class Collider2D;
+
+class VisibleItem : public Furniture {
+public:
+    // Level data.
+    Ref<PickableItem> avatar;
+    Ref<Collider2D> col;
+    LevelEvent onTakenEvt;
+
+    std::shared_ptr<VisibleItemStatus> thisStatus;
+
+    PickableItem* _avatar() const { return avatar.get(); }
+    // For items that join a room at run time: the room and the player, before Import.
+    void SetRoom(Room& room);
+
+    void Import(std::shared_ptr<FurniteStatus> inStatus) override;
+    std::shared_ptr<FurniteStatus> GetStatus() const override { return thisStatus; }
+    bool CanInteract() const override;
+    void Notifi(bool value) override;
+    void Interact() override;
+    void OutOfRange() override;
+};
+
+}  // namespace sh
