@@ -1,5 +1,7 @@
 #include "core/GameTypesRegistry.h"
 
+#include "ui/UiTypesRegistry.h"
+
 #include "core/FlyCoin.h"
 #include "core/GameManager.h"
 #include "core/GamePlay.h"
@@ -31,6 +33,7 @@
 namespace sh {
 
 void RegisterGameTypes(TypeRegistry& types) {
+    RegisterUiKitTypes(types);  // the screens' animation kit, typing text and joystick
     if (types.Find("GamePlay")) return;  // once per engine
     {
         std::vector<std::string> names;
