@@ -169,4 +169,14 @@ void AudioSystem::FrameUpdate() {
     }
 }
 
+void AudioSystem::OnApplicationPause(bool paused) {
+    if (!dev || dev->loopback) return;  // the loopback device is silent and mixes only when asked
+    auto* device = static_cast<ALCdevice*>(dev->device);
+    if (!alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) return;
+    using PauseFn = void(ALC_APIENTRY*)(ALCdevice*);
+    auto fn = reinterpret_cast<PauseFn>(
+        alcGetProcAddress(device, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+    if (fn) fn(device);
+}
+
 }  // namespace sh

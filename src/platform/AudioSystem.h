@@ -49,6 +49,8 @@ public:
     std::vector<float> RenderSamples(int frames);
 
     void FrameUpdate() override;
+    // In the background the device stops mixing (nothing plays on), and picks up where it was on return.
+    void OnApplicationPause(bool paused) override;
 
     // AudioSource use.
     void Register(AudioSource* s);

@@ -70,11 +70,18 @@ void Engine::Shutdown() {
     prefsValue->Flush();
 }
 
+template <class Fn>
+void Engine::ForEachSystem(Fn fn) {
+    // By index: a hook may add a system (a cache made on first use); it joins from the next hook on.
+    for (std::size_t i = 0; i < systems.size(); ++i) fn(*systems[i].system);
+}
+
 void Engine::SetPaused(bool value) {
     if (pausedFlag == value) return;
     pausedFlag = value;
     for (auto* c : sceneValue->FindObjectsOfType<Component>(false))
         if (c->isActiveAndEnabled()) c->OnApplicationPause(value);
+    ForEachSystem([&](EngineSystem& sys) { sys.OnApplicationPause(value); });
     if (value) prefsValue->Flush();
 }
 
@@ -112,12 +119,6 @@ std::uint64_t Engine::StateHash() const {
     h.Value(dice.NextU64());
     for (const auto& r : sceneValue->roots()) h.Object(*r);
     return h.h;
-}
-
-template <class Fn>
-void Engine::ForEachSystem(Fn fn) {
-    // By index: a hook may add a system (a cache made on first use); it joins from the next hook on.
-    for (std::size_t i = 0; i < systems.size(); ++i) fn(*systems[i].system);
 }
 
 void Engine::Frame(float unscaledSeconds) {

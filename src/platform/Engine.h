@@ -38,6 +38,8 @@ public:
     virtual void Render() {}
     // After deferred destroys.
     virtual void EndFrame() {}
+    // The app lost focus or went to the background (true), or came back (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
 };
 
 struct EngineOptions {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "support/TestEngine.h"
@@ -143,6 +144,37 @@ TEST(Transform, ReparentKeepsWorldPositionAngleAndScale) {
     b->transform().SetParent(nullptr, false);  // keeps local values
     EXPECT_NEAR(b->transform().position().x, -0.5f, 1e-5);
     EXPECT_EQ(e->scene().roots().size(), 2u);
+}
+
+}  // namespace
+}  // namespace sh
+
+namespace sh {
+namespace {
+
+struct PauseProbe : Component {
+    std::vector<bool>* seen;
+    explicit PauseProbe(std::vector<bool>* s) : seen(s) {}
+    void OnApplicationPause(bool paused) override { seen->push_back(paused); }
+};
+
+struct PauseSystem : EngineSystem {
+    std::vector<bool> seen;
+    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+};
+
+TEST(Lifecycle, GoingToTheBackgroundTellsComponentsAndSystemsOnceAndSavesSettings) {
+    std::vector<bool> seen;
+    test::TestEngine e;
+    auto& sys = e->AddSystem<PauseSystem>();
+    e->scene().CreateGameObject("a")->AddComponent<PauseProbe>(&seen);
+    e->prefs().SetInt("music", 0);
+    e->SetPaused(true);
+    e->SetPaused(true);                // focus lost and minimised: one pause
+    EXPECT_FALSE(e->prefs().dirty());  // written before the app may be killed in the background
+    e->SetPaused(false);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(sys.seen, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
