@@ -14,7 +14,6 @@
 #include "platform/Text.h"
 #include "platform/TypeRegistry.h"
 #include "platform/WorldText.h"
-#include "ui/PlayText.h"
 #include "player/Player.h"
 #include "rooms/BackwardDoor.h"
 #include "rooms/BookCase.h"
@@ -33,11 +32,12 @@
 #include "rooms/TrapDoor.h"
 #include "rooms/VisibleItem.h"
 #include "rooms/Windows.h"
+#include "ui/PlayText.h"
 
 namespace sh {
 
 void RegisterGameTypes(TypeRegistry& types) {
-    RegisterUiKitTypes(types);  // the screens' animation kit, typing text and joystick
+    RegisterUiKitTypes(types);           // the screens' animation kit, typing text and joystick
     if (types.Find("GamePlay")) return;  // once per engine
     {
         std::vector<std::string> names;

@@ -16,7 +16,9 @@
 namespace sh {
 
 namespace {
-float Sign(float v) { return v < 0 ? -1.f : 1.f; }
+float Sign(float v) {
+    return v < 0 ? -1.f : 1.f;
+}
 
 // The flying item is drawn one step in front of where its template puts it, and back on landing.
 void RaiseSortingOrder(GameObject& o, int by) {
@@ -75,7 +77,8 @@ void BookCase::Interact() {
             if (p && item) hands::PickItem(*p, *item);
         }
     } else if (gp) {
-        if (SoundManager* sm = SoundManager::instance(engine())) sm->PlaySfx(gp->gameData().itemPopOut, 0, 0.8f);
+        if (SoundManager* sm = SoundManager::instance(engine()))
+            sm->PlaySfx(gp->gameData().itemPopOut, 0, 0.8f);
         const Vector2 at = anchor();
         if (p) p->GetScared(Sign(at.x - p->position().x), 0.1f, false);
         if (GameObject* made = gp->GetVisibleItem(kind)) {
@@ -84,19 +87,20 @@ void BookCase::Interact() {
             RaiseSortingOrder(*made, 1);
             Ref<GameObject> thrown = made;
             Ref<Room> home = room;
-            GameCore::JumpTo(*gp, made->transform(), ThrowTarget(gp->ratioY),
-                             [thrown, home] {
-                                 GameObject* o = thrown.get();
-                                 Room* r = home.get();
-                                 if (!o) return;
-                                 RaiseSortingOrder(*o, -1);
-                                 VisibleItem* v = o->GetComponent<VisibleItem>();
-                                 if (!r || !v) return;
-                                 o->transform().SetParent(&r->transform(), true);
-                                 v->SetRoom(*r);
-                                 r->VisibleItemPopOutSomeWhere(*v);
-                             },
-                             1.25f, 6.f, 0.f, true);
+            GameCore::JumpTo(
+                *gp, made->transform(), ThrowTarget(gp->ratioY),
+                [thrown, home] {
+                    GameObject* o = thrown.get();
+                    Room* r = home.get();
+                    if (!o) return;
+                    RaiseSortingOrder(*o, -1);
+                    VisibleItem* v = o->GetComponent<VisibleItem>();
+                    if (!r || !v) return;
+                    o->transform().SetParent(&r->transform(), true);
+                    v->SetRoom(*r);
+                    r->VisibleItemPopOutSomeWhere(*v);
+                },
+                1.25f, 6.f, 0.f, true);
         }
     }
     ItemPicked(kind);

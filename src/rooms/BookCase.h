@@ -23,8 +23,8 @@ public:
     void Notifi(bool value) override;
     void Interact() override;
 
-    // Where a knocked-out item lands: 2 units to the side the bookcase is used from, and down the floor by the
-    // side's y over the room's depth ratio.
+    // Where a knocked-out item lands: 2 units to the side the bookcase is used from, and down the floor by
+    // the side's y over the room's depth ratio.
     Vector2 ThrowTarget(float ratioY) const;
 
 private:

@@ -9,16 +9,16 @@
 #include "core/GamePlay.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/WorldText.h"
 #include "player/Player.h"
-#include "platform/Scene.h"
-#include "ui/PlayText.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/PickableItem.h"
 #include "rooms/PlayerHands.h"
 #include "rooms/Room.h"
 #include "rooms/TrapDoor.h"
+#include "ui/PlayText.h"
 
 namespace sh {
 
@@ -109,13 +109,14 @@ void Door::Interact() {
         Ref<Door> self = this;
         Ref<GameObject> key = &item->gameObject();
         // The flight runs on the run's manager, so the key still lands if the door's room goes inactive.
-        GameCore::MoveTo(*gp, item->transform(), lock->transform(),
-                         [self, key] {
-                             Door* d = self.get();
-                             if (GameObject* k = key.get()) (d ? d->engine() : k->engine()).scene().Destroy(k);
-                             if (d) d->keyArrived();
-                         },
-                         2.f);
+        GameCore::MoveTo(
+            *gp, item->transform(), lock->transform(),
+            [self, key] {
+                Door* d = self.get();
+                if (GameObject* k = key.get()) (d ? d->engine() : k->engine()).scene().Destroy(k);
+                if (d) d->keyArrived();
+            },
+            2.f);
         return;
     }
     if (isWoodDoor)

@@ -29,10 +29,16 @@ void PickVisibleItem(Player& p, VisibleItem& item) {
     if (p.thisStatus && item.avatar) p.thisStatus->currentItem = item.avatar->itemType;
 }
 
-bool IsPickingItem(const Player&) { return false; }
-bool IsFullHealth(const Player& p) { return p.health >= p.maxHealth; }
+bool IsPickingItem(const Player&) {
+    return false;
+}
+bool IsFullHealth(const Player& p) {
+    return p.health >= p.maxHealth;
+}
 void ActiveScan(Player&, bool) {}
-void FreezeInput(Player& p, bool value) { p.inputFrozen = value; }
+void FreezeInput(Player& p, bool value) {
+    p.inputFrozen = value;
+}
 void Exit100Doors(Player& p, Vector2) {
     if (GamePlay* gp = GamePlay::instance(p.engine())) gp->Victory();
 }

@@ -6,11 +6,11 @@
 #include "core/LockPartStatus.h"
 #include "platform/Collider2D.h"
 #include "platform/SkeletonAnimation.h"
+#include "platform/WorldText.h"
 #include "rooms/LockPart.h"
 #include "rooms/Switcher.h"
-#include "platform/WorldText.h"
-#include "ui/PlayText.h"
 #include "rooms_pieces/PiecesFixture.h"
+#include "ui/PlayText.h"
 
 namespace sh::test {
 namespace {
@@ -25,8 +25,8 @@ TEST(DoorPush, GoesThroughOnlyWhenStrongAndLessThanSixtyDegreesOff) {
         float degrees, length;
         bool through;
     } cases[] = {
-        {0, 1, true},     {59, 1, true},      {60, 1, false},  {-59, 1, true}, {-60, 1, false},
-        {0, 0.8f, true},  {0, 0.79f, false},  {30, 0.5f, false}, {180, 1, false},
+        {0, 1, true},    {59, 1, true},     {60, 1, false},    {-59, 1, true},  {-60, 1, false},
+        {0, 0.8f, true}, {0, 0.79f, false}, {30, 0.5f, false}, {180, 1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PushesThrough(AtDegrees(c.degrees, c.length), {1, 0}), c.through)
@@ -41,7 +41,8 @@ TEST(DoorLabel, NumbersWithThreeDigitsExitForTheLastNoneWithATrapDoor) {
         int roomId;
         bool trapDoor;
         const char* label;
-    } cases[] = {{0, false, "001"}, {8, false, "009"}, {99, false, "100"}, {100, false, "Exit"}, {5, true, ""}};
+    } cases[] = {
+        {0, false, "001"}, {8, false, "009"}, {99, false, "100"}, {100, false, "Exit"}, {5, true, ""}};
     for (const Case& c : cases) EXPECT_EQ(Door::RoomLabel(c.roomId, 101, c.trapDoor), c.label) << c.roomId;
 }
 
@@ -176,7 +177,8 @@ TEST_F(DoorTest, LockPartPromptsOnlyWithItsItemHeldAndOpensTheDoorWhenFilled) {
     record->placeItem = EPickable::Painting_Circle;
     plate->Import(record);
     EXPECT_FALSE(plate->CanInteract());
-    EXPECT_NE(room->transform().Find("Plate/At")->gameObject().GetComponentInChildren<PickableItem>(), nullptr);
+    EXPECT_NE(room->transform().Find("Plate/At")->gameObject().GetComponentInChildren<PickableItem>(),
+              nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// A small run of hand-made rooms holding the pieces under test: a locked wooden door, a three-drawer table and
-// a bookcase; a locked steel door with a lever and a lock plate; a room with two trap doors of one group.
+// A small run of hand-made rooms holding the pieces under test: a locked wooden door, a three-drawer table
+// and a bookcase; a locked steel door with a lever and a lock plate; a room with two trap doors of one group.
 #include <string>
 #include <vector>
 
