@@ -29,6 +29,7 @@ class Rigidbody2D;
 class Light2D;
 class GameObject;
 class Monster;
+class Transform;
 
 // Facing: each of x and y is -1 or +1.
 struct AxisDir {
@@ -78,6 +79,7 @@ public:
     int highestRoomId = 0;
     Ref<PickableItem> currentHoldItem;
     std::shared_ptr<PlayerStatus> thisStatus;  // the saved record
+    Ref<Rigidbody2D> rb;
     RaycastHit2D hit;  // the last space-behind cast
     float ratio = 1;   // depth ratio at the player's y
     Ref<Furniture> currentFurniture, lastScanFurniture, lastInteractedFurniture;
@@ -162,12 +164,15 @@ public:
 
     // Counts scares that were taken (for tests and the debug overlay).
     int scaredCount = 0;
+    // The kind that killed the player last (the death screen reads it).
+    EMonster lastKiller = EMonster::None;
 
     void Awake() override;
     void Update() override;
 
 private:
     void newLife();
+    // Picks the anchor of `kind` and, for kept items, the carry speed factor.
     void SetAnchor(EPickable kind, Transform*& anchor);
     void TellStatesItem(EPickable kind);
     void LimitPos();
