@@ -15,6 +15,7 @@
 #include "platform/TypeRegistry.h"
 #include "platform/WorldText.h"
 #include "player/Player.h"
+#include "player/PlayerTypesRegistry.h"
 #include "rooms/BackwardDoor.h"
 #include "rooms/BookCase.h"
 #include "rooms/Door.h"
@@ -153,10 +154,7 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("jumpInBtn", &NotifiItemManager::jumpInBtn)
         .Field("rewardBtn", &NotifiItemManager::rewardBtn)
         .Field("notifiObj", &NotifiItemManager::notifiObj);
-    types.Register<Player>("Player")
-        .Field("boxSize", &Player::boxSize)
-        .Field("movementSpeed", &Player::movementSpeed)
-        .Field("maxHealth", &Player::maxHealth);
+    RegisterPlayerTypes(types);
 
     types.Register<Room>("Room")
         .Field("roomMusic", &Room::roomMusic)
