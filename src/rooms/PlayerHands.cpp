@@ -1,46 +1,43 @@
 #include "rooms/PlayerHands.h"
 
-#include "core/GamePlay.h"
-#include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "player/Player.h"
+#include "player/StateMachine.h"
 #include "rooms/PickableItem.h"
-#include "rooms/VisibleItem.h"
 
 namespace sh::hands {
 
 EPickable HeldKind(const Player& p) {
-    return p.thisStatus ? p.thisStatus->currentItem : EPickable::Null;
+    const PickableItem* held = p.currentHoldItem.get();
+    return held ? held->itemType : EPickable::Null;
 }
 
 PickableItem* UseItem(Player& p) {
-    if (p.thisStatus) p.thisStatus->currentItem = EPickable::Null;
-    return nullptr;
+    return p.UseItem();
 }
-
 bool PickItem(Player& p, PickableItem& item) {
-    if (!item.isHoldableItem()) return true;
-    if (!p.thisStatus || p.thisStatus->currentItem != EPickable::Null) return false;
-    p.thisStatus->currentItem = item.itemType;
-    return true;
+    return p.PickItem(item, 0);
 }
-
 void PickVisibleItem(Player& p, VisibleItem& item) {
-    if (p.thisStatus && item.avatar) p.thisStatus->currentItem = item.avatar->itemType;
+    p.PickVisibleItem(item);
 }
-
-bool IsPickingItem(const Player&) {
-    return false;
+bool IsPickingItem(const Player& p) {
+    return p.isPickingItem;
 }
 bool IsFullHealth(const Player& p) {
-    return p.health >= p.maxHealth;
+    return p.isFullHealth();
 }
-void ActiveScan(Player&, bool) {}
+void ActiveScan(Player& p, bool value) {
+    p.ActiveScan(value);
+}
+
 void FreezeInput(Player& p, bool value) {
+    if (StateMachine* sm = p.stateMachine.get()) sm->Freeze(value);
     p.inputFrozen = value;
 }
-void Exit100Doors(Player& p, Vector2) {
-    if (GamePlay* gp = GamePlay::instance(p.engine())) gp->Victory();
+
+void Exit100Doors(Player& p, Vector2 disappearPos) {
+    p.Exit100Doors(disappearPos);
 }
 
 }  // namespace sh::hands
