@@ -114,3 +114,26 @@ TEST_F(ContainerTest, RestoredTrapDoorLeadsToTheSameTrapRoom) {
 
 }  // namespace
 }  // namespace sh::test
+
+namespace sh::test {
+namespace {
+
+TEST_F(ContainerTest, FloorVitaminBottleIsOfferedOnlyWhileThePlayerIsHurt) {
+    MakeRun({"t/wood", "t/plain", "t/plain"});
+    Room* room = RoomAt(0);
+    GameObject* bottle = eng->scene().CreateGameObject("Bottle", &room->transform());
+    GameObject* avatar = eng->scene().CreateGameObject("Avatar", &bottle->transform());
+    auto* pick = avatar->AddComponent<PickableItem>();
+    pick->itemType = EPickable::Vitamin_Bottle;
+    auto* floorItem = bottle->AddComponent<VisibleVitaminBottle>();
+    floorItem->avatar = pick;
+    floorItem->SetRoom(*room);
+    floorItem->Import(nullptr);
+    player->currentHealth = player->maxHealth;
+    EXPECT_FALSE(floorItem->CanInteract()) << "full health";
+    player->currentHealth = player->maxHealth / 2;
+    EXPECT_TRUE(floorItem->CanInteract()) << "hurt";
+}
+
+}  // namespace
+}  // namespace sh::test
