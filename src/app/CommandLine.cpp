@@ -15,7 +15,7 @@ bool ParseNumber(const std::string& s, T& out) {
 const char* UsageText() {
     return "usage: stillhouse [--fullscreen] [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                  [--screenshot FILE [--at-frame N] [--window]] [--check-data [--verbose]]\n"
-           "                  [--view-trap-room N]\n"
+           "                  [--view-trap-room N] [--view-room N]\n"
            "                  [--play-sound NAME|list [--wav FILE]] [--help]";
 }
 
@@ -87,6 +87,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.viewTrapRoom = static_cast<int>(n);
+        } else if (a == "--view-room") {
+            std::int64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0 || n > 100000) {
+                error = "--view-room wants a room number of 0 or more, not " + v;
+                return std::nullopt;
+            }
+            cl.viewRoom = static_cast<int>(n);
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) return std::nullopt;
         } else {

@@ -19,6 +19,7 @@ struct CommandLine {
     std::int64_t atFrame = 1;
     // Debug: after the first frame, walk the player into this trap room (to look at it).
     std::optional<int> viewTrapRoom;
+    std::optional<int> viewRoom;
     bool checkData = false;
     bool verbose = false;
     bool help = false;

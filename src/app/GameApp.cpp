@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "core/DataCheck.h"
-#include "core/GameStartup.h"
 #include "core/GamePlay.h"
+#include "core/GameStartup.h"
 #include "platform/AudioSource.h"
 #include "platform/AudioSystem.h"
 #include "platform/Display.h"
@@ -77,6 +77,23 @@ void ViewTrapRoom(Engine& engine, int id) {
     gp->player->SetPos(room->leftDoorFrontAnchor());
 }
 
+// Debug view: the player stands in main room `id`, walked to through the rooms before it.
+void ViewRoom(Engine& engine, int id) {
+    GamePlay* gp = GamePlay::instance(engine);
+    if (!gp || !gp->player || id >= gp->totalRooms) {
+        std::fprintf(stderr, "stillhouse: there is no room %d\n", id);
+        return;
+    }
+    while (gp->currentRoomId < id) {
+        gp->CheckNextRoomSpawned(gp->currentRoomId);
+        gp->GoToNextRoom();
+    }
+    if (Room* room = gp->currentRoom.get()) {
+        gp->player->SetPos(room->leftDoorFrontAnchor());
+        std::printf("viewing room %d: %s\n", id, room->gameObject().name.c_str());
+    }
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
@@ -126,6 +143,7 @@ int RunGame(const CommandLine& cl) {
         engine.Frame(dt);
         ++frame;
         if (frame == 1 && cl.viewTrapRoom) ViewTrapRoom(engine, *cl.viewTrapRoom);
+        if (frame == 1 && cl.viewRoom) ViewRoom(engine, *cl.viewRoom);
         if (!cl.screenshot.empty() && frame == cl.atFrame) {
             if (!display.SaveScreenshot(cl.screenshot)) return 1;
             std::printf("screenshot written to %s\n", cl.screenshot.c_str());

@@ -16,6 +16,7 @@
 #include "platform/PrefabLibrary.h"
 #include "platform/Scene.h"
 #include "platform/SkeletonDataCache.h"
+#include "services/FirebaseManager.h"
 
 namespace sh {
 
@@ -26,6 +27,7 @@ void AddGameSystems(Engine& engine) {
     if (!engine.GetSystem<PhysicsWorld>()) engine.AddSystem<PhysicsWorld>(engine);
     if (!engine.GetSystem<GridGraph>()) engine.AddSystem<GridGraph>(engine);
     if (!engine.GetSystem<SkeletonDataCache>()) engine.AddSystem<SkeletonDataCache>(engine);
+    if (!engine.GetSystem<FirebaseManager>()) engine.AddSystem<FirebaseManager>(engine);
     RegisterGameTypes(engine.types());
 }
 

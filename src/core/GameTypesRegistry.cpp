@@ -15,8 +15,11 @@
 #include "platform/TypeRegistry.h"
 #include "platform/WorldText.h"
 #include "player/Player.h"
+#include "player/PlayerTypesRegistry.h"
 #include "rooms/BackwardDoor.h"
+#include "rooms/BookCase.h"
 #include "rooms/Door.h"
+#include "rooms/ElevatorControlPanel.h"
 #include "rooms/Furniture.h"
 #include "rooms/LightBulb.h"
 #include "rooms/LockPart.h"
@@ -24,16 +27,18 @@
 #include "rooms/PickableItem.h"
 #include "rooms/Room.h"
 #include "rooms/RoomMonsterTrigger.h"
+#include "rooms/Switcher.h"
 #include "rooms/Switcher_Light.h"
 #include "rooms/Table.h"
 #include "rooms/TrapDoor.h"
 #include "rooms/VisibleItem.h"
 #include "rooms/Windows.h"
+#include "ui/PlayText.h"
 
 namespace sh {
 
 void RegisterGameTypes(TypeRegistry& types) {
-    RegisterUiKitTypes(types);  // the screens' animation kit, typing text and joystick
+    RegisterUiKitTypes(types);           // the screens' animation kit, typing text and joystick
     if (types.Find("GamePlay")) return;  // once per engine
     {
         std::vector<std::string> names;
@@ -88,6 +93,18 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("keyType", &LockPart::keyType)
         .Field("placeParent", &LockPart::placeParent)
         .Field("onInstallEvt", &LockPart::onInstallEvt);
+    types.Register<Switcher>("Switcher", "LockPart")
+        .Field("closeObj", &Switcher::closeObj)
+        .Field("openObj", &Switcher::openObj)
+        .Field("onSwitchEvt", &Switcher::onSwitchEvt);
+    types.Register<ElevatorControlPanel>("ElevatorControlPanel")
+        .Field("busyObj", &ElevatorControlPanel::busyObj)
+        .Field("readyObj", &ElevatorControlPanel::readyObj)
+        .Field("onReadyEvt", &ElevatorControlPanel::onReadyEvt)
+        .Field("onOpenedEvt", &ElevatorControlPanel::onOpenedEvt)
+        .Action("_Ready", &ElevatorControlPanel::_Ready)
+        .Action("Restart", &ElevatorControlPanel::Restart);
+    types.Register<BookCase>("BookCase", "Furniture").Field("notifiAnchor", &BookCase::notifiAnchor);
     types.Register<Windows>("Windows", "Furniture")
         .Field("outsideNormalColor", &Windows::outsideNormalColor)
         .Field("windowsLightNormalColor", &Windows::windowsLightNormalColor)
@@ -98,6 +115,8 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("avatar", &VisibleItem::avatar)
         .Field("col", &VisibleItem::col)
         .Field("onTakenEvt", &VisibleItem::onTakenEvt);
+    types.Register<VisibleFlashlight>("VisibleFlashlight", "VisibleItem");
+    types.Register<VisibleVitaminBottle>("VisibleVitaminBottle", "VisibleItem");
     types.Register<Puller>("Puller").Field("pullObj", &Puller::pullObj);
     types.Register<Table>("Table", "Furniture")
         .Field("spidersInside", &Table::spidersInside)
@@ -135,10 +154,7 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("jumpInBtn", &NotifiItemManager::jumpInBtn)
         .Field("rewardBtn", &NotifiItemManager::rewardBtn)
         .Field("notifiObj", &NotifiItemManager::notifiObj);
-    types.Register<Player>("Player")
-        .Field("boxSize", &Player::boxSize)
-        .Field("movementSpeed", &Player::movementSpeed)
-        .Field("maxHealth", &Player::maxHealth);
+    RegisterPlayerTypes(types);
 
     types.Register<Room>("Room")
         .Field("roomMusic", &Room::roomMusic)

@@ -1,110 +1,530 @@
 #include "player/Player.h"
 
+#include <cmath>
+
+#include "audio/BackgroundMusic.h"
+#include "audio/SoundManager.h"
+#include "core/GameCore.h"
+#include "core/GameManager.h"
 #include "core/GamePlay.h"
+#include "core/UserData.h"
+#include "monsters/Monster.h"
+#include "platform/Collider2D.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SkeletonAnimation.h"
+#include "platform/SpriteRenderer.h"
+#include "player/FlashLight.h"
+#include "player/StateMachine.h"
 #include "rooms/BackwardDoor.h"
 #include "rooms/Furniture.h"
+#include "rooms/NotifiItemManager.h"
+#include "rooms/PickableItem.h"
 #include "rooms/Room.h"
 #include "rooms/TrapDoor.h"
+#include "rooms/VisibleItem.h"
+#include "services/FirebaseManager.h"
 
 namespace sh {
+
+namespace {
+
+float SignOf(float v) {
+    return v < 0 ? -1.f : 1.f;
+}
+
+SoundManager* Sound(Engine& e) {
+    return SoundManager::instance(e);
+}
+
+void Play(Engine& e, const AudioClipPtr& clip, float volume) {
+    if (SoundManager* s = Sound(e); s && clip) s->PlaySfx(clip, 0, volume);
+}
+
+void Vibrate(Engine& e, int ms) {
+    if (SoundManager* s = Sound(e)) s->Vibrate(ms);
+}
+
+}  // namespace
 
 Vector2 Player::position() const {
     Vector3 p = transform().position();
     return {p.x, p.y};
 }
 
+void Player::Awake() {
+    if (!col) col = gameObject().GetComponent<BoxCollider2D>();
+    if (BoxCollider2D* c = col.get()) c->size = originColSize;
+    boxSize = originColSize;
+    if (!flashLight) flashLight = gameObject().GetComponentInChildren<FlashLight>(true);
+    if (!stateMachine) stateMachine = gameObject().GetComponent<StateMachine>();
+    if (obstacleLM.empty())
+        if (PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>())
+            if (GamePlay* gp = GamePlay::instance(engine())) obstacleLM = pw->GetMask(gp->gameData().obstacleLM.layers);
+    lungHealth = lungCapacity;
+    currentHealth = maxHealth;
+}
+
+// ---- walking ----
+
+void Player::Move(Vector2 direction) {
+    if (pepsi) return;
+    controlDir = direction;
+    if (throughDoor) {
+        Look(direction);
+        return;
+    }
+    if (direction.x + direction.y != 0) lookDir = direction;
+    if (direction.x != 0) axisDir.x = direction.x < 0 ? -1 : 1;
+    if (direction.y != 0) axisDir.y = direction.y < 0 ? -1 : 1;
+    if (Room* r = currentRoom.get()) ratio = r->GetSpaceRatio(position().y);
+    const float k = movementRatio * ratio * movementSpeed;
+    velocity = {k * direction.x, k * direction.y * (1 - std::cos(tiltAngle * 0.017453292f))};
+}
+
+void Player::Look(Vector2 direction) {
+    if (pepsi) return;
+    lookDir = direction;
+    axisDir = {direction.x < 0 ? -1 : 1, direction.y < 0 ? -1 : 1};
+    velocity = {0, 0};
+    if (GameObject* g = graphic.get()) {
+        Vector3 s = g->transform().localScale();
+        s.x = ratio * static_cast<float>(axisDir.x);
+        g->transform().SetLocalScale(s);
+        scale = s;
+    }
+}
+
+void Player::ApplyScale() {
+    if (BoxCollider2D* c = col.get()) {
+        c->size = originColSize * ratio;
+        boxSize = c->size;
+    }
+    scale = {ratio * static_cast<float>(axisDir.x), ratio, ratio};
+    if (GameObject* g = graphic.get()) g->transform().SetLocalScale(scale);
+}
+
+void Player::LimitPos() {
+    Room* r = currentRoom.get();
+    if (!r) return;
+    GamePlay* gp = GamePlay::instance(engine());
+    if (!gp) return;
+    const GameData& d = gp->gameData();
+    Vector2 p = position();
+    const float roomY = r->transform().position().y;
+    p.y = Mathf::Clamp(p.y, roomY + d.romRangeY.x, roomY + d.romRangeY.y);
+    auto [lo, hi] = r->limitX(p.y);
+    p.x = Mathf::Clamp(p.x, lo, hi);
+    if (p != position()) transform().SetPosition({p.x, p.y, 0});
+}
+
+void Player::CheckMove() {
+    if (pepsi) return;
+    LimitPos();
+    if (Room* r = currentRoom.get()) ratio = r->GetSpaceRatio(position().y);
+    ApplyScale();
+    if (!rb) rb = gameObject().GetComponent<Rigidbody2D>();
+    if (Rigidbody2D* body = rb.get()) body->velocity = velocity;
+    if (thisStatus) {
+        thisStatus->posX = position().x;
+        thisStatus->posY = position().y;
+    }
+    if (scanning && !throughDoor) ScanItem();
+}
+
 void Player::SetPos(Vector2 pos) {
     transform().SetPosition({pos.x, pos.y, 0});
+    if (Room* r = currentRoom.get()) ratio = r->GetSpaceRatio(pos.y);
+    ApplyScale();
 }
 
-void Player::WakeUp(Room& room) {
-    currentRoom = &room;
-    hidden = false;
-    pepsi = false;
-    throughDoor = false;
-}
+// ---- the furniture ----
 
-void Player::Appear(Room& room) {
-    currentRoom = &room;
-}
-
-std::shared_ptr<PlayerStatus> Player::InitData() {
-    auto s = std::make_shared<PlayerStatus>();
-    Vector2 p = position();
-    s->posX = p.x;
-    s->posY = p.y;
-    s->health = maxHealth;
-    health = maxHealth;
-    thisStatus = s;
-    return s;
-}
-
-void Player::InportData(std::shared_ptr<PlayerStatus> status) {
-    if (!status) return;
-    thisStatus = status;
-    health = status->health > 0 ? status->health : maxHealth;
-    GamePlay* gp = GamePlay::instance(engine());
-    if (gp) {
-        Room* room =
-            status->inTrapRoom ? gp->GetTrapRoom(status->currentRoomId) : gp->GetRoom(status->currentRoomId);
-        if (room) {
-            if (status->inTrapRoom) {
-                room->Enable();
-                gp->GoToTrapRoom(*room);
-            }
-            WakeUp(*room);
+void Player::ScanItem() {
+    Room* r = currentRoom.get();
+    if (!r) return;
+    Furniture* f = r->ScanItem(lastScanFurniture.get(), lastInteractedFurniture.get());
+    currentFurniture = f;
+    if (f == lastScanFurniture.get()) return;
+    if (f) {
+        f->Notifi(true);
+        if (Furniture* last = lastScanFurniture.get()) last->OutOfRange();
+        lastScanFurniture = f;
+        return;
+    }
+    if (Furniture* last = lastScanFurniture.get()) {
+        if (last->CanInteract())
+            last->Notifi(false);
+        else if (last->OutRange()) {
+            last->OutOfRange();
+            lastScanFurniture = nullptr;
         }
     }
-    SetPos({status->posX, status->posY});
-}
-
-void Player::Ready() {
-    inputFrozen = false;
-}
-void Player::Entered() {}
-
-void Player::Interact() {
-    if (Furniture* f = lastItem.get()) {
-        if (Furniture* old = lastInteractedItem.get(); old && old != f) old->OutOfRange();
-        f->Interact();
-        if (auto s = f->status(); s && s->interacted) lastInteractedItem = f;
+    if (Furniture* li = lastInteractedFurniture.get()) {
+        if (li->CanInteract())
+            li->Notifi(false);
+        else if (li->OutRange()) {
+            li->OutOfRange();
+            lastInteractedFurniture = nullptr;
+        }
     }
 }
 
-void Player::Ded() {
-    inputFrozen = true;
-}
-
-void Player::GetScared(float, float, bool) {
-    ++scaredCount;
+void Player::Interact() {
+    Furniture* f = currentFurniture.get();
+    if (!f) return;
+    Look({SignOf(f->transform().position().x - position().x), 0});
+    if (Furniture* old = lastInteractedFurniture.get(); old && old != f) old->OutOfRange();
+    f->Interact();
+    if (auto s = f->status(); s && s->interacted) lastInteractedFurniture = f;
 }
 
 void Player::OutOfRangeLastItem() {
-    if (Furniture* f = lastItem.get()) f->OutOfRange();
-    lastItem = nullptr;
+    if (Furniture* f = lastScanFurniture.get()) f->OutOfRange();
+    lastScanFurniture = nullptr;
 }
 
 void Player::OutOfRangeLastInteractedItem() {
-    if (Furniture* f = lastInteractedItem.get()) f->OutOfRange();
-    lastInteractedItem = nullptr;
+    if (Furniture* f = lastInteractedFurniture.get()) f->OutOfRange();
+    lastInteractedFurniture = nullptr;
+}
+
+void Player::ActiveScan(bool on) {
+    scanning = on;
+    lastScanFurniture = nullptr;
+}
+
+// ---- items ----
+
+void Player::SetAnchor(EPickable kind, Transform*& anchor) {
+    const bool handItem = IsHandItem(kind);
+    GameObject* a = handItem ? hand.get() : carryAnchor.get();
+    anchor = a ? &a->transform() : &transform();
+    if (!IsConsumable(kind)) movementRatio = handItem ? 1.f : 0.9f;
+}
+
+void Player::TellStatesItem(EPickable kind) {
+    if (StateMachine* sm = stateMachine.get()) {
+        if (sm->idleState) sm->idleState->SetData(kind);
+        if (sm->moveState) sm->moveState->SetData(kind);
+    }
+}
+
+bool Player::PickItem(PickableItem& item, int fixedCoin) {
+    const EPickable kind = item.itemType;
+    const bool consumable = IsConsumable(kind);
+    if (currentHoldItem && !consumable) return false;
+    Transform* anchor = nullptr;
+    SetAnchor(kind, anchor);
+    if (!consumable) {
+        currentHoldItem = &item;
+        if (thisStatus) thisStatus->currentItem = kind;
+        TellStatesItem(kind);
+    }
+    Ref<PickableItem> ref = &item;
+    GameCore::MoveTo(
+        *this, item.transform(), *anchor,
+        [this, ref, kind, fixedCoin] {
+            PickableItem* it = ref.get();
+            GamePlay* gp = GamePlay::instance(engine());
+            switch (kind) {
+                case EPickable::Flash_Light:
+                    if (FlashLight* fl = flashLight.get()) {
+                        fl->Charge(gp ? static_cast<float>(gp->gameData().pickUpFlashlightTime) : 30.f);
+                        if (!fl->isOn) TurnFlashLight(true, false);
+                    }
+                    break;
+                case EPickable::Vitamin_Bottle:
+                    Heal(gp ? static_cast<float>(gp->gameData().pickUpVitaminValue) : 30.f);
+                    break;
+                case EPickable::Coin:
+                    if (gp) gp->CollectCoin(fixedCoin != 0 ? fixedCoin : gp->gameData().getCoinPickValue());
+                    break;
+                default:
+                    if (gp) Play(engine(), gp->gameData().pickItem, 0.8f);
+                    return;
+            }
+            if (it) engine().scene().Destroy(&it->gameObject());
+        },
+        2);
+    return true;
+}
+
+void Player::PickVisibleItem(VisibleItem& pickItem) {
+    PickableItem* avatar = pickItem._avatar();
+    if (!avatar) return;
+    GamePlay* gp = GamePlay::instance(engine());
+    isPickingItem = true;
+    const Vector3 landAt = pickItem.transform().position();
+    if (PickableItem* held = currentHoldItem.get()) {
+        if (gp) Play(engine(), gp->gameData().tossItem, 0.8f);
+        GameObject* loose = gp ? gp->GetVisibleItem(held->itemType) : nullptr;
+        VisibleItem* vi = loose ? loose->GetComponent<VisibleItem>() : nullptr;
+        Room* room = currentRoom.get();
+        if (vi && room) {
+            vi->SetRoom(*room);
+            Vector3 from = hand ? hand->transform().position() : transform().position();
+            loose->transform().SetPosition(from);
+            SpriteRenderer* sr = vi->avatar ? vi->avatar->spriteRenderer.get() : nullptr;
+            if (sr) sr->sortingOrder = 1;
+            Ref<VisibleItem> vref = vi;
+            Ref<Room> rref = room;
+            GameCore::JumpTo(
+                *this, loose->transform(), {landAt.x, landAt.y},
+                [vref, rref] {
+                    VisibleItem* v = vref.get();
+                    Room* r = rref.get();
+                    if (!v || !r) return;
+                    if (v->avatar && v->avatar->spriteRenderer) v->avatar->spriteRenderer->sortingOrder = 0;
+                    v->transform().SetParent(&r->transform(), true);
+                    r->VisibleItemPopOutSomeWhere(*v);
+                },
+                1.25f, 6, 0, true);
+        } else if (loose) {
+            engine().scene().Destroy(loose);
+        }
+        engine().scene().Destroy(&held->gameObject());
+        currentHoldItem = nullptr;
+    }
+    const EPickable kind = avatar->itemType;
+    Transform* anchor = nullptr;
+    SetAnchor(kind, anchor);
+    TellStatesItem(kind);
+    Ref<PickableItem> aref = avatar;
+    Ref<VisibleItem> pref = &pickItem;
+    GameCore::MoveTo(
+        *this, avatar->transform(), *anchor,
+        [this, aref, pref, kind] {
+            isPickingItem = false;
+            currentHoldItem = aref.get();
+            if (thisStatus) thisStatus->currentItem = kind;
+            if (VisibleItem* v = pref.get()) {
+                if (Room* r = currentRoom.get()) r->AVisibleItemHasRemoved(*v);
+                engine().scene().Destroy(&v->gameObject());
+            }
+            if (GamePlay* gp = GamePlay::instance(engine())) Play(engine(), gp->gameData().pickItem, 0.8f);
+        },
+        2);
+}
+
+PickableItem* Player::UseItem() {
+    if (GamePlay* gp = GamePlay::instance(engine())) Play(engine(), gp->gameData().tossItem, 0.8f);
+    PickableItem* item = currentHoldItem.get();
+    if (!item) return nullptr;
+    item->transform().SetParent(nullptr, true);
+    currentHoldItem = nullptr;
+    if (thisStatus) thisStatus->currentItem = EPickable::Null;
+    movementRatio = 1;
+    TellStatesItem(EPickable::Key);
+    return item;
+}
+
+// ---- hiding and breath ----
+
+void Player::Hide(bool hide, const Vector2* pos) {
+    hidden = hide;
+    if (hide) {
+        if (StateMachine* sm = stateMachine.get(); sm && sm->hideState) sm->ChangeState(*sm->hideState);
+        if (GameObject* a = aura.get(); a && pos) a->transform().SetPosition({pos->x, pos->y, 0});
+    } else {
+        if (Furniture* f = currentFurniture.get()) f->Uninteract();
+        currentFurniture = nullptr;
+        lastScanFurniture = nullptr;
+        lastInteractedFurniture = nullptr;
+        if (GameObject* a = aura.get()) a->transform().SetLocalPosition({0, 1.4f, 0});
+    }
+    if (Room* r = currentRoom.get()) r->GoDark(hidden);
+}
+
+void Player::Suffocated() {
+    if (Room* r = currentRoom.get()) r->GoDark(false);
+    lungHealth = 0;
+    if (GameObject* i = lungIcon.get()) i->SetActive(true);
+    Vibrate(engine(), 20);
+    HeartBeating(0.35f);
+}
+
+void Player::Update() {
+    if (lungHealth < lungCapacity) {
+        lungHealth = std::min(lungCapacity, lungHealth + time().deltaTime());
+        if (lungHealth >= lungCapacity)
+            if (GameObject* i = lungIcon.get()) i->SetActive(false);
+    }
+}
+
+void Player::HeartBeating(float value) {
+    if (offset == 0) {
+        offset = value;
+        heartBeatSeq = StartSequence(heartBeat(), "heartbeat");
+    } else {
+        offset = value;
+        volume = 1;
+    }
+}
+
+Task Player::heartBeat() {
+    volume = 1;
+    while (true) {
+        if (offset >= 0.6f) {
+            offset = 0;
+            co_return;
+        }
+        if (GamePlay* gp = GamePlay::instance(engine())) Play(engine(), gp->gameData().heartbeat, volume);
+        offset += 0.01f;
+        volume -= 0.02f;
+        co_await Seconds{offset};
+    }
+}
+
+// ---- damage and death ----
+
+bool Player::GetHit(float damage, float /*fromDirX*/, EMonster monster) {
+    if (throughDoor || hidden || pepsi) return false;
+    GamePlay* gp = GamePlay::instance(engine());
+    if (SoundManager* s = Sound(engine()); s && gp) s->PlayRndSfx(0, 0.4f, gp->gameData().playerGetHits);
+    if (StateMachine* sm = stateMachine.get(); sm && sm->getHitState) sm->ChangeState(*sm->getHitState);
+    currentHealth -= damage;
+    onHealthChanged.Invoke(-damage, currentHealth);
+    Vibrate(engine(), 30);
+    if (currentHealth <= 0) {
+        currentHealth = 0;
+        Ded(monster);
+        return true;
+    }
+    return false;
+}
+
+void Player::Heal(float amount) {
+    if (GamePlay* gp = GamePlay::instance(engine())) Play(engine(), gp->gameData().healing, 0.8f);
+    currentHealth = std::min(maxHealth, currentHealth + amount);
+    onHealthChanged.Invoke(amount, currentHealth);
+    if (thisStatus) thisStatus->health = currentHealth;
+}
+
+void Player::Ded(EMonster monster) {
+    velocity = {0, 0};
+    if (Rigidbody2D* body = gameObject().GetComponent<Rigidbody2D>()) body->velocity = {0, 0};
+    currentHealth = 0;
+    onHealthChanged.Invoke(0, 0);
+    GamePlay* gp = GamePlay::instance(engine());
+    if (BackgroundMusic* bg = BackgroundMusic::instance(engine())) bg->EndMusic();
+    if (gp) gp->DeleteStatus();
+    if (GameManager* gm = GameManager::instance(engine()); gm && gm->userData()) gm->userData()->PlayerDed();
+    lastKiller = monster;
+    if (gp)
+        if (GameObject* screen = gp->pepsiUI.get()) screen->SetActive(true);
+    if (StateMachine* sm = stateMachine.get(); sm && sm->dieState) sm->ChangeState(*sm->dieState);
+    pepsi = true;
+    if (GameObject* b = bloodPuddle.get()) b->SetActive(true);
+    if (gp) Play(engine(), gp->gameData().playerFlesh, 0.8f);
+    const std::string monsterName(NameOf(monster));
+    const std::string roomName = currentRoom ? currentRoom->gameObject().name : std::string();
+    if (FirebaseManager* fb = FirebaseManager::Of(engine()))
+        fb->LogEvent("player_die", {{"causedby", monsterName}, {"roomName", roomName}});
+    StartSequence(dedLog(roomName, monsterName), "dedlog");
+}
+
+Task Player::dedLog(std::string roomName, std::string monsterName) {
+    co_await Seconds{2};
+    if (FirebaseManager* fb = FirebaseManager::Of(engine()))
+        fb->LogEvent("reachlevel_" + GameCore::RemoveCloneText(roomName));
+    co_await Seconds{2};
+    if (FirebaseManager* fb = FirebaseManager::Of(engine())) fb->LogEvent("killedby_" + monsterName);
+}
+
+void Player::Fall2Pepsi(float faceX) {
+    if (GamePlay* gp = GamePlay::instance(engine()))
+        if (GameObject* hs = gp->hitScreen.get()) hs->SetActive(true);
+    if (StateMachine* sm = stateMachine.get(); sm && sm->fall2PepsiState) {
+        sm->fall2PepsiState->SetData(faceX);
+        sm->ChangeState(*sm->fall2PepsiState);
+    }
+    if (GameObject* b = bloodPuddle.get()) b->SetActive(true);
+}
+
+void Player::DedHit() {
+    StateMachine* sm = stateMachine.get();
+    if (!sm || (sm->goToOtherRoomState && sm->Is(sm->goToOtherRoomState.get()))) return;
+    sm->PlayAnim("lie_gethit", false, 1);
+}
+
+void Player::GetScared(float dirX, float delay, bool jumpBack) {
+    StateMachine* sm = stateMachine.get();
+    if (pepsi || hidden || throughDoor) return;
+    if (sm && sm->goToOtherRoomState && sm->Is(sm->goToOtherRoomState.get())) return;
+    ++scaredCount;
+    if (sm && sm->scaredState) {
+        sm->scaredState->SetData(dirX, delay, jumpBack);
+        sm->ChangeState(*sm->scaredState);
+    }
+}
+
+bool Player::CanAttackBy(const Monster& monster) const {
+    return monster.currentRoom.get() == currentRoom.get() && !hidden && !pepsi;
+}
+
+bool Player::CheckAvailableSpaceBehind(float distance) {
+    PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
+    if (!pw) return true;
+    hit = pw->BoxCast(rootPos, hitBox, 0, {-static_cast<float>(axisDir.x), 0}, skinWidth + distance,
+                      obstacleLM);
+    return hit.collider == nullptr;
+}
+
+// ---- rooms and doors ----
+
+void Player::Appear(Room& room) {
+    if (&room != currentRoom.get()) {
+        if (room.roomId == 2 && !room.isTrapRoom())
+            if (BackgroundMusic* bg = BackgroundMusic::instance(engine()); bg && !bg->bgClips.empty())
+                bg->PlayRandomBGMusic();
+        if (thisStatus) {
+            thisStatus->currentRoomId = room.roomId;
+            thisStatus->inTrapRoom = room.isTrapRoom();
+        }
+        currentRoom = &room;
+        if (!room.isTrapRoom()) highestRoomId = room.roomId;
+    }
+    transform().SetParent(&currentRoom->transform(), true);
+}
+
+void Player::Entered() {
+    Room* r = currentRoom.get();
+    GamePlay* gp = GamePlay::instance(engine());
+    if (!r || !gp || r->isTrapRoom()) return;
+    if (r->roomId == 2) gp->OpenCollectCoinUI();
+    if (r->roomId == 1) gp->OpenBoosterUI();
 }
 
 void Player::GoingThroughDoor(bool value) {
     throughDoor = value;
-    if (value) controlDir = {0, 0};
+    if (value) {
+        controlDir = {0, 0};
+        if (StateMachine* sm = stateMachine.get(); sm && sm->idleState) sm->ChangeState(*sm->idleState);
+    }
 }
 
 void Player::JustGoToTrapDoor(TrapDoor& trapDoor) {
     if (Room* r = currentRoom.get()) r->PlayerGo2TrapDoor(trapDoor);
+    inPathRoom = currentRoom;
 }
 
-void Player::ExitCurrentRoom(Room& toRoom, Vector2, Vector2, Vector2 appearPos,
+void Player::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAppearPos, Vector2 appearPos,
                              std::function<void()> finished) {
+    StateMachine* sm = stateMachine.get();
+    if (sm && sm->goToOtherRoomState) {
+        const EPickable carried = currentHoldItem ? currentHoldItem->itemType : EPickable::Null;
+        sm->goToOtherRoomState->SetData(&toRoom, disappearPos, startAppearPos, appearPos, carried,
+                                        std::move(finished));
+        sm->ChangeState(*sm->goToOtherRoomState);
+        return;
+    }
+    // Without a state machine (a bare player) the walk is skipped: the player is put in the room at once.
     GamePlay* gp = GamePlay::instance(engine());
     Room* from = currentRoom.get();
     if (gp && from) {
-        if (toRoom.isTrapRoom() && !from->isTrapRoom())
+        if (toRoom.isTrapRoom())
             gp->GoToTrapRoom(toRoom);
         else if (from->isTrapRoom())
             gp->GoToPrevRoom(true);
@@ -116,16 +536,144 @@ void Player::ExitCurrentRoom(Room& toRoom, Vector2, Vector2, Vector2 appearPos,
     currentRoom = &toRoom;
     SetPos(appearPos);
     throughDoor = false;
-    if (gp && !toRoom.isTrapRoom() && toRoom.roomId > 0) {
-        if (thisStatus) {
-            thisStatus->currentRoomId = toRoom.roomId;
-            thisStatus->inTrapRoom = false;
-            thisStatus->posX = appearPos.x;
-            thisStatus->posY = appearPos.y;
-        }
-        gp->SaveStatus();
+    if (thisStatus) {
+        thisStatus->posX = appearPos.x;
+        thisStatus->posY = appearPos.y;
     }
+    if (gp && toRoom.roomId > 0) gp->SaveStatus();
     if (finished) finished();
+}
+
+void Player::Exit100Doors(Vector2 disappearPos) {
+    StateMachine* sm = stateMachine.get();
+    if (!sm || !sm->goToOtherRoomState) return;
+    const EPickable carried = currentHoldItem ? currentHoldItem->itemType : EPickable::Null;
+    sm->goToOtherRoomState->SetData(nullptr, disappearPos, {}, {}, carried, {});
+    sm->ChangeState(*sm->goToOtherRoomState);
+}
+
+// ---- lives ----
+
+void Player::newLife() {
+    currentHealth = maxHealth;
+    onHealthChanged.Invoke(0, maxHealth);
+    if (GameObject* b = bloodPuddle.get()) b->SetActive(false);
+    throughDoor = false;
+}
+
+void Player::WakeUp(Room& room) {
+    currentRoom = &room;
+    gameObject().SetActive(true);
+    if (StateMachine* sm = stateMachine.get()) sm->WakeUp(*this);
+    axisDir = {1, 0};
+    lungHealth = lungCapacity;
+    if (GameObject* i = lungIcon.get()) i->SetActive(false);
+    movementRatio = 1;
+    if (GameObject* g = graphic.get()) g->transform().SetLocalPosition({0, 0, 0});
+    Entered();
+    if (FlashLight* fl = flashLight.get()) fl->Restart();
+    TellStatesItem(EPickable::Null);
+    if (PickableItem* held = currentHoldItem.get()) engine().scene().Destroy(&held->gameObject());
+    currentHoldItem = nullptr;
+    hidden = false;
+    pepsi = false;
+    newLife();
+}
+
+void Player::Ready() {
+    if (StateMachine* sm = stateMachine.get()) sm->Ready();
+    inputFrozen = false;
+    scanning = true;
+    lastScanFurniture = nullptr;
+}
+
+void Player::Revive() {
+    gameObject().SetActive(false);
+    if (Room* r = currentRoom.get()) {
+        Appear(*r);
+        if (throughDoor)
+            SetPos(position().x > r->transform().position().x ? r->rightDoorFrontAnchor()
+                                                               : r->leftDoorFrontAnchor());
+    }
+    gameObject().SetActive(true);
+    if (StateMachine* sm = stateMachine.get()) sm->WakeUp(*this);
+    axisDir = {1, 0};
+    movementRatio = 1;
+    if (GameObject* g = graphic.get()) g->transform().SetLocalPosition({0, 0, 0});
+    Entered();
+    hidden = false;
+    pepsi = false;
+    scanning = true;
+    lastScanFurniture = nullptr;
+    newLife();
+    Ready();
+}
+
+// ---- the saved record ----
+
+std::shared_ptr<PlayerStatus> Player::InitData() {
+    auto s = std::make_shared<PlayerStatus>();
+    Vector2 p = position();
+    s->currentRoomId = 0;
+    s->posX = p.x;
+    s->posY = p.y;
+    s->health = currentHealth;
+    s->currentItem = currentHoldItem ? currentHoldItem->itemType : EPickable::Null;
+    if (FlashLight* fl = flashLight.get()) {
+        s->flashLightOn = fl->isOn;
+        s->flashLightBattety = fl->battery;
+    }
+    thisStatus = s;
+    return s;
+}
+
+void Player::InportData(std::shared_ptr<PlayerStatus> status) {
+    if (!status) return;
+    thisStatus = status;
+    GamePlay* gp = GamePlay::instance(engine());
+    if (gp) {
+        Room* room =
+            status->inTrapRoom ? gp->GetTrapRoom(status->currentRoomId) : gp->GetRoom(status->currentRoomId);
+        if (room) {
+            if (status->inTrapRoom) {
+                room->Enable();
+                gp->GoToTrapRoom(*room);
+            } else {
+                room->Enable();
+                room->PlayerEnter();
+            }
+            currentRoom = room;
+        }
+        // In a trap room the run's position is the room whose trap door leads there (set by the run).
+        highestRoomId = status->inTrapRoom ? gp->currentRoomId : status->currentRoomId;
+    }
+    SetPos({status->posX, status->posY});
+    currentHealth = status->health > 0 ? status->health : maxHealth;
+    if (status->currentItem != EPickable::Null && gp && !currentHoldItem) {
+        Transform* anchor = nullptr;
+        SetAnchor(status->currentItem, anchor);
+        if (GameObject* clone = gp->GetPickableItem(status->currentItem)) {
+            clone->transform().SetParent(anchor, false);
+            clone->transform().SetLocalPosition({0, 0, 0});
+            currentHoldItem = clone->GetComponent<PickableItem>();
+            TellStatesItem(status->currentItem);
+        }
+    }
+    if (FlashLight* fl = flashLight.get(); fl && status->flashLightBattety > 0) {
+        fl->Import(status->flashLightBattety);
+        if (status->flashLightOn) TurnFlashLight(true, false);
+    }
+}
+
+void Player::TurnFlashLight(bool on, bool charge) {
+    FlashLight* fl = flashLight.get();
+    if (!fl) return;
+    if (charge) fl->FullyCharge();
+    fl->Turn(on);
+    if (StateMachine* sm = stateMachine.get()) {
+        if (sm->idleState) sm->idleState->HoldFlashLight(on);
+        if (sm->moveState) sm->moveState->HoldFlashLight(on);
+    }
 }
 
 }  // namespace sh

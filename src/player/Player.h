@@ -1,69 +1,187 @@
 #pragma once
-// The player character's base: where it stands, which room it is in, its saved record, the pieces it
-// last noticed and used, and the door walk flag. Walking, input, states and picking build on this.
+// The player character: walks the current room's floor with a depth scale, keeps inside it, notices the
+// nearest usable piece, picks up, carries and gives away items, hides and holds its breath, takes hits, is
+// knocked down, dies and is revived. Per-situation behaviour lives in the StateMachine's states.
 #include <functional>
 #include <memory>
 
+#include "core/GameTypes.h"
 #include "core/PlayerStatus.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/LayerMask.h"
 #include "platform/Math.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Ref.h"
+#include "platform/Sequence.h"
 
 namespace sh {
 
 class Room;
 class Furniture;
 class TrapDoor;
+class PickableItem;
+class VisibleItem;
+class FlashLight;
+class StateMachine;
+class BoxCollider2D;
+class Rigidbody2D;
+class Light2D;
+class GameObject;
+class Monster;
+class Transform;
+
+// Facing: each of x and y is -1 or +1.
+struct AxisDir {
+    int x = 1, y = 1;
+    bool operator==(const AxisDir&) const = default;
+};
 
 class Player : public Component {
 public:
-    // Level data.
-    Vector2 boxSize{0.8f, 0.5f};  // the body's box, world units
-    float movementSpeed = 3.5f;   // world units per second
+    // ---- level data ----
+    float movementSpeed = 3.5f;  // world units per second at depth ratio 1
+    float lungCapacity = 10;     // seconds of refill from empty
+    float bodyRadius = 0.3f;
+    float skinWidth = 0.01f;  // margin added to the space-behind cast, world units
+    LayerMask obstacleLM;
+    float tiltAngle = 60;  // degrees; vertical speed is scaled by 1 - cos(tiltAngle)
+    Vector2 originColSize{0.8f, 0.5f};  // collider size at depth ratio 1
+    Ref<BoxCollider2D> col;
+    Ref<GameObject> graphic;  // the visual; scaled by depth and flipped by facing
+    Ref<GameObject> aura;     // the light around the player; moves to the hiding place while hidden
+    Ref<GameObject> hand;         // anchor of hand items
+    Ref<GameObject> carryAnchor;  // anchor of carried paintings
+    Ref<GameObject> lungIcon;     // shown while out of breath
+    Ref<FlashLight> flashLight;
+    Ref<GameObject> bloodPuddle;
     float maxHealth = 100;
+    Vector2 rootPos{0, 0};  // space-behind cast origin, world
+    Vector2 hitBox{0.5f, 0.5f};  // space-behind cast box size
 
-    // Run time.
+    // ---- run time ----
+    Ref<Room> inPathRoom;  // the room left through a trap door
+    Ref<StateMachine> stateMachine;
+    bool scanning = false;
+    float lungHealth = 10;
+    float movementRatio = 1;  // 0.9 while carrying a painting
+    Vector2 velocity{0, 0};   // world units per second
+    Vector2 raySpaceOffset{0, 0};
+    Vector3 scale{1, 1, 1};
+    AxisDir axisDir{1, 1};
     Vector2 lookDir{1, 0};
-    Vector2 controlDir{0, 0};  // the stick input, length 0..1
-    bool hidden = false;
-    bool pepsi = false;  // downed
-    bool inputFrozen = true;
-    float health = 100;
+    Vector2 controlDir{0, 0};  // the last move input, length 0..1
     Ref<Room> currentRoom;
-    Ref<Furniture> lastItem;
-    Ref<Furniture> lastInteractedItem;
-    std::shared_ptr<PlayerStatus> thisStatus;
-    int scaredCount = 0;
+    bool hidden = false;
+    bool isPickingItem = false;
+    bool pepsi = false;  // down or dead: no more input or hits
+    bool inputFrozen = true;
+    int highestRoomId = 0;
+    Ref<PickableItem> currentHoldItem;
+    std::shared_ptr<PlayerStatus> thisStatus;  // the saved record
+    Ref<Rigidbody2D> rb;
+    RaycastHit2D hit;  // the last space-behind cast
+    float ratio = 1;   // depth ratio at the player's y
+    Ref<Furniture> currentFurniture, lastScanFurniture, lastInteractedFurniture;
+    float offset = 0, volume = 0;  // heartbeat gap (s) and loudness; offset 0 = no beat running
+    // (amount, current health); amount is negative for damage and 0 for death and a new life.
+    Event<float, float> onHealthChanged;
+    float currentHealth = 100;
+    // The body's box at the current depth (the collider's size), world units.
+    Vector2 boxSize{0.8f, 0.5f};
 
+    // ---- derived ----
     Vector2 position() const;
-    void SetPos(Vector2 pos);
-    // Takes `room` as the current room and stands in it (no walk).
-    void WakeUp(Room& room);
-    // The player has come into `room`; later decides on the room-entry interstitial.
-    void Appear(Room& room);
-    // A fresh record for a new run at the player's current place.
-    std::shared_ptr<PlayerStatus> InitData();
-    // Adopts a saved record: the room (a trap room when it says so), the place and the health.
-    void InportData(std::shared_ptr<PlayerStatus> status);
-    // Play starts: input released.
-    void Ready();
-    // The door walk has put the player into its room.
-    void Entered();
-    void Interact();
-    void Ded();
-    void GetScared(float dirX, float delay, bool jumpBack);
-    void OutOfRangeLastItem();
-    void OutOfRangeLastInteractedItem();
-    void GoingThroughDoor(bool value);
+    Vector2 vel() const { return velocity; }
+    bool LungHealthy() const { return lungHealth == lungCapacity; }
+    bool isFullHealth() const { return currentHealth == maxHealth; }
     bool goingThroughDoor() const { return throughDoor; }
-    void JustGoToTrapDoor(TrapDoor& trapDoor);
-    // The door walk, for now without the walk: the player is put at `appearPos` in `toRoom` at once and the
-    // run moves its current room. `finished` runs when the player stands in the new room.
+
+    // ---- called by the states ----
+    void Move(Vector2 direction);
+    void Look(Vector2 direction);
+    // Places the player and refreshes the depth ratio, collider size and visual scale.
+    void SetPos(Vector2 pos);
+    // The physics step: clamp to the room, resize, push the velocity to the body, record, scan.
+    void CheckMove();
+    // `pos`: where the aura goes while hidden (world); ignored when leaving.
+    void Hide(bool hide, const Vector2* pos = nullptr);
+    void Hide(bool hide, Vector2 pos) { Hide(hide, &pos); }
+    void Pepsi() { pepsi = true; }
+
+    // ---- called by the run ----
+    std::shared_ptr<PlayerStatus> InitData();
+    void InportData(std::shared_ptr<PlayerStatus> status);
+    // Start of a life at the home position: idle, input frozen, full health and breath, empty hands.
+    void WakeUp(Room& room);
+    // Play starts: input released, scanning on.
+    void Ready();
+    // The player stands in its room after a walk (or at a start): offers of the early rooms.
+    void Entered();
+    void GoingThroughDoor(bool value);
+    // Uses the scanned piece (the HUD's interact button); nothing without one.
+    void Interact();
+
+    // ---- called by rooms and doors ----
+    void Appear(Room& room);
+    // The door walk: out to `disappearPos` in the current room, then from `startAppearPos` to `appearPos`
+    // in `toRoom`; the run's current room moves in between and the run is saved on arrival. `finished`
+    // runs on arrival.
     void ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAppearPos, Vector2 appearPos,
                          std::function<void()> finished = {});
+    // The final door: walk out to `disappearPos`, then the run is won.
+    void Exit100Doors(Vector2 disappearPos);
+    void JustGoToTrapDoor(TrapDoor& trapDoor);
+    void ActiveScan(bool on);
+    void OutOfRangeLastItem();
+    void OutOfRangeLastInteractedItem();
+
+    // ---- called by furniture and item holders ----
+    // Takes `item` to the hand or carry anchor; false (item left where it is) when something is held and
+    // `item` is not used up. `fixedCoin` 0 draws the coin amount.
+    bool PickItem(PickableItem& item, int fixedCoin = 0);
+    // Takes a loose item; a held item is tossed to where the loose one lay.
+    void PickVisibleItem(VisibleItem& pickItem);
+    // Hands over the held item (detached), or null.
+    PickableItem* UseItem();
+    void Suffocated();
+    void GetScared(float dirX, float delay, bool jumpBack);
+    void Heal(float amount);
+    void TurnFlashLight(bool on, bool charge);
+
+    // ---- called by monsters and screens ----
+    // The monster is in the player's room and the player is neither hidden nor down.
+    bool CanAttackBy(const Monster& monster) const;
+    // True when the hit killed. Ignored while going through a door, hidden or down.
+    bool GetHit(float damage, float fromDirX, EMonster monster);
+    void Ded(EMonster monster = EMonster::None);
+    void Fall2Pepsi(float faceX);
+    void DedHit();
+    void HeartBeating(float offset);
+    // True when nothing of `obstacleLM` lies within `distance` behind the facing.
+    bool CheckAvailableSpaceBehind(float distance);
+    void Revive();
+
+    // Counts scares that were taken (for tests and the debug overlay).
+    int scaredCount = 0;
+    // The kind that killed the player last (the death screen reads it).
+    EMonster lastKiller = EMonster::None;
+
+    void Awake() override;
+    void Update() override;
 
 private:
+    void newLife();
+    // Picks the anchor of `kind` and, for kept items, the carry speed factor.
+    void SetAnchor(EPickable kind, Transform*& anchor);
+    void TellStatesItem(EPickable kind);
+    void LimitPos();
+    void ApplyScale();
+    void ScanItem();
+    Task heartBeat();
+    Task dedLog(std::string roomName, std::string monsterName);
     bool throughDoor = false;
+    SequenceHandle heartBeatSeq;
 };
 
 }  // namespace sh

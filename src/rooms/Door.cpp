@@ -1,19 +1,24 @@
 #include "rooms/Door.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "audio/SoundManager.h"
+#include "core/Extension.h"
+#include "core/GameCore.h"
 #include "core/GameData.h"
 #include "core/GamePlay.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/WorldText.h"
 #include "player/Player.h"
 #include "rooms/NotifiItemManager.h"
+#include "rooms/PickableItem.h"
+#include "rooms/PlayerHands.h"
 #include "rooms/Room.h"
 #include "rooms/TrapDoor.h"
+#include "ui/PlayText.h"
 
 namespace sh {
 
@@ -50,11 +55,7 @@ void Door::Import(std::shared_ptr<FurniteStatus> inStatus) {
 
 std::string Door::RoomLabel(int roomId, int totalRooms, bool roomHasTrapDoor) {
     if (roomHasTrapDoor) return {};
-    if (roomId < totalRooms - 1) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%03d", roomId + 1);
-        return buf;
-    }
+    if (roomId < totalRooms - 1) return Extension::ConvertToStt(roomId + 1, 3);
     return "Exit";
 }
 
@@ -93,22 +94,43 @@ void Door::Interact() {
     }
     Player* p = player();
     GamePlay* gp = GamePlay::instance(engine());
-    if (p && gp && p->thisStatus &&
-        (p->thisStatus->currentItem == EPickable::Key || p->thisStatus->currentItem == EPickable::Lockpick)) {
-        // The key's flight to the lock comes with the player's item handling; until then it opens at once.
+    const EPickable held = p ? hands::HeldKind(*p) : EPickable::Null;
+    if (p && gp && (held == EPickable::Key || held == EPickable::Lockpick)) {
         Furniture::Interact();
-        p->thisStatus->currentItem = EPickable::Null;
+        if (PlayText* hint = tutText.get()) hint->_Disable(0);
+        PickableItem* item = hands::UseItem(*p);
         p->GoingThroughDoor(true);
-        Unlock();
-        playerGoThrough();
+        GameObject* lock = lockObj.get();
+        if (!item || !lock) {
+            if (item) engine().scene().Destroy(&item->gameObject());
+            keyArrived();
+            return;
+        }
+        Ref<Door> self = this;
+        Ref<GameObject> key = &item->gameObject();
+        // The flight runs on the run's manager, so the key still lands if the door's room goes inactive.
+        GameCore::MoveTo(
+            *gp, item->transform(), lock->transform(),
+            [self, key] {
+                Door* d = self.get();
+                if (GameObject* k = key.get()) (d ? d->engine() : k->engine()).scene().Destroy(k);
+                if (d) d->keyArrived();
+            },
+            2.f);
         return;
     }
-    if (isWoodDoor) Show(tutText, true);
+    if (isWoodDoor)
+        if (PlayText* hint = tutText.get()) hint->ForcePlay(0, 2);
+}
+
+void Door::keyArrived() {
+    Unlock();
+    playerGoThrough();
 }
 
 void Door::OutOfRange() {
     Furniture::OutOfRange();
-    Show(tutText, false);
+    if (PlayText* hint = tutText.get()) hint->_Disable(0);
 }
 
 void Door::Unlock() {
@@ -137,6 +159,7 @@ void Door::Unlock() {
 
 void Door::canGoToSteelDoor() {
     locked = false;
+    if (Player* p = player()) hands::ActiveScan(*p, true);
 }
 
 void Door::OnTriggerStay2D(Collider2D& other) {
@@ -199,15 +222,21 @@ Task Door::exitFinalDoor() {
     Player* p = player();
     if (p) {
         p->GoingThroughDoor(true);
-        p->inputFrozen = true;
+        hands::FreezeInput(*p, true);
     }
     if (gp) gp->DeleteStatus();
     if (gp && gp->topUI) gp->topUI->SetActive(false);
-    if (SkeletonAnimation* s = skeleton.get())
+    if (SkeletonAnimation* s = skeleton.get()) {
         if (auto e = s->SetAnimation("open", false)) e->timeScale = animScale;
+        if (SoundManager* sm = SoundManager::instance(engine()); sm && gp) {
+            Vector3 at = transform().position();
+            sm->PlaySfxAPosition(gp->gameData().doorUp, {at.x, at.y}, 1.f, false, 40.f);
+        }
+    }
     co_await Seconds{1.f};
     canGoToSteelDoor();
-    if (gp) gp->Victory();
+    // The player walks out through the door; the victory follows once it has vanished.
+    if (p) hands::Exit100Doors(*p, behindAnchor());
 }
 
 Vector2 Door::frontAnchor() const {
@@ -224,6 +253,7 @@ void Door::EditorSetLock(bool lockedValue, bool wood) {
     if (ignoreEditorSet) return;
     locked = lockedValue;
     isWoodDoor = wood;
+    if (PlayText* hint = tutText.get()) hint->SetText(wood ? kKeyHint : "");
     Show(lockObj, locked);
     if (skeleton) skeleton->gameObject().SetActive(!wood);
     Show(woodDoor, wood);

@@ -11,6 +11,7 @@
 namespace sh {
 
 class SkeletonAnimation;
+class PlayText;
 class WorldText;
 class BoxCollider2D;
 class Collider2D;
@@ -29,7 +30,7 @@ public:
     Ref<GameObject> exitPivot;
     Ref<GameObject> _frontAnchor;
     Ref<WorldText> roomText;
-    Ref<GameObject> tutText;  // the hint shown at a locked wooden door
+    Ref<PlayText> tutText;  // the hint typed over a locked wooden door
     Ref<BoxCollider2D> trigger;
     LevelEvent goThroughEvt;
 
@@ -52,6 +53,7 @@ public:
     Vector2 behindAnchor() const;
     // Level-data tool: the lock, the kind and the looks that go with them.
     void EditorSetLock(bool locked, bool isWoodDoor);
+    static constexpr const char* kKeyHint = "Need a <color=green>Key</color>!";
     // The room label: empty with a trap door in the room, else the room number with three digits, "Exit"
     // for the last room.
     static std::string RoomLabel(int roomId, int totalRooms, bool roomHasTrapDoor);
@@ -63,6 +65,8 @@ private:
     void playerGoThrough();
     void resetAutoGo() { autoGo = false; }
     void canGoToSteelDoor();
+    // The held key or lockpick has reached the lock.
+    void keyArrived();
     Task appring(float seconds);
     Task exitFinalDoor();
     static void Show(const Ref<GameObject>& o, bool show);

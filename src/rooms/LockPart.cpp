@@ -1,11 +1,14 @@
 #include "rooms/LockPart.h"
 
 #include "audio/SoundManager.h"
+#include "core/GameCore.h"
 #include "core/GameData.h"
 #include "core/GamePlay.h"
 #include "platform/GameObject.h"
 #include "player/Player.h"
 #include "rooms/NotifiItemManager.h"
+#include "rooms/PickableItem.h"
+#include "rooms/PlayerHands.h"
 #include "rooms/Room.h"
 
 namespace sh {
@@ -29,8 +32,7 @@ void LockPart::Import(std::shared_ptr<FurniteStatus> inStatus) {
 
 bool LockPart::CanInteract() const {
     Player* p = player();
-    return thisStatus && !thisStatus->interacted && p && p->thisStatus &&
-           p->thisStatus->currentItem == keyType;
+    return thisStatus && !thisStatus->interacted && p && hands::HeldKind(*p) == keyType;
 }
 
 void LockPart::Notifi(bool value) {
@@ -48,22 +50,25 @@ void LockPart::Notifi(bool value) {
 void LockPart::Interact() {
     Furniture::Interact();
     Player* p = player();
-    if (p && p->thisStatus) {
-        thisStatus->placeItem = p->thisStatus->currentItem;
-        p->thisStatus->currentItem = EPickable::Null;
-    }
-    // The item's flight to the plate comes with the player's item handling; until then it lands at once.
     GamePlay* gp = GamePlay::instance(engine());
-    if (gp) {
-        if (GameObject* item = gp->GetPickableItem(thisStatus->placeItem); item && placeParent) {
-            item->transform().SetParent(&placeParent->transform(), false);
-            item->transform().SetLocalPosition({0, 0, 0});
-        }
-        if (SoundManager* sm = SoundManager::instance(engine()))
-            sm->PlaySfx(gp->gameData().itemPlace, 0, 0.8f);
-    }
-    if (room) room->CheckUnlockSystem();
-    onInstallEvt.Invoke();
+    if (!p || !gp || !thisStatus) return;
+    thisStatus->placeItem = hands::HeldKind(*p);
+    PickableItem* held = hands::UseItem(*p);
+    GameObject* item = held ? &held->gameObject() : gp->GetPickableItem(thisStatus->placeItem);
+    Ref<LockPart> self = this;
+    auto installed = [self] {
+        LockPart* part = self.get();
+        if (!part) return;
+        GamePlay* g = GamePlay::instance(part->engine());
+        if (SoundManager* sm = SoundManager::instance(part->engine()); sm && g)
+            sm->PlaySfx(g->gameData().itemPlace, 0, 0.8f);
+        if (Room* r = part->currentRoom()) r->CheckUnlockSystem();
+        part->onInstallEvt.Invoke();
+    };
+    if (item && placeParent)
+        GameCore::MoveTo(*gp, item->transform(), placeParent->transform(), installed, 2.f);
+    else
+        installed();
 }
 
 void LockPart::OutOfRange() {

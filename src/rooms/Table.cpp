@@ -3,8 +3,16 @@
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
 #include "core/GamePlay.h"
+#include "core/MonsterStatus.h"
+#include "core/RoomStatus.h"
+#include "monsters/Monster.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "player/Player.h"
 #include "rooms/NotifiItemManager.h"
+#include "rooms/PickableItem.h"
+#include "rooms/PlayerHands.h"
+#include "rooms/Room.h"
 
 namespace sh {
 
@@ -20,9 +28,9 @@ void Puller::SetOpened(bool value) {
 void Puller::PutItem(EPickable kind) {
     GamePlay* gp = GamePlay::instance(engine());
     GameObject* made = gp ? gp->GetPickableItem(kind) : nullptr;
-    if (!made) return;
-    itemType = kind;
-    item = made;
+    PickableItem* pick = made ? made->GetComponent<PickableItem>() : nullptr;
+    if (!pick) return;
+    item = pick;
     if (pullObj) made->transform().SetParent(&pullObj->transform(), false);
     made->transform().SetLocalPosition({0, 0.3f, 0});
     made->transform().SetLocalScale({1, 1, 1});
@@ -30,6 +38,44 @@ void Puller::PutItem(EPickable kind) {
 
 void Puller::Interact() {
     SetOpened(!openedFlag);
+    if (!openedFlag) return;
+    Table* t = table.get();
+    PickableItem* inside = item.get();
+    if (!inside) {
+        if (t) t->ReleaseSpider(*this);
+        return;
+    }
+    Player* p = t ? t->player() : nullptr;
+    if (!p || !hands::PickItem(*p, *inside)) return;
+    if (t) t->ItemPicked(inside->itemType);
+    item = Ref<PickableItem>();
+}
+
+void Table::Start() {
+    for (auto& p : pullers)
+        if (p) p->SetTable(*this);
+    nextPuller = pullers.empty() ? Ref<Puller>() : pullers.front();
+}
+
+void Table::ReleaseSpider(Puller&) {
+    if (spidersInside <= 0) return;
+    GamePlay* gp = GamePlay::instance(engine());
+    Room* r = currentRoom();
+    if (!gp || !r) return;
+    PrefabRef* spider = gp->GetMonsterTemplate(EMonster::Spider);
+    for (int i = 0; spider && *spider && i < spidersInside; ++i) {
+        GameObject* made = engine().scene().Instantiate(spider->prefab, &r->transform());
+        Monster* m = made ? made->GetComponent<Monster>() : nullptr;
+        if (!m) continue;
+        Vector3 at = transform().position();
+        made->transform().SetPosition({at.x + random().Range(-0.5f, 0.5f), at.y, at.z});
+        m->Init(*r, nullptr);
+        if (m->status) r->thisStatus->monsterStatuses.push_back(m->status);
+        r->MonsterEnter(*m);
+    }
+    r->PlayTerrorSound();
+    spidersInside = 0;
+    if (thisStatus) thisStatus->releasedSpiders = true;
 }
 
 void Table::Import(std::shared_ptr<FurniteStatus> inStatus) {
@@ -78,7 +124,6 @@ void Table::Interact() {
     for (std::size_t i = 0; i < pullers.size(); ++i) {
         Puller* p = pullers[i].get();
         if (!p || p->opened()) continue;
-        // Taking the item out of the drawer is the player's; opening it is the table's.
         p->Interact();
         onInteractEvt.Invoke();
         if (i + 1 < pullers.size()) {

@@ -10,6 +10,7 @@
 namespace sh {
 
 class Puller;
+class PickableItem;
 
 class Table : public Furniture {
 public:
@@ -28,6 +29,10 @@ public:
     void Notifi(bool value) override;
     void Interact() override;
     void OutOfRange() override;
+    // An empty drawer was opened: the spiders inside come out, once.
+    void ReleaseSpider(Puller& puller);
+
+    void Start() override;
 
 private:
     void importItem(EPickable itemType);
@@ -37,12 +42,16 @@ private:
 class Puller : public Component {
 public:
     Ref<GameObject> pullObj;
-    Ref<GameObject> item;  // the item object inside, or empty
-    EPickable itemType = EPickable::Null;
+    Ref<PickableItem> item;  // the item inside, or empty
+    Ref<Table> table;
 
     bool opened() const { return openedFlag; }
+    // Shows the open look and plays the drawer sound, only when the value changes.
     void SetOpened(bool value);
+    void SetTable(Table& t) { table = &t; }
+    // A new item of the kind, inside the drawer (seen only while it is open).
     void PutItem(EPickable kind);
+    // Toggles the drawer; opened, it hands its item to the player or lets the table's spiders out.
     void Interact();
 
 private:

@@ -7,6 +7,7 @@
 #include "player/Player.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/PickableItem.h"
+#include "rooms/PlayerHands.h"
 #include "rooms/Room.h"
 
 namespace sh {
@@ -52,7 +53,8 @@ void VisibleItem::Import(std::shared_ptr<FurniteStatus> inStatus) {
 }
 
 bool VisibleItem::CanInteract() const {
-    return thisStatus && !thisStatus->interacted;
+    Player* p = player();
+    return thisStatus && !thisStatus->interacted && !(p && hands::IsPickingItem(*p));
 }
 
 void VisibleItem::Notifi(bool value) {
@@ -68,7 +70,7 @@ void VisibleItem::Notifi(bool value) {
 }
 
 void VisibleItem::Interact() {
-    // Picking the item up is the player's; the record and the collider are the item's.
+    if (Player* p = player()) hands::PickVisibleItem(*p, *this);
     Furniture::Interact();
     if (Collider2D* c = col.get()) c->SetEnabled(false);
     onTakenEvt.Invoke();
@@ -76,6 +78,36 @@ void VisibleItem::Interact() {
 
 void VisibleItem::OutOfRange() {
     if (CanInteract()) Furniture::OutOfRange();
+}
+
+}  // namespace sh
+
+namespace sh {
+
+bool VisibleFlashlight::CanInteract() const {
+    return thisStatus && !thisStatus->interacted;
+}
+
+void VisibleFlashlight::Notifi(bool value) {
+    VisibleItem::Notifi(value);
+}
+
+void VisibleFlashlight::Interact() {
+    Player* p = player();
+    PickableItem* a = avatar.get();
+    if (!p || !a || !thisStatus || !hands::PickItem(*p, *a)) return;
+    thisStatus->Interact();
+    VisibleItem::Notifi(false);
+    if (Collider2D* c = col.get()) c->SetEnabled(false);
+}
+
+bool VisibleVitaminBottle::CanInteract() const {
+    Player* p = player();
+    return VisibleFlashlight::CanInteract() && !(p && hands::IsFullHealth(*p));
+}
+
+void VisibleVitaminBottle::Notifi(bool value) {
+    VisibleItem::Notifi(value && CanInteract());
 }
 
 }  // namespace sh

@@ -33,4 +33,20 @@ public:
     void OutOfRange() override;
 };
 
+// A flashlight on the floor: taking it charges the battery; it is never carried, and stays in the room's
+// list marked taken.
+class VisibleFlashlight : public VisibleItem {
+public:
+    bool CanInteract() const override;
+    void Notifi(bool value) override;
+    void Interact() override;
+};
+
+// A vitamin bottle on the floor: like the flashlight, but offered only while the player is hurt.
+class VisibleVitaminBottle : public VisibleFlashlight {
+public:
+    bool CanInteract() const override;
+    void Notifi(bool value) override;
+};
+
 }  // namespace sh

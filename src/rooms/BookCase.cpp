@@ -1,0 +1,110 @@
+#include "rooms/BookCase.h"
+
+#include "audio/SoundManager.h"
+#include "core/GameCore.h"
+#include "core/GameData.h"
+#include "core/GamePlay.h"
+#include "platform/GameObject.h"
+#include "platform/SpriteRenderer.h"
+#include "player/Player.h"
+#include "rooms/NotifiItemManager.h"
+#include "rooms/PickableItem.h"
+#include "rooms/PlayerHands.h"
+#include "rooms/Room.h"
+#include "rooms/VisibleItem.h"
+
+namespace sh {
+
+namespace {
+float Sign(float v) {
+    return v < 0 ? -1.f : 1.f;
+}
+
+// The flying item is drawn one step in front of where its template puts it, and back on landing.
+void RaiseSortingOrder(GameObject& o, int by) {
+    for (SpriteRenderer* s : o.GetComponentsInChildren<SpriteRenderer>(true)) s->sortingOrder += by;
+}
+}  // namespace
+
+void BookCase::Import(std::shared_ptr<FurniteStatus> inStatus) {
+    thisStatus = std::dynamic_pointer_cast<BookCaseStatus>(inStatus);
+    if (!thisStatus) thisStatus = std::make_shared<BookCaseStatus>();
+}
+
+void BookCase::PutItem(EPickable itemType) {
+    Furniture::PutItem(itemType);
+    thisStatus->itemType = itemType;
+}
+
+bool BookCase::CanInteract() const {
+    return thisStatus && !thisStatus->interacted && thisStatus->itemType != EPickable::Null;
+}
+
+Vector2 BookCase::anchor() const {
+    Vector3 p = notifiAnchor ? notifiAnchor->transform().position() : transform().position();
+    return {p.x, p.y};
+}
+
+void BookCase::Notifi(bool value) {
+    if (!thisStatus || thisStatus->itemType == EPickable::Null) return;
+    GamePlay* gp = GamePlay::instance(engine());
+    NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
+    if (!n) return;
+    if (value)
+        n->Open(*this, anchor());
+    else
+        n->Close(*this);
+}
+
+Vector2 BookCase::ThrowTarget(float ratioY) const {
+    Vector3 p = transform().position();
+    const float side = static_cast<float>(interactSide.x);
+    return {p.x + 2.f * Sign(side), p.y + static_cast<float>(interactSide.y) / ratioY * 2.f};
+}
+
+void BookCase::Interact() {
+    Furniture::Interact();
+    if (!thisStatus || thisStatus->itemType == EPickable::Null) return;
+    const EPickable kind = thisStatus->itemType;
+    GamePlay* gp = GamePlay::instance(engine());
+    Player* p = player();
+    if (gp && (kind == EPickable::Coin || kind == EPickable::Vitamin_Bottle)) {
+        if (GameObject* made = gp->GetPickableItem(kind)) {
+            made->transform().SetParent(&transform(), false);
+            made->transform().SetLocalPosition({0, 0.3f, 0});
+            made->transform().SetLocalScale({1, 1, 1});
+            PickableItem* item = made->GetComponent<PickableItem>();
+            if (p && item) hands::PickItem(*p, *item);
+        }
+    } else if (gp) {
+        if (SoundManager* sm = SoundManager::instance(engine()))
+            sm->PlaySfx(gp->gameData().itemPopOut, 0, 0.8f);
+        const Vector2 at = anchor();
+        if (p) p->GetScared(Sign(at.x - p->position().x), 0.1f, false);
+        if (GameObject* made = gp->GetVisibleItem(kind)) {
+            made->transform().SetParent(&transform(), false);
+            made->transform().SetPosition({at.x, at.y, 0});
+            RaiseSortingOrder(*made, 1);
+            Ref<GameObject> thrown = made;
+            Ref<Room> home = room;
+            GameCore::JumpTo(
+                *gp, made->transform(), ThrowTarget(gp->ratioY),
+                [thrown, home] {
+                    GameObject* o = thrown.get();
+                    Room* r = home.get();
+                    if (!o) return;
+                    RaiseSortingOrder(*o, -1);
+                    VisibleItem* v = o->GetComponent<VisibleItem>();
+                    if (!r || !v) return;
+                    o->transform().SetParent(&r->transform(), true);
+                    v->SetRoom(*r);
+                    r->VisibleItemPopOutSomeWhere(*v);
+                },
+                1.25f, 6.f, 0.f, true);
+        }
+    }
+    ItemPicked(kind);
+    thisStatus->itemType = EPickable::Null;
+}
+
+}  // namespace sh

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "PlayerWorld.h"
+#include "core/GameCore.h"
+#include "core/GameManager.h"
+#include "core/SaveLoadSystem.h"
+#include "core/UserData.h"
+#include "platform/AnimationState.h"
+#include "platform/Files.h"
+#include "platform/Light2D.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SkeletonAnimation.h"
+#include "player/FlashLight.h"
+#include "player/InputManager.h"
+#include "rooms/Room.h"
+#include "services/FirebaseManager.h"
+
+namespace sh::test {
+namespace {
+
+TEST(PlayerTest, StartsInRoomZeroIdleWithInputReleased) {
+    PlayerWorld w;
+    ASSERT_NE(w.player, nullptr);
+    StateMachine* sm = w.player->stateMachine.get();
+    ASSERT_NE(sm, nullptr);
+    EXPECT_TRUE(sm->Is(sm->idleState.get()));
+    EXPECT_FALSE(w.player->inputFrozen);
+    EXPECT_TRUE(w.player->scanning);
+    EXPECT_EQ(w.player->currentHealth, 100);
+}
+
+TEST(PlayerTest, FacingAndLookDirectionFollowTheInput) {
+    struct Case {
+        const char* what;
+        bool look;
+        Vector2 dir;
+        Vector2 lookDir;
+        AxisDir axis;
+    };
+    // The look direction changes only when the components do not cancel out; a zero component faces +.
+    const Case cases[] = {
+        {"move up-left", false, {-0.6f, 0.6f}, {1, 0}, {-1, 1}},
+        {"move down-right", false, {0.6f, -0.6f}, {1, 0}, {1, -1}},
+        {"move left", false, {-1, 0}, {-1, 0}, {-1, 1}},
+        {"look nowhere", true, {0, 0}, {0, 0}, {1, 1}},
+        {"look down-left", true, {-0.7f, -0.7f}, {-0.7f, -0.7f}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        PlayerWorld w;
+        Player& p = *w.player;
+        p.lookDir = {1, 0};
+        p.axisDir = {1, 1};
+        if (c.look)
+            p.Look(c.dir);
+        else
+            p.Move(c.dir);
+        EXPECT_EQ(p.lookDir, c.lookDir) << c.what;
+        EXPECT_EQ(p.axisDir, c.axis) << c.what;
+    }
+}
+
+TEST(PlayerTest, WalkingIsSlowerUpTheFloorAndStaysInsideTheRoom) {
+    PlayerWorld w;
+    Player& p = *w.player;
+    p.Move({1, 0});
+    const float across = p.velocity.x;
+    p.Move({0, 1});
+    // 1 - cos(60 degrees) = 0.5 of the horizontal speed.
+    EXPECT_NEAR(p.velocity.y, across * 0.5f, 1e-4f);
+    EXPECT_EQ(p.velocity.x, 0);
+
+    // Pushing left for long ends at the room's left edge at the player's depth.
+    w.game.KeyDown(SDL_SCANCODE_A);
+    w.game.Frames(3);
+    w.game.Frames(240);
+    w.game.KeyUp(SDL_SCANCODE_A);
+    Room* room = p.currentRoom.get();
+    ASSERT_NE(room, nullptr);
+    auto [lo, hi] = room->limitX(p.position().y);
+    EXPECT_NEAR(p.position().x, lo, 0.1f);
+    EXPECT_EQ(p.axisDir.x, -1);
+    EXPECT_LT(p.graphic->transform().localScale().x, 0);  // the visual faces left
+}
+
+TEST(PlayerTest, HitsAreIgnoredWhileHiddenGoingThroughADoorOrDown) {
+    struct Case {
+        const char* what;
+        bool hidden, door, pepsi;
+    };
+    const Case cases[] = {{"hidden", true, false, false},
+                          {"going through a door", false, true, false},
+                          {"down", false, false, true}};
+    for (const Case& c : cases) {
+        PlayerWorld w;
+        Player& p = *w.player;
+        p.hidden = c.hidden;
+        p.pepsi = c.pepsi;
+        if (c.door) p.GoingThroughDoor(true);
+        int events = 0;
+        p.onHealthChanged.Add([&](float, float) { ++events; });
+        EXPECT_FALSE(p.GetHit(40, 1, EMonster::RoomMonster_Seek)) << c.what;
+        EXPECT_EQ(p.currentHealth, 100) << c.what;
+        EXPECT_EQ(events, 0) << c.what;
+        StateMachine& sm = *p.stateMachine;
+        EXPECT_FALSE(sm.Is(sm.getHitState.get())) << c.what;
+    }
+}
+
+TEST(PlayerTest, AHitShowsTheHitAndReturnsToIdle) {
+    PlayerWorld w;
+    Player& p = *w.player;
+    std::vector<std::pair<float, float>> events;
+    p.onHealthChanged.Add([&](float a, float c) { events.push_back({a, c}); });
+    EXPECT_FALSE(p.GetHit(30, 1, EMonster::RoomMonster_Seek));
+    EXPECT_EQ(p.currentHealth, 70);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], (std::pair<float, float>{-30, 70}));
+    EXPECT_EQ(p.thisStatus->health, 100);  // damage does not touch the record
+    StateMachine& sm = *p.stateMachine;
+    EXPECT_TRUE(sm.Is(sm.getHitState.get()));
+    w.Seconds(1.5f);
+    EXPECT_TRUE(sm.Is(sm.idleState.get()));
+}
+
+TEST(PlayerTest, AKillingHitEndsTheRunCountsTheDeathAndLogsIt) {
+    PlayerWorld w;
+    Player& p = *w.player;
+    w.gp->SaveStatus();
+    w.Seconds(0.2f);
+    ASSERT_TRUE(SaveLoadSystem::HasKey(*w.game, GamePlay::kStatusKey));
+    auto user = GameManager::instance(*w.game)->userData();
+    const int deaths = user->dedCount;
+
+    EXPECT_TRUE(p.GetHit(100, 1, EMonster::RoomMonster_Halt));
+    w.Seconds(0.2f);
+    EXPECT_EQ(p.currentHealth, 0);
+    EXPECT_TRUE(p.pepsi);
+    EXPECT_FALSE(SaveLoadSystem::HasKey(*w.game, GamePlay::kStatusKey));
+    EXPECT_EQ(user->dedCount, deaths + 1);
+    EXPECT_EQ(p.lastKiller, EMonster::RoomMonster_Halt);
+    EXPECT_EQ(p.stateMachine->currentState, nullptr);
+    EXPECT_TRUE(p.inputFrozen);
+    EXPECT_TRUE(p.bloodPuddle->activeSelf());
+
+    // Dead, the body no longer moves: no input reaches it and physics keeps the zero velocity.
+    const Vector2 at = p.position();
+    w.game.HoldKey(SDL_SCANCODE_D, 30);
+    EXPECT_EQ(p.position(), at);
+    EXPECT_EQ(p.rb->velocity, (Vector2{0, 0}));
+    EXPECT_FALSE(p.GetHit(10, 1, EMonster::RoomMonster_Halt));
+
+    w.Seconds(4.2f);
+    auto file = Files::ReadAll(FirebaseManager::Of(*w.game)->path());
+    ASSERT_TRUE(file.has_value());
+    const std::string& text = *file;
+    const std::string room = p.currentRoom->gameObject().name;
+    EXPECT_NE(text.find(R"("event":"player_die")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("causedby":"RoomMonster_Halt")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("roomName":")" + room + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("event":"reachlevel_)" + GameCore::RemoveCloneText(room) + "\""), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"("event":"killedby_RoomMonster_Halt")"), std::string::npos) << text;
+}
+
+TEST(PlayerTest, CarryRules) {
+    struct Case {
+        const char* what;
+        EPickable held, picked;
+        bool taken;
+        EPickable heldAfter;
+        float speedRatio;
+    };
+    const Case cases[] = {
+        {"coin while carrying a painting", EPickable::Painting_Circle, EPickable::Coin, true,
+         EPickable::Painting_Circle, 0.9f},
+        {"key while holding a lockpick", EPickable::Lockpick, EPickable::Key, false, EPickable::Lockpick, 1},
+        {"painting with empty hands", EPickable::Null, EPickable::Painting_Square, true,
+         EPickable::Painting_Square, 0.9f},
+        {"vitamin while holding a key", EPickable::Key, EPickable::Vitamin_Bottle, true, EPickable::Key, 1},
+    };
+    for (const Case& c : cases) {
+        PlayerWorld w;
+        Player& p = *w.player;
+        if (c.held != EPickable::Null) ASSERT_TRUE(w.Pick(c.held)) << c.what;
+        PickableItem* item = w.Item(c.picked);
+        ASSERT_NE(item, nullptr) << c.what;
+        EXPECT_EQ(p.PickItem(*item, 2), c.taken) << c.what;
+        w.Seconds(0.4f);
+        ASSERT_NE(p.currentHoldItem.get(), nullptr) << c.what;
+        EXPECT_EQ(p.currentHoldItem->itemType, c.heldAfter) << c.what;
+        EXPECT_EQ(p.thisStatus->currentItem, c.heldAfter) << c.what;
+        EXPECT_FLOAT_EQ(p.movementRatio, c.speedRatio) << c.what;
+        Transform* anchor = IsHandItem(c.heldAfter) ? &p.hand->transform() : &p.carryAnchor->transform();
+        EXPECT_EQ(p.currentHoldItem->transform().parent(), anchor) << c.what;
+    }
+}
+
+TEST(PlayerTest, ACoinIsCountedAndGivingAwayEmptiesTheHands) {
+    PlayerWorld w;
+    Player& p = *w.player;
+    const int before = w.gp->gameStatus->coinCollected;
+    ASSERT_TRUE(w.Pick(EPickable::Coin, 3));
+    EXPECT_EQ(w.gp->gameStatus->coinCollected, before + 3);
+    EXPECT_EQ(p.currentHoldItem.get(), nullptr);
+
+    ASSERT_TRUE(w.Pick(EPickable::Painting_Hexa));
+    EXPECT_EQ(p.stateMachine->idleState->moveAnim, "idle_pickup");
+    PickableItem* given = p.UseItem();
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given->itemType, EPickable::Painting_Hexa);
+    EXPECT_EQ(given->transform().parent(), nullptr);
+    EXPECT_EQ(p.thisStatus->currentItem, EPickable::Null);
+    EXPECT_EQ(p.movementRatio, 1);
+    EXPECT_EQ(p.stateMachine->idleState->moveAnim, "idle");
+    EXPECT_EQ(p.UseItem(), nullptr);
+}
+
+TEST(PlayerTest, HealingIsCappedAndReportsTheAmount) {
+    PlayerWorld w;
+    Player& p = *w.player;
+    p.GetHit(10, 1, EMonster::Spider);
+    std::vector<std::pair<float, float>> events;
+    p.onHealthChanged.Add([&](float a, float c) { events.push_back({a, c}); });
+    p.Heal(30);
+    EXPECT_EQ(p.currentHealth, 100);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], (std::pair<float, float>{30, 100}));
+    EXPECT_EQ(p.thisStatus->health, 100);
+    EXPECT_TRUE(p.isFullHealth());
+}
+
+TEST(PlayerTest, APickedFlashlightChargesUpToTheCapAndSwitchesOn) {
+    PlayerWorld w;
+    Player& p = *w.player;
+    FlashLight& fl = *p.flashLight;
+    EXPECT_FALSE(fl.isOn);
+    fl.Charge(80);
+    ASSERT_TRUE(w.Pick(EPickable::Flash_Light));
+    EXPECT_TRUE(fl.isOn);
+    EXPECT_TRUE(fl.gameObject().activeSelf());
+    EXPECT_NEAR(fl.battery, 90, 0.5f);  // capped, minus what the light used since
+    EXPECT_EQ(p.thisStatus->flashLightOn, true);
+    EXPECT_EQ(p.stateMachine->idleState->moveAnim, "idle_light");
+
+    // Turning it on again changes nothing; switched off it does not drain.
+    p.TurnFlashLight(true, false);
+    p.TurnFlashLight(false, false);
+    const float left = fl.battery;
+    w.Seconds(1);
+    EXPECT_EQ(fl.battery, left);
+    EXPECT_EQ(p.stateMachine->idleState->moveAnim, "idle");
+}
+
+TEST(PlayerTest, AnEmptyBatteryFlickersAndSwitchesOff) {
+    PlayerWorld w;
+    Player& p = *w.player;
+    FlashLight& fl = *p.flashLight;
+    fl.Charge(0.5f);
+    p.TurnFlashLight(true, false);
+    w.Seconds(0.55f);
+    EXPECT_EQ(fl.battery, 0);
+    EXPECT_FALSE(fl.beamLight->enabled());  // dark while it flickers
+    EXPECT_TRUE(fl.isOn);
+    w.Seconds(0.5f);
+    EXPECT_FALSE(fl.isOn);
+    EXPECT_FALSE(fl.gameObject().activeSelf());
+    EXPECT_FALSE(p.thisStatus->flashLightOn);
+    EXPECT_EQ(p.thisStatus->flashLightBattety, 0);
+}
+
+TEST(PlayerTest, ScaresReturnToIdleAndAreRefusedWhileBusy) {
+    PlayerWorld w;
+    Player& p = *w.player;
+    StateMachine& sm = *p.stateMachine;
+    p.GetScared(-1, 0.1f, false);
+    EXPECT_TRUE(sm.Is(sm.scaredState.get()));
+    EXPECT_EQ(p.axisDir.x, -1);
+    w.Seconds(0.25f);
+    EXPECT_TRUE(sm.Is(sm.scaredState.get()));
+    w.Seconds(0.1f);
+    EXPECT_TRUE(sm.Is(sm.idleState.get()));
+
+    // With the hop back, the player lands one unit behind its new facing.
+    const Vector2 from = p.position();
+    p.GetScared(1, 0, true);
+    w.Seconds(0.3f);
+    EXPECT_NEAR(p.position().x, from.x - 1, 0.05f);
+    EXPECT_TRUE(sm.Is(sm.idleState.get()));
+
+    p.hidden = true;
+    p.GetScared(1, 0, false);
+    EXPECT_TRUE(sm.Is(sm.idleState.get()));
+}
+
+TEST(PlayerTest, ChangingToTheCurrentStateKeepsItsAnimationRunning) {
+    PlayerWorld w;
+    StateMachine& sm = *w.player->stateMachine;
+    w.Seconds(0.5f);
+    TrackEntry* track = sm.skeleton->state().current().get();
+    ASSERT_NE(track, nullptr);
+    const float t = track->trackTime;
+    sm.ChangeState(*sm.idleState);
+    EXPECT_EQ(sm.skeleton->state().current().get(), track);
+    EXPECT_EQ(track->trackTime, t);
+}
+
+TEST(PlayerTest, FootstepsSoundForStepEventsOfAnyState) {
+    PlayerWorld w;
+    StateMachine& sm = *w.player->stateMachine;
+    int steps = 0;
+    sm.AddHandleEvent([&](const std::string& n) { steps += n == "step"; });
+    w.player->GoingThroughDoor(true);  // idle, and the door walk's running plays
+    sm.PlayAnim("run_1", true, 1.2f);
+    w.Seconds(1.5f);
+    EXPECT_GT(steps, 0);
+}
+
+TEST(PlayerTest, OutOfBreathUntilTheLungsRefill) {
+    PlayerWorld w;
+    Player& p = *w.player;
+    p.Suffocated();
+    EXPECT_FALSE(p.LungHealthy());
+    EXPECT_TRUE(p.lungIcon->activeSelf());
+    EXPECT_GT(p.offset, 0);  // the heartbeat runs
+    w.Seconds(9.5f);
+    EXPECT_FALSE(p.LungHealthy());
+    w.Seconds(0.6f);
+    EXPECT_TRUE(p.LungHealthy());
+    EXPECT_FALSE(p.lungIcon->activeSelf());
+    // Beats from a 0.35 s gap, each 0.01 s longer, until the gap reaches 0.6 s: about 12.5 s in all.
+    EXPECT_GT(p.offset, 0);
+    w.Seconds(3.5f);
+    EXPECT_EQ(p.offset, 0);
+}
+
+}  // namespace
+}  // namespace sh::test

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/DoorStatus.h"
+#include "core/RoomStatus.h"
+#include "rooms/BackwardDoor.h"
+#include "rooms/BookCase.h"
+#include "rooms/Table.h"
+#include "rooms/TrapDoor.h"
+#include "rooms/VisibleItem.h"
+#include "rooms_pieces/PiecesFixture.h"
+
+namespace sh::test {
+namespace {
+
+class ContainerTest : public PiecesFixture {};
+
+TEST_F(ContainerTest, EachPressOpensTheNextDrawerAndWalkingAwayShutsThemAll) {
+    MakeRun({"t/wood", "t/plain", "t/plain"});
+    auto* table = In<Table>(*RoomAt(0), "Table");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->pullers.size(), 3u);
+    table->PutItem(EPickable::Key);
+    Puller* withKey = nullptr;
+    for (auto& p : table->pullers)
+        if (p->item) withKey = p.get();
+    ASSERT_NE(withKey, nullptr);
+
+    for (std::size_t press = 0; press < 3; ++press) {
+        ASSERT_TRUE(table->CanInteract()) << press;
+        table->Interact();
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(table->pullers[i]->opened(), i <= press) << "press " << press << " drawer " << i;
+        EXPECT_TRUE(table->pullers[press]->pullObj->activeSelf());
+    }
+    EXPECT_FALSE(table->CanInteract());
+    EXPECT_EQ(hands::HeldKind(*player), EPickable::Key) << "the key was taken when its drawer opened";
+    EXPECT_FALSE(withKey->item);
+    EXPECT_TRUE(table->thisStatus->items.empty());
+
+    table->OutOfRange();
+    for (auto& p : table->pullers) EXPECT_FALSE(p->opened());
+    EXPECT_EQ(table->nextPuller.get(), table->pullers.front().get());
+    EXPECT_TRUE(table->CanInteract());
+}
+
+TEST_F(ContainerTest, DrawerKeepsAnItemThePlayerCannotCarryNow) {
+    MakeRun({"t/wood", "t/plain", "t/plain"});
+    auto* table = In<Table>(*RoomAt(0), "Table");
+    GiveItem(EPickable::Lockpick);
+    table->PutItem(EPickable::Key);
+    for (int i = 0; i < 3; ++i) table->Interact();
+    EXPECT_EQ(hands::HeldKind(*player), EPickable::Lockpick);
+    EXPECT_EQ(table->thisStatus->items, std::vector<EPickable>{EPickable::Key});
+}
+
+TEST_F(ContainerTest, BookcaseThrowsAKeyTwoUnitsToItsSideWhereItBecomesAFloorItem) {
+    MakeRun({"t/wood", "t/plain", "t/plain"});
+    Room* room = RoomAt(0);
+    auto* books = In<BookCase>(*room, "Books");
+    ASSERT_NE(books, nullptr);
+    EXPECT_FALSE(books->CanInteract()) << "empty";
+    books->PutItem(EPickable::Key);
+    ASSERT_TRUE(books->CanInteract());
+    const std::size_t before = room->thisStatus->popVIStatus.size();
+    books->Interact();
+    EXPECT_FALSE(books->CanInteract()) << "used once";
+    EXPECT_EQ(books->thisStatus->itemType, EPickable::Null);
+    Step(60);
+    ASSERT_EQ(room->thisStatus->popVIStatus.size(), before + 1);
+    auto landed = room->thisStatus->popVIStatus.back();
+    EXPECT_EQ(landed->itemType, EPickable::Key);
+    const Vector3 at = books->transform().position();
+    EXPECT_NEAR(landed->posX, at.x + 2.f, 1e-3f);
+    EXPECT_NEAR(landed->posY, at.y - 2.f / gp->ratioY, 1e-3f);
+    VisibleItem* floorItem = nullptr;
+    for (auto* v : room->gameObject().GetComponentsInChildren<VisibleItem>())
+        if (v->thisStatus == landed) floorItem = v;
+    ASSERT_NE(floorItem, nullptr);
+    EXPECT_EQ(floorItem->transform().parent(), &room->transform());
+}
+
+TEST_F(ContainerTest, TwoTrapDoorsOfOneGroupNeverShareATrapRoom) {
+    // Four trap doors of group 0 and exactly four trap rooms: each draw must take a room no door holds yet.
+    MakeRun({"t/twotraps", "t/twotraps", "t/plain"}, 4);
+    std::set<Room*> linked;
+    for (int r = 0; r < 2; ++r)
+        for (const char* name : {"T1", "T2"}) {
+            auto* t = In<TrapDoor>(*RoomAt(r), name);
+            ASSERT_TRUE(t && t->nextRoom) << r << name;
+            EXPECT_TRUE(linked.insert(t->nextRoom.get()).second) << "room " << r << " " << name << " shares";
+            EXPECT_EQ(t->nextRoom->backwardDoor->connectedTrapDoor.get(), t);
+        }
+    EXPECT_EQ(linked.size(), 4u);
+}
+
+TEST_F(ContainerTest, RestoredTrapDoorLeadsToTheSameTrapRoom) {
+    MakeRun({"t/trapdoor", "t/plain", "t/plain"}, 2);
+    auto* door = In<TrapDoor>(*RoomAt(0), "Trap");
+    ASSERT_TRUE(door && door->nextRoom);
+    const int linked = door->thisStatus->connectedTrapRoomId;
+    Room* trapRoom = door->nextRoom.get();
+    auto record = std::make_shared<DoorStatus>(*door->thisStatus);
+    record->opened = true;
+    // Forget the link, then restore it from the record.
+    door->nextRoom = Ref<Room>();
+    trapRoom->backwardDoor->connectedTrapDoor = Ref<TrapDoor>();
+    door->Import(record);
+    EXPECT_EQ(door->nextRoom.get(), gp->GetTrapRoom(linked));
+    EXPECT_EQ(door->nextRoom.get(), trapRoom);
+    EXPECT_EQ(trapRoom->backwardDoor->connectedTrapDoor.get(), door);
+}
+
+}  // namespace
+}  // namespace sh::test
+
+namespace sh::test {
+namespace {
+
+TEST_F(ContainerTest, FloorVitaminBottleIsOfferedOnlyWhileThePlayerIsHurt) {
+    MakeRun({"t/wood", "t/plain", "t/plain"});
+    Room* room = RoomAt(0);
+    GameObject* bottle = eng->scene().CreateGameObject("Bottle", &room->transform());
+    GameObject* avatar = eng->scene().CreateGameObject("Avatar", &bottle->transform());
+    auto* pick = avatar->AddComponent<PickableItem>();
+    pick->itemType = EPickable::Vitamin_Bottle;
+    auto* floorItem = bottle->AddComponent<VisibleVitaminBottle>();
+    floorItem->avatar = pick;
+    floorItem->SetRoom(*room);
+    floorItem->Import(nullptr);
+    player->currentHealth = player->maxHealth;
+    EXPECT_FALSE(floorItem->CanInteract()) << "full health";
+    player->currentHealth = player->maxHealth / 2;
+    EXPECT_TRUE(floorItem->CanInteract()) << "hurt";
+}
+
+}  // namespace
+}  // namespace sh::test

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "core/DoorStatus.h"
+#include "core/GamePlay.h"
+#include "core/GameStatus.h"
+#include "core/SaveLoadSystem.h"
+#include "platform/GameObject.h"
+#include "platform/WorldText.h"
+#include "player/Player.h"
+#include "player/StateMachine.h"
+#include "rooms/BackwardDoor.h"
+#include "rooms/Door.h"
+#include "rooms/PickableItem.h"
+#include "rooms/Room.h"
+#include "rooms/Table.h"
+#include "rooms/TrapDoor.h"
+#include "support/GameHarness.h"
+#include "ui/PlayText.h"
+
+namespace sh::test {
+namespace {
+
+// Drives the player by keys only; looks at the scene to know where things are.
+struct Driver {
+    GameHarness& game;
+    bool right = false, left = false, up = false, down = false;
+
+    GamePlay& gp() const { return *GamePlay::instance(*game); }
+    Player& player() const { return *gp().player; }
+
+    void Set(bool& held, bool want, SDL_Scancode key) {
+        if (held == want) return;
+        held = want;
+        if (want)
+            game.KeyDown(key);
+        else
+            game.KeyUp(key);
+    }
+    void Keys(bool r, bool l, bool u, bool d) {
+        Set(right, r, SDL_SCANCODE_D);
+        Set(left, l, SDL_SCANCODE_A);
+        Set(up, u, SDL_SCANCODE_W);
+        Set(down, d, SDL_SCANCODE_S);
+    }
+    void Release() {
+        Keys(false, false, false, false);
+        game.Frames(2);
+    }
+    // Walks toward `target` until within reach; false after `seconds` of trying.
+    bool WalkTo(Vector2 target, float reach = 0.2f, float seconds = 12) {
+        for (int f = 0; f < seconds * 60; ++f) {
+            const Vector2 d = target - player().position();
+            if (std::abs(d.x) <= reach && std::abs(d.y) <= reach) {
+                Release();
+                return true;
+            }
+            Keys(d.x > reach, d.x < -reach, d.y > reach, d.y < -reach);
+            game.Frames(1);
+        }
+        Release();
+        ADD_FAILURE() << "stopped at " << player().position().x << ", " << player().position().y << " short of "
+                      << target.x << ", " << target.y;
+        return false;
+    }
+    // Holds keys until `done`; false after `seconds`.
+    bool HoldUntil(bool r, bool l, bool u, bool d, const std::function<bool()>& done, float seconds = 12) {
+        Keys(r, l, u, d);
+        for (int f = 0; f < seconds * 60 && !done(); ++f) game.Frames(1);
+        Release();
+        return done();
+    }
+    void Press(SDL_Scancode key) {
+        game.KeyDown(key);
+        game.Frames(1);
+        game.KeyUp(key);
+        game.Frames(1);
+    }
+    bool Settled() const { return !player().goingThroughDoor() && player().currentRoom; }
+    void Wait(float seconds) { game.Frames(static_cast<int>(seconds * 60)); }
+};
+
+Table* TableHolding(Room& room, EPickable kind) {
+    for (Table* t : room.gameObject().GetComponentsInChildren<Table>())
+        for (auto& p : t->pullers)
+            if (p && p->item && p->item->itemType == kind) return t;
+    return nullptr;
+}
+
+TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
+    // Seed 2: the first room holds a key in a table drawer; the second has a trap door.
+    GameHarness game(2);
+    ASSERT_EQ(game.startError(), "");
+    game.Frames(2);
+    Driver drive{game};
+    GamePlay& gp = drive.gp();
+    Player& player = drive.player();
+    EXPECT_EQ(gp.playButtonText, "play");
+
+    // Play: the button 200 reference pixels below the centre of the half-size screen.
+    game.Tap({480, 370});
+    game.Frames(2);
+    ASSERT_FALSE(player.inputFrozen);
+    Room* room0 = gp.GetRoom(0);
+    ASSERT_NE(room0, nullptr);
+    Door* door0 = room0->exitDoor.get();
+    ASSERT_NE(door0, nullptr);
+    ASSERT_TRUE(door0->isWoodDoor);
+    ASSERT_TRUE(door0->locked);
+
+    // Walk right by keys; pushing into the locked door without a key types the hint.
+    auto atDoor = [&] { return player.currentFurniture.get() == door0; };
+    ASSERT_TRUE(drive.HoldUntil(true, false, true, false, atDoor));
+    drive.Press(SDL_SCANCODE_E);
+    drive.Wait(2);
+    PlayText* hint = door0->tutText.get();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(hint->worldText.get(), nullptr);
+    // Typed out one character at a time, each keeping its colour.
+    EXPECT_EQ(hint->worldText->text,
+              "Need a <color=green>K</color><color=green>e</color><color=green>y</color>!");
+    EXPECT_TRUE(door0->locked);
+    EXPECT_EQ(player.currentRoom.get(), room0);
+
+    // Back to the table: its drawers open one by one, the items go to the player.
+    Table* table = TableHolding(*room0, EPickable::Key);
+    ASSERT_NE(table, nullptr);
+    const Vector3 tp = table->transform().position();
+    ASSERT_TRUE(drive.WalkTo({tp.x, tp.y - 0.6f}, 0.3f));
+    if (player.currentFurniture.get() != table)
+        ASSERT_TRUE(drive.HoldUntil(false, false, true, false, [&] { return player.currentFurniture.get() == table; }, 3));
+    const int coins = gp.gameStatus->coinCollected;
+    for (int i = 0; i < static_cast<int>(table->pullers.size()) && !player.currentHoldItem; ++i) {
+        drive.Press(SDL_SCANCODE_E);
+        drive.Wait(0.6f);
+    }
+    ASSERT_NE(player.currentHoldItem.get(), nullptr);
+    EXPECT_EQ(player.currentHoldItem->itemType, EPickable::Key);
+    EXPECT_EQ(player.thisStatus->currentItem, EPickable::Key);
+    EXPECT_GT(gp.gameStatus->coinCollected, coins);  // the coin in the first drawer was taken too
+
+    // Into the locked door with the key: it flies to the lock, the door opens and the walk takes the
+    // player into room 1, where the run is saved.
+    ASSERT_TRUE(drive.HoldUntil(true, false, true, false, atDoor));
+    drive.Press(SDL_SCANCODE_E);
+    EXPECT_EQ(player.currentHoldItem.get(), nullptr);
+    ASSERT_TRUE(drive.HoldUntil(true, false, false, false, [&] { return gp.currentRoomId == 1 && drive.Settled(); }));
+    EXPECT_FALSE(door0->locked);
+    Room* room1 = gp.GetRoom(1);
+    EXPECT_EQ(player.currentRoom.get(), room1);
+    drive.Wait(0.5f);
+    auto saved = SaveLoadSystem::Load<GameStatus>(*game, GamePlay::kStatusKey);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(saved.record->playerStatus);
+    EXPECT_EQ(saved.record->playerStatus->currentRoomId, 1);
+    EXPECT_FALSE(saved.record->playerStatus->inTrapRoom);
+
+    // Back through the backward door into room 0, and forward again through the open door.
+    ASSERT_TRUE(drive.HoldUntil(false, true, false, false, [&] { return gp.currentRoomId == 0 && drive.Settled(); }));
+    EXPECT_EQ(player.currentRoom.get(), room0);
+    ASSERT_TRUE(drive.HoldUntil(true, false, false, false, [&] { return gp.currentRoomId == 1 && drive.Settled(); }));
+    EXPECT_EQ(player.currentRoom.get(), room1);
+
+    // Through the trap door into its trap room, and back out by the trap room's door.
+    auto traps = room1->gameObject().GetComponentsInChildren<TrapDoor>();
+    ASSERT_EQ(traps.size(), 1u);
+    TrapDoor* trap = traps[0];
+    const Vector3 trapAt = trap->transform().position();
+    ASSERT_TRUE(drive.WalkTo({trapAt.x, trapAt.y - 0.3f}, 0.3f));
+    ASSERT_TRUE(drive.HoldUntil(false, false, true, false, [&] {
+        return player.currentRoom && player.currentRoom->isTrapRoom() && drive.Settled();
+    }));
+    Room* trapRoom = player.currentRoom.get();
+    EXPECT_EQ(player.inPathRoom.get(), room1);
+    EXPECT_EQ(gp.currentRoomId, 1);
+    ASSERT_TRUE(drive.HoldUntil(false, true, false, false,
+                                [&] { return player.currentRoom.get() == room1 && drive.Settled(); }));
+    EXPECT_NE(trapRoom, room1);
+    EXPECT_EQ(gp.currentRoomId, 1);
+    drive.Wait(0.5f);
+    const int coinsBefore = gp.gameStatus->coinCollected;
+    const EPickable heldBefore = player.thisStatus->currentItem;
+    const int roomBefore = gp.currentRoomId;
+
+    // Quit and start again: "continue" resumes in the same room, with the same items and open doors.
+    game.Restart();
+    ASSERT_EQ(game.startError(), "");
+    game.Frames(2);
+    GamePlay& gp2 = *GamePlay::instance(*game);
+    EXPECT_EQ(gp2.playButtonText, "continue");
+    game.Tap({480, 370});
+    game.Frames(2);
+    Player& p2 = *gp2.player;
+    EXPECT_EQ(gp2.currentRoomId, roomBefore);
+    EXPECT_EQ(p2.currentRoom.get(), gp2.GetRoom(roomBefore));
+    EXPECT_EQ(gp2.gameStatus->coinCollected, coinsBefore);
+    EXPECT_EQ(p2.thisStatus->currentItem, heldBefore);
+    Door* reopened = gp2.GetRoom(0)->exitDoor.get();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_FALSE(reopened->locked);
+    EXPECT_FALSE(p2.inputFrozen);
+    game.Screenshot("/tmp/slice_continue.png");
+}
+
+}  // namespace
+}  // namespace sh::test
