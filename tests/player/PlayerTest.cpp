@@ -339,3 +339,24 @@ TEST(PlayerTest, OutOfBreathUntilTheLungsRefill) {
 
 }  // namespace
 }  // namespace sh::test
+
+namespace sh::test {
+namespace {
+
+TEST(PlayerTest, WalkingOutOfTheFinalDoorStopsPlayWithoutADeath) {
+    PlayerWorld w;
+    w.gp->SaveStatus();
+    w.Seconds(0.2f);
+    auto user = GameManager::instance(*w.game)->userData();
+    const int deaths = user->dedCount;
+    w.gp->Victory();
+    w.Seconds(0.2f);
+    EXPECT_EQ(user->dedCount, deaths);
+    EXPECT_TRUE(SaveLoadSystem::HasKey(*w.game, GamePlay::kStatusKey));
+    EXPECT_EQ(w.player->stateMachine->currentState, nullptr);
+    EXPECT_TRUE(w.player->inputFrozen);
+    EXPECT_FALSE(w.player->pepsi);
+}
+
+}  // namespace
+}  // namespace sh::test
