@@ -112,7 +112,8 @@ void BM_ArrivalIn101RoomRun(benchmark::State& state) {
     const char* halls[] = {"rooms/hall_a1", "rooms/hall_a2", "rooms/hall_b1", "rooms/hall_b3"};
     for (int g = 0; g < 26; ++g) {
         RoomGroup group;
-        for (int k = 0; k < (g < 25 ? 4 : 1); ++k) group.rooms.push_back({halls[k], b.engine->prefabs().Get(halls[k])});
+        for (int k = 0; k < (g < 25 ? 4 : 1); ++k)
+            group.rooms.push_back({halls[k], b.engine->prefabs().Get(halls[k])});
         b.gp->roomGroups.push_back(group);
     }
     for (const char* t : {"traps/cellar_1", "traps/cellar_2"}) {
@@ -134,7 +135,9 @@ void BM_ArrivalIn101RoomRun(benchmark::State& state) {
         }
         b.gp->GoToNextRoom();
         b.gp->SaveStatus();
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        longest = std::max(
+            longest,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         state.PauseTiming();
         b.Frame();
         b.engine->GetSystem<SaveWriter>()->WaitAll();

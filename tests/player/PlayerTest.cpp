@@ -161,7 +161,8 @@ TEST(PlayerTest, AKillingHitEndsTheRunCountsTheDeathAndLogsIt) {
     EXPECT_NE(text.find(R"("event":"player_die")"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("causedby":"RoomMonster_Halt")"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("roomName":")" + room + "\""), std::string::npos) << text;
-    EXPECT_NE(text.find(R"("event":"reachlevel_)" + GameCore::RemoveCloneText(room) + "\""), std::string::npos)
+    EXPECT_NE(text.find(R"("event":"reachlevel_)" + GameCore::RemoveCloneText(room) + "\""),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find(R"("event":"killedby_RoomMonster_Halt")"), std::string::npos) << text;
 }
