@@ -127,12 +127,12 @@ void BM_ArrivalIn101RoomRun(benchmark::State& state) {
     b.Frame();
     double longest = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
         if (b.gp->currentRoomId + 1 >= static_cast<int>(b.gp->instantiatedRooms.size())) {
             state.PauseTiming();
             while (b.gp->currentRoomId > 0) b.gp->GoToPrevRoom(false);
             state.ResumeTiming();
         }
+        const auto t0 = std::chrono::steady_clock::now();
         b.gp->GoToNextRoom();
         b.gp->SaveStatus();
         longest = std::max(
