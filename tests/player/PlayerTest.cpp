@@ -361,3 +361,28 @@ TEST(PlayerTest, WalkingOutOfTheFinalDoorStopsPlayWithoutADeath) {
 
 }  // namespace
 }  // namespace sh::test
+
+namespace sh::test {
+namespace {
+
+TEST(PlayerTest, TheFlashlightKeySwitchesTheLightOnlyWithBattery) {
+    PlayerWorld w;
+    FlashLight& fl = *w.player->flashLight;
+    w.game.KeyDown(SDL_SCANCODE_F);
+    w.game.Frames(1);
+    w.game.KeyUp(SDL_SCANCODE_F);
+    w.game.Frames(1);
+    EXPECT_FALSE(fl.isOn);  // empty at the start of a life
+    fl.Charge(20);
+    for (bool expectOn : {true, false}) {
+        w.game.KeyDown(SDL_SCANCODE_F);
+        w.game.Frames(1);
+        w.game.KeyUp(SDL_SCANCODE_F);
+        w.game.Frames(1);
+        EXPECT_EQ(fl.isOn, expectOn);
+        EXPECT_EQ(w.player->thisStatus->flashLightOn, expectOn);
+    }
+}
+
+}  // namespace
+}  // namespace sh::test
