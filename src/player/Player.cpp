@@ -304,7 +304,7 @@ void Player::PickVisibleItem(VisibleItem& pickItem) {
                 if (Room* r = currentRoom.get()) r->AVisibleItemHasRemoved(*v);
                 engine().scene().Destroy(&v->gameObject());
             }
-            if (GamePlay* gp = GamePlay::instance(engine())) Play(engine(), gp->gameData().pickItem, 0.8f);
+            if (GamePlay* run = GamePlay::instance(engine())) Play(engine(), run->gameData().pickItem, 0.8f);
         },
         2);
 }

@@ -186,7 +186,9 @@ TEST(PlayerTest, CarryRules) {
     for (const Case& c : cases) {
         PlayerWorld w;
         Player& p = *w.player;
-        if (c.held != EPickable::Null) ASSERT_TRUE(w.Pick(c.held)) << c.what;
+        if (c.held != EPickable::Null) {
+            ASSERT_TRUE(w.Pick(c.held)) << c.what;
+        }
         PickableItem* item = w.Item(c.picked);
         ASSERT_NE(item, nullptr) << c.what;
         EXPECT_EQ(p.PickItem(*item, 2), c.taken) << c.what;

@@ -132,9 +132,10 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     ASSERT_NE(table, nullptr);
     const Vector3 tp = table->transform().position();
     ASSERT_TRUE(drive.WalkTo({tp.x, tp.y - 0.6f}, 0.3f));
-    if (player.currentFurniture.get() != table)
+    if (player.currentFurniture.get() != table) {
         ASSERT_TRUE(drive.HoldUntil(
             false, false, true, false, [&] { return player.currentFurniture.get() == table; }, 3));
+    }
     const int coins = gp.gameStatus->coinCollected;
     for (int i = 0; i < static_cast<int>(table->pullers.size()) && !player.currentHoldItem; ++i) {
         drive.Press(SDL_SCANCODE_E);
