@@ -7,6 +7,7 @@
 #include "platform/Collider2D.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/WorldText.h"
+#include "rooms/ElevatorControlPanel.h"
 #include "rooms/LockPart.h"
 #include "rooms/Switcher.h"
 #include "rooms_pieces/PiecesFixture.h"
@@ -179,6 +180,23 @@ TEST_F(DoorTest, LockPartPromptsOnlyWithItsItemHeldAndOpensTheDoorWhenFilled) {
     EXPECT_FALSE(plate->CanInteract());
     EXPECT_NE(room->transform().Find("Plate/At")->gameObject().GetComponentInChildren<PickableItem>(),
               nullptr);
+}
+
+TEST_F(DoorTest, ElevatorPanelShowsBusyThenOpensTheDoorHalfASecondAfterItIsReady) {
+    MakeRun({"t/steel", "t/plain", "t/plain"});
+    Room* room = RoomAt(0);
+    auto* panel = In<ElevatorControlPanel>(*room, "Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->room.get(), room);
+    EXPECT_TRUE(panel->busyObj->activeSelf()) << "busy each time it becomes active";
+    EXPECT_FALSE(panel->readyObj->activeSelf());
+    panel->_Ready();
+    EXPECT_FALSE(panel->busyObj->activeSelf());
+    EXPECT_TRUE(panel->readyObj->activeSelf());
+    Step(24);  // 0.4 s
+    EXPECT_FALSE(room->exitDoor->thisStatus->opened);
+    Step(12);  // 0.6 s
+    EXPECT_TRUE(room->exitDoor->thisStatus->opened);
 }
 
 }  // namespace

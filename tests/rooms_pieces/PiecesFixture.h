@@ -41,7 +41,7 @@ inline const char* kWoodRoom = R"({"version": 1, "root": {"name": "WoodRoom",
     {"name": "Books", "position": [-4, -2.0], "components": [{"type": "BookCase", "maxItemContain": 1,
         "notifiAnchor": "Books/Anchor", "interactSide": [1, -1]}], "children": [{"name": "Anchor", "position": [0, 1]}]}]}})";
 
-// Locked steel exit door on its rig, a lever and a plate that takes the circle painting.
+// Locked steel exit door on its rig, a lever, a plate that takes the circle painting and an elevator panel.
 inline const char* kSteelRoom = R"({"version": 1, "root": {"name": "SteelRoom",
   "components": [{"type": "Room", "furnitureItems": ["Back", "Exit", "Lever", "Plate"], "exitDoor": "Exit",
                   "backwardDoor": "Back", "lockParts": ["Plate"]}],
@@ -54,7 +54,9 @@ inline const char* kSteelRoom = R"({"version": 1, "root": {"name": "SteelRoom",
     {"name": "Lever", "position": [5, -2.2], "components": [{"type": "Switcher", "closeObj": "Lever/Up", "openObj": "Lever/Down"}],
      "children": [{"name": "Up"}, {"name": "Down", "active": false}]},
     {"name": "Plate", "position": [2, -2.2], "components": [{"type": "LockPart", "keyType": "Painting_Circle",
-        "placeParent": "Plate/At"}], "children": [{"name": "At", "position": [0, 1.5]}]}]}})";
+        "placeParent": "Plate/At"}], "children": [{"name": "At", "position": [0, 1.5]}]},
+    {"name": "Panel", "position": [6, 0], "components": [{"type": "ElevatorControlPanel", "busyObj": "Panel/Busy",
+        "readyObj": "Panel/Ready"}], "children": [{"name": "Busy", "active": false}, {"name": "Ready", "active": true}]}]}})";
 
 // Two trap doors of trap group 0.
 inline const char* kTwoTrapRoom = R"({"version": 1, "root": {"name": "TwoTraps",
