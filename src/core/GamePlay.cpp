@@ -19,6 +19,7 @@
 #include "platform/Text.h"
 #include "platform/TypeRegistry.h"
 #include "player/Player.h"
+#include "player/StateMachine.h"
 #include "rooms/BackwardDoor.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/PickableItem.h"
@@ -536,7 +537,8 @@ FlyCoin* GamePlay::GetFlyCoin() {
 }
 
 void GamePlay::Victory() {
-    if (player) player->Ded();
+    // The walk out ends play: only the player's state machine stops (no death is counted).
+    if (player && player->stateMachine) player->stateMachine->Ded();
     Show(topUI, false);
     Show(endGameUI, true);
     // The attribution report goes through the analytics manager once it exists.

@@ -34,7 +34,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }  // namespace
 
 float FlashLight::fullBatery() const {
-    if (GamePlay* gp = GamePlay::instance(engine())) return static_cast<float>(gp->gameData().fullBatteryTime);
+    if (GamePlay* gp = GamePlay::instance(engine()))
+        return static_cast<float>(gp->gameData().fullBatteryTime);
     return 90;
 }
 

@@ -21,7 +21,7 @@ public:
     Ref<Light2D> beamLight;
     Ref<SpriteRenderer> flashLightSR;
     Ref<SpriteRenderer> baterySR;
-    Ref<GameObject> root;  // tilts the beam
+    Ref<GameObject> root;                 // tilts the beam
     Ref<SpriteRenderer> bateryOutlineSR;  // the bar's parent when left empty
 
     // Run time.

@@ -61,7 +61,8 @@ void Player::Awake() {
     if (!stateMachine) stateMachine = gameObject().GetComponent<StateMachine>();
     if (obstacleLM.empty())
         if (PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>())
-            if (GamePlay* gp = GamePlay::instance(engine())) obstacleLM = pw->GetMask(gp->gameData().obstacleLM.layers);
+            if (GamePlay* gp = GamePlay::instance(engine()))
+                obstacleLM = pw->GetMask(gp->gameData().obstacleLM.layers);
     lungHealth = lungCapacity;
     currentHealth = maxHealth;
 }
@@ -303,7 +304,7 @@ void Player::PickVisibleItem(VisibleItem& pickItem) {
                 if (Room* r = currentRoom.get()) r->AVisibleItemHasRemoved(*v);
                 engine().scene().Destroy(&v->gameObject());
             }
-            if (GamePlay* gp = GamePlay::instance(engine())) Play(engine(), gp->gameData().pickItem, 0.8f);
+            if (GamePlay* run = GamePlay::instance(engine())) Play(engine(), run->gameData().pickItem, 0.8f);
         },
         2);
 }
@@ -593,7 +594,7 @@ void Player::Revive() {
         Appear(*r);
         if (throughDoor)
             SetPos(position().x > r->transform().position().x ? r->rightDoorFrontAnchor()
-                                                               : r->leftDoorFrontAnchor());
+                                                              : r->leftDoorFrontAnchor());
     }
     gameObject().SetActive(true);
     if (StateMachine* sm = stateMachine.get()) sm->WakeUp(*this);

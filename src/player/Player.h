@@ -45,18 +45,18 @@ public:
     float bodyRadius = 0.3f;
     float skinWidth = 0.01f;  // margin added to the space-behind cast, world units
     LayerMask obstacleLM;
-    float tiltAngle = 60;  // degrees; vertical speed is scaled by 1 - cos(tiltAngle)
+    float tiltAngle = 60;               // degrees; vertical speed is scaled by 1 - cos(tiltAngle)
     Vector2 originColSize{0.8f, 0.5f};  // collider size at depth ratio 1
     Ref<BoxCollider2D> col;
-    Ref<GameObject> graphic;  // the visual; scaled by depth and flipped by facing
-    Ref<GameObject> aura;     // the light around the player; moves to the hiding place while hidden
+    Ref<GameObject> graphic;      // the visual; scaled by depth and flipped by facing
+    Ref<GameObject> aura;         // the light around the player; moves to the hiding place while hidden
     Ref<GameObject> hand;         // anchor of hand items
     Ref<GameObject> carryAnchor;  // anchor of carried paintings
     Ref<GameObject> lungIcon;     // shown while out of breath
     Ref<FlashLight> flashLight;
     Ref<GameObject> bloodPuddle;
     float maxHealth = 100;
-    Vector2 rootPos{0, 0};  // space-behind cast origin, world
+    Vector2 rootPos{0, 0};       // space-behind cast origin, world
     Vector2 hitBox{0.5f, 0.5f};  // space-behind cast box size
 
     // ---- run time ----

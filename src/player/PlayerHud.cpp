@@ -87,7 +87,8 @@ void PlayerHud::Update() {
         if (GamePlay* gp = GamePlay::instance(engine()); gp && !gp->playButtonText.empty())
             if (t->text != gp->playButtonText) t->text = gp->playButtonText;
     if (Player* p = player.get()) {
-        if (Image* bar = healthBar.get(); bar && p->maxHealth > 0) bar->SetFillAmount(p->currentHealth / p->maxHealth);
+        if (Image* bar = healthBar.get(); bar && p->maxHealth > 0)
+            bar->SetFillAmount(p->currentHealth / p->maxHealth);
         if (Image* bar = batteryBar.get()) {
             FlashLight* fl = p->flashLight.get();
             const float full = fl ? fl->fullBatery() : 0;
@@ -99,7 +100,8 @@ void PlayerHud::Update() {
     if (in->GetKeyDown(SDL_SCANCODE_E) || in->GetKeyDown(SDL_SCANCODE_RETURN) ||
         in->GetButtonDown(SDL_CONTROLLER_BUTTON_A))
         if (Button* b = ShownPromptButton()) b->onClick.Invoke();
-    if ((in->GetKeyDown(SDL_SCANCODE_F) || in->GetButtonDown(SDL_CONTROLLER_BUTTON_Y)) && Shown(flashLightBtn))
+    if ((in->GetKeyDown(SDL_SCANCODE_F) || in->GetButtonDown(SDL_CONTROLLER_BUTTON_Y)) &&
+        Shown(flashLightBtn))
         flashLightBtn->onClick.Invoke();
 }
 

@@ -18,7 +18,7 @@ public:
     // Level data.
     Ref<Button> interactBtn, jumpInBtn, rewardBtn;
     Ref<Button> flashLightBtn;
-    Ref<Image> healthBar;  // Filled; the share of health left
+    Ref<Image> healthBar;   // Filled; the share of health left
     Ref<Image> batteryBar;  // Filled; the share of battery left
     Ref<Button> playBtn;
     Ref<Text> playText;  // "play" or "continue"

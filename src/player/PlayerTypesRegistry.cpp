@@ -13,6 +13,7 @@
 #include "player/Player.h"
 #include "player/PlayerHud.h"
 #include "player/StateMachine.h"
+#include "rooms/TriggerRelay.h"
 
 namespace sh {
 
@@ -50,6 +51,8 @@ void RegisterPlayerTypes(TypeRegistry& types) {
         .Field("baterySR", &FlashLight::baterySR)
         .Field("root", &FlashLight::root)
         .Field("bateryOutlineSR", &FlashLight::bateryOutlineSR);
+    // Door triggers reach the doors through it (the player walks into them).
+    if (!types.Find("TriggerRelay")) types.Register<TriggerRelay>("TriggerRelay");
     types.Register<PlayerHud>("PlayerHud")
         .Field("interactBtn", &PlayerHud::interactBtn)
         .Field("jumpInBtn", &PlayerHud::jumpInBtn)

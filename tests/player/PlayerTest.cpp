@@ -161,7 +161,8 @@ TEST(PlayerTest, AKillingHitEndsTheRunCountsTheDeathAndLogsIt) {
     EXPECT_NE(text.find(R"("event":"player_die")"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("causedby":"RoomMonster_Halt")"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("roomName":")" + room + "\""), std::string::npos) << text;
-    EXPECT_NE(text.find(R"("event":"reachlevel_)" + GameCore::RemoveCloneText(room) + "\""), std::string::npos)
+    EXPECT_NE(text.find(R"("event":"reachlevel_)" + GameCore::RemoveCloneText(room) + "\""),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find(R"("event":"killedby_RoomMonster_Halt")"), std::string::npos) << text;
 }
@@ -185,7 +186,9 @@ TEST(PlayerTest, CarryRules) {
     for (const Case& c : cases) {
         PlayerWorld w;
         Player& p = *w.player;
-        if (c.held != EPickable::Null) ASSERT_TRUE(w.Pick(c.held)) << c.what;
+        if (c.held != EPickable::Null) {
+            ASSERT_TRUE(w.Pick(c.held)) << c.what;
+        }
         PickableItem* item = w.Item(c.picked);
         ASSERT_NE(item, nullptr) << c.what;
         EXPECT_EQ(p.PickItem(*item, 2), c.taken) << c.what;
@@ -335,6 +338,52 @@ TEST(PlayerTest, OutOfBreathUntilTheLungsRefill) {
     EXPECT_GT(p.offset, 0);
     w.Seconds(3.5f);
     EXPECT_EQ(p.offset, 0);
+}
+
+}  // namespace
+}  // namespace sh::test
+
+namespace sh::test {
+namespace {
+
+TEST(PlayerTest, WalkingOutOfTheFinalDoorStopsPlayWithoutADeath) {
+    PlayerWorld w;
+    w.gp->SaveStatus();
+    w.Seconds(0.2f);
+    auto user = GameManager::instance(*w.game)->userData();
+    const int deaths = user->dedCount;
+    w.gp->Victory();
+    w.Seconds(0.2f);
+    EXPECT_EQ(user->dedCount, deaths);
+    EXPECT_TRUE(SaveLoadSystem::HasKey(*w.game, GamePlay::kStatusKey));
+    EXPECT_EQ(w.player->stateMachine->currentState, nullptr);
+    EXPECT_TRUE(w.player->inputFrozen);
+    EXPECT_FALSE(w.player->pepsi);
+}
+
+}  // namespace
+}  // namespace sh::test
+
+namespace sh::test {
+namespace {
+
+TEST(PlayerTest, TheFlashlightKeySwitchesTheLightOnlyWithBattery) {
+    PlayerWorld w;
+    FlashLight& fl = *w.player->flashLight;
+    w.game.KeyDown(SDL_SCANCODE_F);
+    w.game.Frames(1);
+    w.game.KeyUp(SDL_SCANCODE_F);
+    w.game.Frames(1);
+    EXPECT_FALSE(fl.isOn);  // empty at the start of a life
+    fl.Charge(20);
+    for (bool expectOn : {true, false}) {
+        w.game.KeyDown(SDL_SCANCODE_F);
+        w.game.Frames(1);
+        w.game.KeyUp(SDL_SCANCODE_F);
+        w.game.Frames(1);
+        EXPECT_EQ(fl.isOn, expectOn);
+        EXPECT_EQ(w.player->thisStatus->flashLightOn, expectOn);
+    }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "core/GamePlay.h"
 #include "core/GameStatus.h"
 #include "core/SaveLoadSystem.h"
+#include "platform/Collider2D.h"
 #include "platform/GameObject.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/WorldText.h"
 #include "player/Player.h"
 #include "player/StateMachine.h"
@@ -58,12 +60,12 @@ struct Driver {
                 Release();
                 return true;
             }
-            Keys(d.x > reach, d.x < -reach, d.y > reach, d.y < -reach);
+            Keys(d.x > reach, d.x<-reach, d.y> reach, d.y < -reach);
             game.Frames(1);
         }
         Release();
-        ADD_FAILURE() << "stopped at " << player().position().x << ", " << player().position().y << " short of "
-                      << target.x << ", " << target.y;
+        ADD_FAILURE() << "stopped at " << player().position().x << ", " << player().position().y
+                      << " short of " << target.x << ", " << target.y;
         return false;
     }
     // Holds keys until `done`; false after `seconds`.
@@ -130,8 +132,10 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     ASSERT_NE(table, nullptr);
     const Vector3 tp = table->transform().position();
     ASSERT_TRUE(drive.WalkTo({tp.x, tp.y - 0.6f}, 0.3f));
-    if (player.currentFurniture.get() != table)
-        ASSERT_TRUE(drive.HoldUntil(false, false, true, false, [&] { return player.currentFurniture.get() == table; }, 3));
+    if (player.currentFurniture.get() != table) {
+        ASSERT_TRUE(drive.HoldUntil(
+            false, false, true, false, [&] { return player.currentFurniture.get() == table; }, 3));
+    }
     const int coins = gp.gameStatus->coinCollected;
     for (int i = 0; i < static_cast<int>(table->pullers.size()) && !player.currentHoldItem; ++i) {
         drive.Press(SDL_SCANCODE_E);
@@ -147,7 +151,8 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     ASSERT_TRUE(drive.HoldUntil(true, false, true, false, atDoor));
     drive.Press(SDL_SCANCODE_E);
     EXPECT_EQ(player.currentHoldItem.get(), nullptr);
-    ASSERT_TRUE(drive.HoldUntil(true, false, false, false, [&] { return gp.currentRoomId == 1 && drive.Settled(); }));
+    ASSERT_TRUE(
+        drive.HoldUntil(true, false, false, false, [&] { return gp.currentRoomId == 1 && drive.Settled(); }));
     EXPECT_FALSE(door0->locked);
     Room* room1 = gp.GetRoom(1);
     EXPECT_EQ(player.currentRoom.get(), room1);
@@ -159,9 +164,11 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     EXPECT_FALSE(saved.record->playerStatus->inTrapRoom);
 
     // Back through the backward door into room 0, and forward again through the open door.
-    ASSERT_TRUE(drive.HoldUntil(false, true, false, false, [&] { return gp.currentRoomId == 0 && drive.Settled(); }));
+    ASSERT_TRUE(
+        drive.HoldUntil(false, true, false, false, [&] { return gp.currentRoomId == 0 && drive.Settled(); }));
     EXPECT_EQ(player.currentRoom.get(), room0);
-    ASSERT_TRUE(drive.HoldUntil(true, false, false, false, [&] { return gp.currentRoomId == 1 && drive.Settled(); }));
+    ASSERT_TRUE(
+        drive.HoldUntil(true, false, false, false, [&] { return gp.currentRoomId == 1 && drive.Settled(); }));
     EXPECT_EQ(player.currentRoom.get(), room1);
 
     // Through the trap door into its trap room, and back out by the trap room's door.
