@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "GameBench.h"
 #include "core/GameBootstrap.h"
 #include "core/GamePlay.h"
 #include "core/SaveWriter.h"
@@ -26,28 +27,8 @@ namespace {
 
 using namespace sh;
 
-struct Bench {
-    std::string dir;
-    std::unique_ptr<Engine> engine;
-    GamePlay* gp = nullptr;
-    Bench() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stillhouse-player-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) dir = pattern;
-        EngineOptions o;
-        o.headless = true;
-        o.dataDir = dir;
-        o.echoLog = false;
-        engine = std::make_unique<Engine>(o);
-        AddGameSystems(*engine);
-        std::vector<std::string> errors;
-        LoadLevelData(*engine, errors);
-    }
-    ~Bench() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void Frame() { engine->Frame(1.f / 60); }
+struct Bench : bench::GameBench {
+    Bench() : GameBench("player") {}
     // The shipped game, play pressed, with room 0 holding 30 usable pieces.
     Player* ShippedRoomWith30Pieces() {
         GameObject* root = engine->scene().Instantiate(engine->prefabs().Get(kGameRootTemplate));
@@ -106,22 +87,7 @@ BENCHMARK(BM_FrameRoomPlayerWalking)->Unit(benchmark::kMicrosecond);
 // saved (serialised and handed to the writer). The longest of the arrivals is reported as max_ms.
 void BM_ArrivalIn101RoomRun(benchmark::State& state) {
     Bench b;
-    GameObject* root = b.engine->scene().CreateGameObject("GameRoot");
-    b.gp = root->AddComponent<GamePlay>();
-    b.gp->player = b.engine->scene().CreateGameObject("Player", &root->transform())->AddComponent<Player>();
-    const char* halls[] = {"rooms/hall_a1", "rooms/hall_a2", "rooms/hall_b1", "rooms/hall_b3"};
-    for (int g = 0; g < 26; ++g) {
-        RoomGroup group;
-        for (int k = 0; k < (g < 25 ? 4 : 1); ++k)
-            group.rooms.push_back({halls[k], b.engine->prefabs().Get(halls[k])});
-        b.gp->roomGroups.push_back(group);
-    }
-    for (const char* t : {"traps/cellar_1", "traps/cellar_2"}) {
-        RoomGroup trap;
-        trap.rooms.push_back({t, b.engine->prefabs().Get(t)});
-        b.gp->trapRoomGroups.push_back(trap);
-    }
-    b.Frame();
+    b.MakeLongGame();
     for (int id = 0; id < 100; ++id) b.gp->CheckNextRoomSpawned(id);
     b.gp->LetsGo();
     b.Frame();
