@@ -208,19 +208,24 @@ void RenderVoice(const Layer& layer, const Note& note, float pitch, float gain, 
     const float sweepSpan = std::max(total, 1e-4f);
     const bool sweeping = !layer.freq.constant();
     float freq = layer.freq.from * baseFreq * pitch;
+    float vibrato = 1, tremolo = 1;
     for (std::ptrdiff_t k = 0; k < count; ++k) {
         std::ptrdiff_t idx = first + k;
         if (idx >= static_cast<std::ptrdiff_t>(out.size())) break;
         float t = k * invRate;
         if (sweeping && (k & 15) == 0) freq = layer.freq.At(t / sweepSpan) * baseFreq * pitch;
-        float f = freq;
-        if (layer.vibratoDepth != 0)
-            f *= std::exp2(layer.vibratoDepth / 12.f * std::sin(kTwoPi * layer.vibratoRate * t));
-        float s = osc.Next(f, invRate);
+        // Vibrato and tremolo move slowly against the sample rate: stepping them every few samples is
+        // inaudible and much cheaper.
+        if (layer.vibratoDepth != 0 && (k & 7) == 0)
+            vibrato = std::exp2(layer.vibratoDepth / 12.f * std::sin(kTwoPi * layer.vibratoRate * t));
+        float s = osc.Next(freq * vibrato, invRate);
         if (idx < 0) continue;
         float amp = layer.env.At(t, note.length) * gain * note.velocity;
-        if (layer.tremoloDepth != 0)
-            amp *= 1.f - layer.tremoloDepth * 0.5f * (1.f - std::cos(kTwoPi * layer.tremoloRate * t));
+        if (layer.tremoloDepth != 0) {
+            if ((k & 3) == 0)
+                tremolo = 1.f - layer.tremoloDepth * 0.5f * (1.f - std::cos(kTwoPi * layer.tremoloRate * t));
+            amp *= tremolo;
+        }
         out[static_cast<std::size_t>(idx)] += s * amp;
     }
 }
