@@ -10,14 +10,15 @@
 
 namespace sh {
 
-FirebaseManager::FirebaseManager(Engine& engine) : engine(engine) {}
+FirebaseManager::FirebaseManager(Engine& engine)
+    : engine(engine), filePath(Files::Join(engine.dataFolder(), kFileName)) {}
 
 FirebaseManager::~FirebaseManager() {
     if (fetchThread.joinable()) fetchThread.join();
 }
 
-std::string FirebaseManager::path() const {
-    return Files::Join(engine.dataFolder(), kFileName);
+const std::string& FirebaseManager::path() const {
+    return filePath;
 }
 
 std::string FirebaseManager::RemoteConfigFile() const {

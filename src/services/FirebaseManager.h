@@ -37,7 +37,7 @@ public:
         LogEvent(name, Params{{paramName, paramValue}});
     }
     void SetUserProperty(const std::string& name, const std::string& value);
-    std::string path() const;
+    const std::string& path() const;
 
     // The start of the game: counts the play day, then (on a later frame, as the service answers) sets the
     // user properties and fetches the remote values. Once per process.
@@ -64,6 +64,7 @@ private:
     void Write(const std::string& line);
 
     Engine& engine;
+    const std::string filePath;
     bool begun = false, fetchDone = false;
     std::thread fetchThread;
 };
