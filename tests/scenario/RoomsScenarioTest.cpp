@@ -9,12 +9,15 @@
 
 #include "core/GameData.h"
 #include "core/GamePlay.h"
+#include "core/GameStatus.h"
+#include "core/SaveLoadSystem.h"
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/WorldText.h"
 #include "player/Player.h"
+#include "player/StateMachine.h"
 #include "rooms/BackwardDoor.h"
 #include "rooms/BookCase.h"
 #include "rooms/Door.h"
@@ -180,8 +183,9 @@ TEST_F(RoomsScenario, TrapDoorsTakeAPushIntoTheWallNotAWalkPast) {
             const float x = Local(room(id), trap->frontPos()).x;
             // Along the back of the floor, past the door: no fall into the cellar.
             StandIn(id, {x - 2, kDepths[2].y});
-            Hold(true, false, false, 1.6f);
-            EXPECT_GT(Local(room(id), player().position()).x, x + 0.5f) << where;
+            EXPECT_TRUE(HoldUntil(
+                true, false, false, [&] { return Local(room(id), player().position()).x > x + 1.2f; }, 3))
+                << where;
             EXPECT_FALSE(player().currentRoom->isTrapRoom()) << where << ": walked past into the trap room";
             EXPECT_FALSE(player().goingThroughDoor());
             for (const Depth& in : kDepths) {
@@ -304,9 +308,19 @@ TEST_F(FinalRoomScenario, WoodenFinalDoorOpensWithoutAKeyAndItsPlateSaysExit) {
     GameObject* key = gp().GetPickableItem(EPickable::Key);
     ASSERT_TRUE(hands::PickItem(player(), *key->GetComponent<PickableItem>()));
     game.Frames(30);
+    // At the door the use button does nothing with the key: the last door offers no prompt.
+    StandIn(r, {r.limitX(-4.5f).second - r.transform().position().x, -4.5f});
+    EXPECT_NE(player().currentFurniture.get(), &door);
+    game.KeyDown(SDL_SCANCODE_E);
+    game.Frames(2);
+    game.KeyUp(SDL_SCANCODE_E);
+    game.Frames(30);
+    EXPECT_EQ(hands::HeldKind(player()), EPickable::Key);
     StandIn(r, {Local(r, door.frontAnchor()).x - 2.5f, -4.5f});
-    EXPECT_TRUE(HoldUntil(true, false, false, [&] { return gp().endGameUI && gp().endGameUI->activeSelf(); }))
+    // Out through the door, the play ends: the player's machine stops and the run's save is gone.
+    EXPECT_TRUE(HoldUntil(true, false, false, [&] { return !player().stateMachine->currentState; }))
         << "the final door did not let the player out";
+    EXPECT_FALSE(SaveLoadSystem::Load<GameStatus>(*game, GamePlay::kStatusKey).record);
     EXPECT_FALSE(HintShows(door));
     EXPECT_EQ(hands::HeldKind(player()), EPickable::Key);
 }
