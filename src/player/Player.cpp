@@ -1,5 +1,6 @@
 #include "player/Player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/BackgroundMusic.h"
@@ -114,7 +115,11 @@ void Player::LimitPos() {
     const GameData& d = gp->gameData();
     Vector2 p = position();
     const float roomY = r->transform().position().y;
-    p.y = Mathf::Clamp(p.y, roomY + d.romRangeY.x, roomY + d.romRangeY.y);
+    // Furniture stands against the wall with its feet at 2.25 below the room's centre, in front of the
+    // floor's back edge; feet behind that line would draw the player behind the furniture.
+    constexpr float kWallFurnitureLine = -2.25f, kFeetMargin = 0.05f;
+    const float back = std::min(d.romRangeY.y, kWallFurnitureLine - kFeetMargin);
+    p.y = Mathf::Clamp(p.y, roomY + d.romRangeY.x, roomY + back);
     auto [lo, hi] = r->limitX(p.y);
     p.x = Mathf::Clamp(p.x, lo, hi);
     if (p != position()) transform().SetPosition({p.x, p.y, 0});
