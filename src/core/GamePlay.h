@@ -72,6 +72,8 @@ public:
     // Restores the saved run when there is one that fits the level data, else builds a new one.
     void Creation();
     void SaveStatus();
+    // The save on arriving in `room` (a door walk's end): any trap room, or a regular room past the first.
+    void SaveAtArrival(const Room& room);
     void DeleteStatus();
     void LetsGo();
     void Replay();
