@@ -328,6 +328,21 @@ void GamePlay::SaveAtArrival(const Room& room) {
     if (room.isTrapRoom() || room.roomId > 0) SaveStatus();
 }
 
+void GamePlay::SaveRunInProgress() {
+    // Before the first save point and after a death there is no run to continue. A door walk saves on
+    // arrival, and a knocked-down player must not escape the blow by quitting.
+    if (Player* p = player.get(); p && (p->pepsi || p->goingThroughDoor())) return;
+    if (SaveLoadSystem::HasKey(engine(), kStatusKey)) SaveStatus();
+}
+
+void GamePlay::OnApplicationPause(bool paused) {
+    if (paused) SaveRunInProgress();
+}
+
+void GamePlay::OnApplicationQuit() {
+    SaveRunInProgress();
+}
+
 void GamePlay::DeleteStatus() {
     SaveLoadSystem::Delete(engine(), kStatusKey);
 }
@@ -524,9 +539,8 @@ void GamePlay::CollectCoin(int amount) {
     if (Text* t = collectedCoinText.get()) t->SetText(std::to_string(gameStatus->coinCollected));
     if (GameManager* gm = GameManager::instance(engine()))
         if (gm->userData()) gm->userData()->AddCoin(amount, true);
-    // The wallet has just been written: the run must be too, or a continue would offer the taken coin
-    // again. Before the first save point (and after a death) there is no run to continue.
-    if (SaveLoadSystem::HasKey(engine(), kStatusKey)) SaveStatus();
+    // The wallet has just been written: the run must be too, or a continue would offer the taken coin again.
+    SaveRunInProgress();
     if (SoundManager* sm = SoundManager::instance(engine())) sm->PlaySfx(data.getCoin, 0, 0.8f);
 }
 
