@@ -91,9 +91,10 @@ TEST(SaveScenarioTest, TrapRoomVisitCoinAndHitSurviveAQuit) {
     const int coins = wallet.coin;
     const Vector3 at = piece->transform().position();
     ASSERT_TRUE(drive.WalkTo({at.x, at.y - 0.6f}, 0.3f));
-    if (drive.player().currentFurniture.get() != piece)
+    if (drive.player().currentFurniture.get() != piece) {
         ASSERT_TRUE(drive.HoldUntil(
             false, false, true, false, [&] { return drive.player().currentFurniture.get() == piece; }, 3));
+    }
     for (int i = 0; i < 4 && wallet.coin == coins; ++i) {
         drive.Press(SDL_SCANCODE_E);
         drive.Wait(0.6f);
