@@ -11,7 +11,7 @@ FirebaseManager* BridgeController::firebaseManager() const {
     return FirebaseManager::Of(engine());
 }
 
-void BridgeController::Awake() {
+void BridgeController::Start() {
     if (FirebaseManager* fb = firebaseManager()) fb->Begin();
 }
 

@@ -25,13 +25,14 @@ struct RoomEntry {
 
 class BridgeController : public Singleton<BridgeController> {
 public:
-    bool ignoreAds = false;  // level data: no mediated ad is ever requested, rewards are granted at once
+    // Level data: no ad is ever requested or shown (app-open ones neither); rewards are granted at once.
+    bool ignoreAds = false;
     Ref<PreInterUI> preInterUI;
     Ref<MAXManager> maxManager;
     Ref<GAManager> _GAManager;
     FirebaseManager* firebaseManager() const;
 
-    void Awake() override;
+    void Start() override;
 
     // `successCallback` runs exactly once afterwards: when the ad closes, when it fails to show, or at once
     // when none is shown.

@@ -54,8 +54,8 @@ void FirebaseManager::SetUserProperty(const std::string& name, const std::string
 void FirebaseManager::Begin() {
     if (begun) return;
     begun = true;
-    TimeManager::CheckRetention(engine);
-    // The local service is always there; it answers on the next frame, as a real one answers later.
+    // The play day was counted by the run's start in this same frame; the local service is always there and
+    // answers on the next frame, as a real one answers later.
     engine.tasks().Post([this] { OnDependencyChecked(DependencyStatus::Available); });
 }
 

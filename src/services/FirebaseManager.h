@@ -39,8 +39,8 @@ public:
     void SetUserProperty(const std::string& name, const std::string& value);
     const std::string& path() const;
 
-    // The start of the game: counts the play day, then (on a later frame, as the service answers) sets the
-    // user properties and fetches the remote values. Once per process.
+    // The start of the game (its first frame, once the play day is counted): on a later frame, as the
+    // service answers, sets the user properties and fetches the remote values. Once per process.
     void Begin();
     // Where the remote values are fetched from; empty means remote_config.json in the data folder.
     std::string remoteConfigPath;

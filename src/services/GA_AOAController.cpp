@@ -31,6 +31,8 @@ bool GA_AOAController::canShowAd() const {
 void GA_AOAController::Start() {
     engine().prefs().SetInt(kOpenedCountKey, openedTime() + 1);
     if (!canShowAd()) return;  // not in this process
+    // The developer's switch for a game without ads covers this one too.
+    if (BridgeController* b = BridgeController::instance(engine()); b && b->ignoreAds) return;
     loadAd();
     listening = true;
     StartSequence(tryShowAd(), "aoa-start");
