@@ -86,7 +86,10 @@ void Component::Revive() {
     if (destroyRequested || alive()) return;
     MarkAlive();
     // No callbacks: for the component nothing happened, it only left the frame lists for a moment.
-    if (live) owner->scene().Register(this);
+    if (live) {
+        owner->scene().Register(this);
+        Rejoin();
+    }
 }
 
 void Component::FinishDestroy() {

@@ -85,6 +85,9 @@ public:
     void DestroyNow(bool requested);
     // Its object was moved out of a parent being destroyed: it lives on, as it was.
     void Revive();
+    // After Revive: a component that belongs to an engine system (physics) and left it when it was taken
+    // for dead joins it again.
+    virtual void Rejoin() {}
     bool destroyRequested = false;
     // End of the frame in which Destroy was called: OnDisable if it was live, OnDestroy if it had woken.
     void FinishDestroy();

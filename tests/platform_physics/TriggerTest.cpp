@@ -198,6 +198,38 @@ TEST_F(TriggerTest, ThrowingCallbackIsLoggedAndTheOthersStillRun) {
     EXPECT_EQ(Count(lines, "door stay player"), 2);
 }
 
+// A room destroyed during a physics step, whose lamp area is carried out of it before the frame ends: the
+// area keeps working in its new place.
+class Carrier : public Component {
+public:
+    GameObject* room = nullptr;
+    GameObject* area = nullptr;
+    void FixedUpdate() override {
+        if (room) Destroy(room);
+        room = nullptr;
+    }
+    void Update() override {
+        if (area->parent()) area->transform().SetParent(nullptr);
+    }
+};
+
+TEST_F(TriggerTest, AreaCarriedOutOfARoomDestroyedInAStepStillTriggers) {
+    GameObject* room = engine->scene().CreateGameObject("room");
+    GameObject* area = Box("lamp area", {0, 4}, {2, 2}, "Trigger", true);
+    area->transform().SetParent(&room->transform());
+    area->AddComponent<TriggerLog>(lines);
+    auto* carrier = engine->scene().CreateGameObject("carrier")->AddComponent<Carrier>();
+    carrier->room = room;
+    carrier->area = area;
+    Steps(2);
+    EXPECT_EQ(area->parent(), nullptr);
+    EXPECT_EQ(engine->scene().roots().size(), 4u);  // door, player, carrier and the area; the room is gone
+    lines.clear();
+    Walk({0, 4});
+    EXPECT_EQ(Count(lines, "lamp area enter player"), 1);
+    EXPECT_EQ(Count(lines, "player enter lamp area"), 1);
+}
+
 // Which layers touch comes from the collision matrix: a trigger of one layer and a body of another.
 struct TouchCase {
     const char* area;
