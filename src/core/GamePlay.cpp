@@ -36,7 +36,16 @@ void Show(const Ref<GameObject>& o, bool show) {
 }  // namespace
 
 void GamePlay::Awake() {
-    data.engine = &engine();
+    defaults.engine = &engine();
+}
+
+const GameData& GamePlay::gameData() const {
+    const GameData* installed = FindGameData(engine());
+    return installed ? *installed : defaults;
+}
+
+void GamePlay::SetGameData(const GameData& d) {
+    InstallGameData(engine(), d);
 }
 
 void GamePlay::Start() {
@@ -260,6 +269,8 @@ void GamePlay::spawnHome() {
 }
 
 void GamePlay::LetsGo() {
+    // The home screen's tune gives way to the run's own music.
+    if (SoundManager* sm = SoundManager::instance(engine())) sm->StopBGMusics();
     auto ps = gameStatus->playerStatus;
     if (ps) {
         // In a trap room the run's current room is the one whose trap door leads there.
@@ -509,7 +520,7 @@ void GamePlay::CollectCoin(int amount) {
     if (Text* t = collectedCoinText.get()) t->SetText(std::to_string(gameStatus->coinCollected));
     if (GameManager* gm = GameManager::instance(engine()))
         if (gm->userData()) gm->userData()->AddCoin(amount, true);
-    if (SoundManager* sm = SoundManager::instance(engine())) sm->PlaySfx(data.getCoin, 0, 0.8f);
+    if (SoundManager* sm = SoundManager::instance(engine())) sm->PlaySfx(gameData().getCoin, 0, 0.8f);
 }
 
 void GamePlay::OpenCollectCoinUI() {
