@@ -202,6 +202,11 @@ void SoundManager::StopBGMusics() {
 }
 
 Task SoundManager::fadeOutBGMusics() {
+    co_await fadeOutBgSource();
+    bgSource.reset();
+}
+
+Task SoundManager::fadeOutBgSource() {
     while (bgSource && bgSource->volume() > 0) {
         bgSource->SetVolume(Mathf::MoveTowards(bgSource->volume(), 0, time().deltaTime()));
         co_await NextFrame{};
@@ -210,7 +215,6 @@ Task SoundManager::fadeOutBGMusics() {
         bgSource->Stop();
         bgSource->SetLoop(false);
     }
-    bgSource.reset();
 }
 
 AudioClipPtr SoundManager::PickBgClip() {
@@ -222,14 +226,7 @@ Task SoundManager::playBGMusics() {
         bgSource = GetAudioSource();
         bgSource->SetVolume(0);
     } else if (bgSource->isPlaying()) {
-        while (bgSource && bgSource->volume() > 0) {
-            bgSource->SetVolume(Mathf::MoveTowards(bgSource->volume(), 0, time().deltaTime()));
-            co_await NextFrame{};
-        }
-        if (bgSource) {
-            bgSource->Stop();
-            bgSource->SetLoop(false);
-        }
+        co_await fadeOutBgSource();
     }
     bgSource = GetAudioSource();
     AudioClipPtr clip = PickBgClip();

@@ -82,6 +82,8 @@ private:
     bool Setting(const char* key) const;
     void Store(const char* key, bool value);
     AudioClipPtr PickBgClip();
+    // Fades the loop's source to silence at 1 unit per second, then stops it.
+    Task fadeOutBgSource();
 };
 
 }  // namespace sh
