@@ -20,8 +20,8 @@
 #include "rooms/Room.h"
 #include "rooms/Table.h"
 #include "rooms/TrapDoor.h"
+#include "scenario/KeyDriver.h"
 #include "support/GameHarness.h"
-#include "support/PlayerDriver.h"
 #include "ui/PlayText.h"
 
 namespace sh::test {
@@ -32,7 +32,7 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     GameHarness game(2);
     ASSERT_EQ(game.startError(), "");
     game.Frames(2);
-    Driver drive{game};
+    KeyDriver drive{game};
     GamePlay& gp = drive.gp();
     Player& player = drive.player();
     EXPECT_EQ(gp.playButtonText, "play");

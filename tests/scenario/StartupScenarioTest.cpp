@@ -10,8 +10,8 @@
 #include "rooms/Door.h"
 #include "rooms/Room.h"
 #include "rooms/Table.h"
+#include "scenario/KeyDriver.h"
 #include "support/GameHarness.h"
-#include "support/PlayerDriver.h"
 
 namespace sh {
 namespace {
@@ -32,7 +32,7 @@ Opening PlayOpening(std::uint64_t seed) {
     game.afterFrame = [&] {
         if (++frame % 10 == 0) out.digests.push_back(game->StateHash());
     };
-    test::Driver drive{game};
+    test::KeyDriver drive{game};
     game.Frames(2);
     game.Tap({480, 370});  // the play button
     game.Frames(2);

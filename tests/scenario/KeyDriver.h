@@ -1,6 +1,6 @@
 #pragma once
-// Drives the player of a running game by keys only, looking at the scene to know where things are: walk to a
-// point, hold keys until something happens, press a key, wait.
+// Drives the player of a GameHarness game by keys only, as a player at a keyboard does; looks at the scene
+// only to know where things are.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,8 +15,7 @@
 
 namespace sh::test {
 
-// Drives the player by keys only; looks at the scene to know where things are.
-struct Driver {
+struct KeyDriver {
     GameHarness& game;
     bool right = false, left = false, up = false, down = false;
 
