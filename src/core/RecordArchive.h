@@ -1,0 +1,85 @@
+#pragma once
+// The archive saved records are read with: cereal's binary format, but it refuses what a damaged or crafted
+// file could use to hurt the game instead of trusting it. A list or text length larger than the bytes left
+// in the body is refused before anything is allocated (each element takes at least one byte), a truth value
+// other than 0 or 1 is refused, and so is a number that is not finite or beyond kMaxMagnitude: such a value
+// would reach physics, transforms or timers.
+#include <cereal/archives/binary.hpp>
+#include <cereal/cereal.hpp>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+namespace sh {
+
+class RecordInputArchive : public cereal::InputArchive<RecordInputArchive, cereal::AllowEmptyClassElision> {
+public:
+    // Positions, times and health in a saved run are far below this.
+    static constexpr double kMaxMagnitude = 1e6;
+
+    RecordInputArchive(const char* data, std::size_t size)
+        : cereal::InputArchive<RecordInputArchive, cereal::AllowEmptyClassElision>(this),
+          at(data),
+          end(data + size) {}
+
+    void loadBinary(void* data, std::size_t size) {
+        if (size > Left())
+            throw cereal::Exception("the record ends early: " + std::to_string(size) + " bytes wanted, " +
+                                    std::to_string(Left()) + " left");
+        std::memcpy(data, at, size);
+        at += size;
+    }
+    std::size_t Left() const { return static_cast<std::size_t>(end - at); }
+
+private:
+    const char* at;
+    const char* end;
+};
+
+template <class T>
+inline std::enable_if_t<std::is_arithmetic_v<T>> CEREAL_LOAD_FUNCTION_NAME(RecordInputArchive& ar, T& t) {
+    if constexpr (std::is_same_v<T, bool>) {
+        unsigned char byte = 0;
+        ar.loadBinary(&byte, 1);
+        if (byte > 1) throw cereal::Exception("a truth value of " + std::to_string(byte) + ", not 0 or 1");
+        t = byte != 0;
+    } else {
+        ar.loadBinary(&t, sizeof t);
+        if constexpr (std::is_floating_point_v<T>) {
+            if (!std::isfinite(t)) throw cereal::Exception("a number that is not finite");
+            if (std::fabs(t) > RecordInputArchive::kMaxMagnitude)
+                throw cereal::Exception("a number out of range: " + std::to_string(t));
+        }
+    }
+}
+
+template <class T>
+inline void CEREAL_SERIALIZE_FUNCTION_NAME(RecordInputArchive& ar, cereal::NameValuePair<T>& t) {
+    ar(t.value);
+}
+
+template <class T>
+inline void CEREAL_SERIALIZE_FUNCTION_NAME(RecordInputArchive& ar, cereal::SizeTag<T>& t) {
+    ar(t.size);
+    if (static_cast<std::size_t>(t.size) > ar.Left())
+        throw cereal::Exception("a length of " + std::to_string(t.size) + " with only " +
+                                std::to_string(ar.Left()) + " bytes left");
+}
+
+template <class T>
+inline void CEREAL_LOAD_FUNCTION_NAME(RecordInputArchive& ar, cereal::BinaryData<T>& bd) {
+    ar.loadBinary(bd.data, static_cast<std::size_t>(bd.size));
+}
+
+}  // namespace sh
+
+CEREAL_REGISTER_ARCHIVE(sh::RecordInputArchive)
+
+namespace cereal::traits::detail {
+template <>
+struct get_output_from_input<sh::RecordInputArchive> {
+    using type = cereal::BinaryOutputArchive;
+};
+}  // namespace cereal::traits::detail
