@@ -2,8 +2,8 @@
 // The archive saved records are read with: cereal's binary format, but it refuses what a damaged or crafted
 // file could use to hurt the game instead of trusting it. A list or text length larger than the bytes left
 // in the body is refused before anything is allocated (each element takes at least one byte), a truth value
-// other than 0 or 1 is refused, and so is a number that is not finite or beyond kMaxMagnitude: such a value
-// would reach physics, transforms or timers.
+// other than 0 or 1 is refused, and so is a number that is not finite or beyond kMaxDataMagnitude: such a
+// value would reach physics, transforms or timers.
 #include <cereal/archives/binary.hpp>
 #include <cereal/cereal.hpp>
 #include <cmath>
@@ -12,13 +12,12 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/Math.h"
+
 namespace sh {
 
 class RecordInputArchive : public cereal::InputArchive<RecordInputArchive, cereal::AllowEmptyClassElision> {
 public:
-    // Positions, times and health in a saved run are far below this.
-    static constexpr double kMaxMagnitude = 1e6;
-
     RecordInputArchive(const char* data, std::size_t size)
         : cereal::InputArchive<RecordInputArchive, cereal::AllowEmptyClassElision>(this),
           at(data),
@@ -49,8 +48,7 @@ inline std::enable_if_t<std::is_arithmetic_v<T>> CEREAL_LOAD_FUNCTION_NAME(Recor
         ar.loadBinary(&t, sizeof t);
         if constexpr (std::is_floating_point_v<T>) {
             if (!std::isfinite(t)) throw cereal::Exception("a number that is not finite");
-            if (std::fabs(t) > RecordInputArchive::kMaxMagnitude)
-                throw cereal::Exception("a number out of range: " + std::to_string(t));
+            if (!InDataRange(t)) throw cereal::Exception("a number out of range: " + std::to_string(t));
         }
     }
 }
