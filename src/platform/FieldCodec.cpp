@@ -55,8 +55,7 @@ std::string CheckInt(const nlohmann::json& j) {
 std::string CheckFloat(const nlohmann::json& j) {
     if (!j.is_number()) return "expected a number";
     if (!InDataRange(j.get<double>()))
-        return "number out of range: " + j.dump() + " (the limit is " + std::to_string(kMaxDataMagnitude) +
-               ")";
+        return "number out of range: " + j.dump() + " (numbers go " + kDataRangeText + ")";
     return {};
 }
 std::string CheckString(const nlohmann::json& j) {

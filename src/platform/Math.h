@@ -9,6 +9,7 @@ namespace sh {
 // any level, and small enough that physics and transforms stay exact. Anything larger, or not finite, is
 // refused where it is read.
 inline constexpr double kMaxDataMagnitude = 1e6;
+inline constexpr const char* kDataRangeText = "from -1000000 to 1000000";
 inline bool InDataRange(double v) {
     return std::isfinite(v) && std::fabs(v) <= kMaxDataMagnitude;
 }

@@ -163,8 +163,7 @@ public:
             return fallback;
         }
         if (!InDataRange(it->get<double>())) {
-            Error(Join(path, key), "must be a finite number from -" + std::to_string(kMaxDataMagnitude) +
-                                       " to " + std::to_string(kMaxDataMagnitude));
+            Error(Join(path, key), std::string("must be a finite number ") + kDataRangeText);
             return fallback;
         }
         return it->get<float>();
