@@ -95,6 +95,17 @@ private:
     std::string& out;
 };
 
+// Fills in the header in front of the body that follows it in `file`.
+void WriteHeader(std::string& file, std::string_view recordName) {
+    std::string_view body(file.data() + SaveLoadSystem::kHeaderSize,
+                          file.size() - SaveLoadSystem::kHeaderSize);
+    std::memcpy(file.data(), kMagic, sizeof kMagic);
+    PutLE(file.data() + kVersionAt, SaveLoadSystem::kFormatVersion, 4);
+    PutLE(file.data() + kTagAt, RecordTag(recordName), 4);
+    PutLE(file.data() + kLengthAt, body.size(), 8);
+    PutLE(file.data() + kChecksumAt, Checksum(body), 8);
+}
+
 std::string MainPath(const RecordStore& store, const std::string& key, const std::string& folder) {
     return SaveLoadSystem::PathOf(store.root, key, folder);
 }
@@ -136,12 +147,15 @@ std::string SaveLoadSystem::Encode(const T& data) {
         cereal::BinaryOutputArchive archive(stream);
         archive(data);
     }
-    std::string_view body(out.data() + kHeaderSize, out.size() - kHeaderSize);
-    std::memcpy(out.data(), kMagic, sizeof kMagic);
-    PutLE(out.data() + kVersionAt, kFormatVersion, 4);
-    PutLE(out.data() + kTagAt, RecordTag(T::kRecordName), 4);
-    PutLE(out.data() + kLengthAt, body.size(), 8);
-    PutLE(out.data() + kChecksumAt, Checksum(body), 8);
+    WriteHeader(out, T::kRecordName);
+    return out;
+}
+
+template <class T>
+std::string SaveLoadSystem::Frame(std::string_view body) {
+    std::string out(kHeaderSize, '\0');
+    out.append(body);
+    WriteHeader(out, T::kRecordName);
     return out;
 }
 
@@ -321,6 +335,7 @@ void SaveLoadSystem::SetAside(const RecordStore& store, const std::string& key, 
 #define SH_RECORD_TYPE(T)                                                                                 \
     template std::string SaveLoadSystem::Encode<T>(const T&);                                             \
     template LoadResult<T> SaveLoadSystem::Decode<T>(std::string_view, const std::string&);               \
+    template std::string SaveLoadSystem::Frame<T>(std::string_view);                                      \
     template bool SaveLoadSystem::Save<T>(const RecordStore&, const T&, const std::string&,               \
                                           const std::string&);                                            \
     template LoadResult<T> SaveLoadSystem::Load<T>(const RecordStore&, const std::string&,                \

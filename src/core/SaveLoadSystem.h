@@ -108,6 +108,9 @@ public:
     static std::string Encode(const T& data);
     template <class T>
     static LoadResult<T> Decode(std::string_view bytes, const std::string& path);
+    // A file of `body` with the header a T record gets (for tools and tests that craft bodies).
+    template <class T>
+    static std::string Frame(std::string_view body);
 };
 
 }  // namespace sh
