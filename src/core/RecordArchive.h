@@ -6,6 +6,7 @@
 // value would reach physics, transforms or timers.
 #include <cereal/archives/binary.hpp>
 #include <cereal/cereal.hpp>
+#include <cereal/types/memory.hpp>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -64,6 +65,25 @@ inline void CEREAL_SERIALIZE_FUNCTION_NAME(RecordInputArchive& ar, cereal::SizeT
     if (static_cast<std::size_t>(t.size) > ar.Left())
         throw cereal::Exception("a length of " + std::to_string(t.size) + " with only " +
                                 std::to_string(ar.Left()) + " bytes left");
+}
+
+// As cereal's own shared_ptr load, except that a record is only shared once it is complete: a crafted file
+// cannot make a record hold itself (a cycle the shared pointers would never free).
+template <class T>
+inline void CEREAL_LOAD_FUNCTION_NAME(RecordInputArchive& ar,
+                                      cereal::memory_detail::PtrWrapper<std::shared_ptr<T>&>& wrapper) {
+    std::uint32_t id = 0;
+    ar(id);
+    using Plain = std::remove_const_t<T>;
+    if (id & cereal::detail::msb_32bit) {
+        std::shared_ptr<Plain> ptr(
+            cereal::detail::Construct<Plain, RecordInputArchive>::load_andor_construct());
+        ar(*ptr);
+        ar.registerSharedPointer(id, ptr);
+        wrapper.ptr = std::move(ptr);
+    } else {
+        wrapper.ptr = std::static_pointer_cast<T>(ar.getSharedPointer(id));
+    }
 }
 
 template <class T>

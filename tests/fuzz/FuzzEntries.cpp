@@ -37,17 +37,19 @@ std::string_view Bytes(const std::uint8_t* data, std::size_t size) {
 
 // A private folder for the files a target writes, removed at exit.
 const std::string& ScratchFolder() {
-    static const std::string folder = [] {
+    struct Scratch {
+        std::string path;
+        ~Scratch() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Scratch folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "stillhouse-fuzz-XXXXXX").string();
         char* made = ::mkdtemp(pattern.data());
-        std::string path = made ? made : "/tmp";
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(ScratchFolder(), ec);
-        });
-        return path;
+        return Scratch{made ? made : ""};
     }();
-    return folder;
+    return folder.path;
 }
 
 // One quiet headless engine for the targets that need types, a scene and a log.
