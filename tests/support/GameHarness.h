@@ -4,6 +4,7 @@
 // so a test can quit and start the game again on the same saves.
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,8 +38,13 @@ public:
     const std::string& dataFolder() const { return dir.path; }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
+        for (int i = 0; i < n; ++i) {
+            engine->Frame(1.f / 60.f);
+            if (afterFrame) afterFrame();
+        }
     }
+    // Called after every frame the harness runs (a test's probe of the state).
+    std::function<void()> afterFrame;
     void KeyDown(SDL_Scancode key) { Key(SDL_KEYDOWN, key); }
     void KeyUp(SDL_Scancode key) { Key(SDL_KEYUP, key); }
     // Holds a key for `frames` frames, then lets go.
