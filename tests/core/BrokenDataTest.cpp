@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "core/DataCheck.h"
 #include "core/GameStartup.h"
@@ -41,10 +42,12 @@ std::string Repeat(const std::string& s, int n) {
 }
 
 const std::string kTune = "\"A4:1 E5:1 A5:2\"";
-const std::string kClicks =
-    "\"duration\": 0.34,\n      \"normalize\": 0.6,\n      \"layers\": [\n        {\"osc\": \"white\", "
-    "\"length\": "
-    "0.006, \"env\": {\"attack\": 0.001, \"release\": 0.02}, \"repeat\": {\"count\": 4";
+// Puts `recipe` in place of the sound `name` of a recipe file, whatever the shipped recipe looks like.
+void SetRecipe(const std::string& file, const std::string& name, const std::string& recipe) {
+    auto doc = nlohmann::json::parse(*Files::ReadAll(file));
+    doc["sounds"][name] = nlohmann::json::parse(recipe);
+    std::ofstream(file, std::ios::trunc) << doc.dump(2);
+}
 
 struct Breakage {
     const char* name;
@@ -132,18 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "notes: more than 4096 notes"},
         Breakage{"RecipeLongLayerRepeatedTenThousandTimes",
                  [](const std::string& d) {
-                     std::string clicks = kClicks;
-                     clicks.replace(clicks.find("0.34"), 4, "300");
-                     clicks.replace(clicks.find("0.006"), 5, "300");
-                     clicks.replace(clicks.find("\"count\": 4"), 10, "\"count\": 10000");
-                     Replace(d + "/sounds/ui.json", kClicks, clicks);
+                     SetRecipe(d + "/sounds/ui.json", "textTyping",
+                               R"({"duration": 300, "layers": [{"osc": "white", "length": 300,
+                                   "env": {"attack": 0.001, "release": 0.02},
+                                   "repeat": {"count": 10000, "interval": 0.075}}]})");
                  },
                  "ui.json: sounds.textTyping: too costly to render"},
         Breakage{"RecipeTooLong",
                  [](const std::string& d) {
-                     std::string clicks = kClicks;
-                     clicks.replace(clicks.find("0.34"), 4, "599");
-                     Replace(d + "/sounds/ui.json", kClicks, clicks);
+                     SetRecipe(d + "/sounds/ui.json", "textTyping",
+                               R"({"duration": 599, "layers": [{"osc": "white", "length": 0.006,
+                                   "env": {"attack": 0.001, "release": 0.02}}]})");
                  },
                  "ui.json: sounds.textTyping: too long to render"}),
     [](const ::testing::TestParamInfo<Breakage>& p) { return std::string(p.param.name); });

@@ -35,21 +35,20 @@ std::string_view Bytes(const std::uint8_t* data, std::size_t size) {
     std::abort();
 }
 
-// A private folder for the files a target writes, removed at exit.
+// A private folder for the files a target writes, removed at exit. The path is never freed: a static
+// string holding it was already freed when its own exit cleanup ran in the fuzzer build.
 const std::string& ScratchFolder() {
-    struct Scratch {
-        std::string path;
-        ~Scratch() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static const Scratch folder = [] {
+    static const std::string* const folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "stillhouse-fuzz-XXXXXX").string();
         char* made = ::mkdtemp(pattern.data());
-        return Scratch{made ? made : ""};
+        auto* path = new std::string(made ? made : "");
+        std::atexit([] {
+            std::error_code ec;
+            if (!ScratchFolder().empty()) std::filesystem::remove_all(ScratchFolder(), ec);
+        });
+        return path;
     }();
-    return folder.path;
+    return *folder;
 }
 
 // One quiet headless engine for the targets that need types, a scene and a log.
