@@ -10,8 +10,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/Math.h"
 
@@ -33,9 +37,26 @@ public:
     }
     std::size_t Left() const { return static_cast<std::size_t>(end - at); }
 
+    // A shared record is kept with its kind, so that a later reference to it as another kind (a door read
+    // where an item belongs) is refused rather than used as the wrong type.
+    template <class Plain>
+    void ShareRecord(std::uint32_t id, const std::shared_ptr<Plain>& ptr) {
+        registerSharedPointer(id, ptr);
+        sharedKinds.insert_or_assign(id & ~cereal::detail::msb_32bit, std::type_index(typeid(Plain)));
+    }
+    template <class Plain>
+    std::shared_ptr<Plain> SharedRecord(std::uint32_t id) {
+        if (id == 0) return nullptr;
+        auto kind = sharedKinds.find(id);
+        if (kind != sharedKinds.end() && kind->second != std::type_index(typeid(Plain)))
+            throw cereal::Exception("a shared record of another kind (" + std::to_string(id) + ")");
+        return std::static_pointer_cast<Plain>(getSharedPointer(id));
+    }
+
 private:
     const char* at;
     const char* end;
+    std::unordered_map<std::uint32_t, std::type_index> sharedKinds;
 };
 
 template <class T>
@@ -68,7 +89,8 @@ inline void CEREAL_SERIALIZE_FUNCTION_NAME(RecordInputArchive& ar, cereal::SizeT
 }
 
 // As cereal's own shared_ptr load, except that a record is only shared once it is complete: a crafted file
-// cannot make a record hold itself (a cycle the shared pointers would never free).
+// cannot make a record hold itself (a cycle the shared pointers would never free), nor refer to one as
+// another kind.
 template <class T>
 inline void CEREAL_LOAD_FUNCTION_NAME(RecordInputArchive& ar,
                                       cereal::memory_detail::PtrWrapper<std::shared_ptr<T>&>& wrapper) {
@@ -79,10 +101,10 @@ inline void CEREAL_LOAD_FUNCTION_NAME(RecordInputArchive& ar,
         std::shared_ptr<Plain> ptr(
             cereal::detail::Construct<Plain, RecordInputArchive>::load_andor_construct());
         ar(*ptr);
-        ar.registerSharedPointer(id, ptr);
+        ar.ShareRecord(id, ptr);
         wrapper.ptr = std::move(ptr);
     } else {
-        wrapper.ptr = std::static_pointer_cast<T>(ar.getSharedPointer(id));
+        wrapper.ptr = ar.SharedRecord<Plain>(id);
     }
 }
 
