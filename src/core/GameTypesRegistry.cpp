@@ -8,6 +8,7 @@
 #include "core/RoomGroup.h"
 #include "monsters/Monster.h"
 #include "platform/Collider2D.h"
+#include "platform/Image.h"
 #include "platform/Light2D.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/SpriteRenderer.h"
@@ -21,6 +22,8 @@
 #include "rooms/Door.h"
 #include "rooms/ElevatorControlPanel.h"
 #include "rooms/Furniture.h"
+#include "rooms/HideCabinet.h"
+#include "rooms/HideView.h"
 #include "rooms/LightBulb.h"
 #include "rooms/LockPart.h"
 #include "rooms/NotifiItemManager.h"
@@ -111,6 +114,17 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("outsideSR", &Windows::outsideSR)
         .Field("windowsLight", &Windows::windowsLight)
         .Field("floorLights", &Windows::floorLights);
+    types.Register<HideCabinet>("HideCabinet", "Furniture")
+        .Field("hasJackInside", &HideCabinet::hasJackInside)
+        .Field("maxHideDuration", &HideCabinet::maxHideDuration)
+        .Field("dongObj", &HideCabinet::dongObj)
+        .Field("moObj", &HideCabinet::moObj)
+        .Field("moToangObj", &HideCabinet::moToangObj)
+        .Field("skeleton", &HideCabinet::skeleton)
+        .Field("notifiAnchor", &HideCabinet::notifiAnchor)
+        .Field("jackObj", &HideCabinet::jackObj)
+        .Field("onInteractEvt", &HideCabinet::onInteractEvt);
+    types.Register<HideView>("HideView").Field("view", &HideView::view).Field("airBar", &HideView::airBar);
     types.Register<VisibleItem>("VisibleItem", "Furniture")
         .Field("avatar", &VisibleItem::avatar)
         .Field("col", &VisibleItem::col)

@@ -392,6 +392,7 @@ bool Player::GetHit(float damage, float /*fromDirX*/, EMonster monster) {
     if (StateMachine* sm = stateMachine.get(); sm && sm->getHitState) sm->ChangeState(*sm->getHitState);
     currentHealth -= damage;
     onHealthChanged.Invoke(-damage, currentHealth);
+    onHurt.Invoke(damage / 100.f);
     Vibrate(engine(), 30);
     if (currentHealth <= 0) {
         currentHealth = 0;
@@ -442,6 +443,7 @@ Task Player::dedLog(std::string roomName, std::string monsterName) {
 void Player::Fall2Pepsi(float faceX) {
     if (GamePlay* gp = GamePlay::instance(engine()))
         if (GameObject* hs = gp->hitScreen.get()) hs->SetActive(true);
+    onHurt.Invoke(1.f);
     if (StateMachine* sm = stateMachine.get(); sm && sm->fall2PepsiState) {
         sm->fall2PepsiState->SetData(faceX);
         sm->ChangeState(*sm->fall2PepsiState);

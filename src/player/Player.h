@@ -86,6 +86,8 @@ public:
     float offset = 0, volume = 0;  // heartbeat gap (s) and loudness; offset 0 = no beat running
     // (amount, current health); amount is negative for damage and 0 for death and a new life.
     Event<float, float> onHealthChanged;
+    // A hit's screen flash strength: damage / 100, or 1 when knocked down.
+    Event<float> onHurt;
     float currentHealth = 100;
     // The body's box at the current depth (the collider's size), world units.
     Vector2 boxSize{0.8f, 0.5f};
