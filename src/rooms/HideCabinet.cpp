@@ -58,6 +58,8 @@ float HideCabinet::HalfHideTime() const {
 
 void HideCabinet::Notifi(bool value) {
     Player* p = player();
+    // Out of breath there is no prompt; the player standing here gets it once the lungs are full.
+    promptPending = value && p && !p->LungHealthy();
     if (p && !p->LungHealthy()) return;
     GamePlay* gp = GamePlay::instance(engine());
     NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
@@ -119,6 +121,13 @@ Task HideCabinet::interact() {
 }
 
 void HideCabinet::Update() {
+    if (promptPending) {
+        Player* p = player();
+        if (!p || p->currentFurniture.get() != this)
+            promptPending = false;
+        else if (p->LungHealthy() && CanInteract())
+            Notifi(true);
+    }
     if (hideTimeRemain <= 0) return;
     hideTimeRemain -= time().deltaTime();
     if (hideTimeRemain > 0) return;

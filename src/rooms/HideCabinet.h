@@ -52,6 +52,7 @@ private:
     float HalfHideTime() const;
     int _openStatus = -1;
     bool leaving = false;
+    bool promptPending = false;
 };
 
 }  // namespace sh
