@@ -21,10 +21,12 @@
 #include "rooms/BookCase.h"
 #include "rooms/Door.h"
 #include "rooms/ElevatorControlPanel.h"
+#include "rooms/EventTrigger.h"
 #include "rooms/Furniture.h"
 #include "rooms/HideCabinet.h"
 #include "rooms/HideView.h"
 #include "rooms/LightBulb.h"
+#include "rooms/LightTrigger.h"
 #include "rooms/LockPart.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/PickableItem.h"
@@ -35,6 +37,7 @@
 #include "rooms/Table.h"
 #include "rooms/TrapDoor.h"
 #include "rooms/VisibleItem.h"
+#include "rooms/Weather.h"
 #include "rooms/Windows.h"
 #include "ui/PlayText.h"
 
@@ -155,7 +158,11 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("lightBulbSR", &LightBulb::lightBulbSR)
         .Field("dust", &LightBulb::dust)
         .Field("lightSource", &LightBulb::lightSource)
-        .Field("fadeSpeed", &LightBulb::fadeSpeed);
+        .Field("fadeSpeed", &LightBulb::fadeSpeed)
+        .Field("glow", &LightBulb::glow);
+    types.Register<LightTrigger>("LightTrigger").Field("flashCount", &LightTrigger::flashCount);
+    types.Register<EventTrigger>("EventTrigger").Field("evt", &EventTrigger::evt);
+    types.Register<Weather>("Weather").Action("Restart", &Weather::Restart);
     types.Register<Switcher_Light>("Switcher_Light")
         .Field("connectedLightBulb", &Switcher_Light::connectedLightBulb)
         .Field("lightOnTrigger", &Switcher_Light::lightOnTrigger)
