@@ -65,13 +65,20 @@ public:
     // A saved run that could not be used was set aside at the last creation.
     bool lastLoadFailed = false;
 
-    const GameData& gameData() const { return data; }
-    // Replaces the data asset (start-up hands over the one it loaded).
-    void SetGameData(const GameData& d) { data = d; }
+    // The engine's game data (installed by start-up before the game root is built, so it can be read from
+    // any Awake on); the documented defaults in a world that installed none.
+    const GameData& gameData() const;
+    // Replaces the engine's game data.
+    void SetGameData(const GameData& d);
 
     // Restores the saved run when there is one that fits the level data, else builds a new one.
     void Creation();
     void SaveStatus();
+    // The save on arriving in `room` (a door walk's end): any trap room, or a regular room past the first.
+    void SaveAtArrival(const Room& room);
+    // Rewrites the saved run with what happened since its last save point (coins taken, hits, the
+    // flashlight), when there is a run to continue. Also done when the app is paused or closed.
+    void SaveRunInProgress();
     void DeleteStatus();
     void LetsGo();
     void Replay();
@@ -108,6 +115,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     void CreateRooms();
@@ -129,7 +138,7 @@ private:
     void IndexItemTemplates();
     GameObject* CloneItem(const std::vector<ItemTemplate>& index, EPickable kind);
 
-    GameData data;
+    GameData defaults;
     std::vector<ItemTemplate> pickableIndex, visibleIndex;
     bool itemsIndexed = false;
 };

@@ -60,6 +60,7 @@ void Player::Awake() {
     boxSize = originColSize;
     if (!flashLight) flashLight = gameObject().GetComponentInChildren<FlashLight>(true);
     if (!stateMachine) stateMachine = gameObject().GetComponent<StateMachine>();
+    // The level data may name its own mask; else the game data's obstacles (installed before any Awake).
     if (obstacleLM.empty())
         if (PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>())
             if (GamePlay* gp = GamePlay::instance(engine()))
@@ -360,6 +361,8 @@ void Player::Update() {
 }
 
 void Player::HeartBeating(float value) {
+    // A beat cut short (the player object was switched off, as a revive does) left its gap behind.
+    if (offset != 0 && !IsSequenceRunning(heartBeatSeq)) offset = 0;
     if (offset == 0) {
         offset = value;
         heartBeatSeq = StartSequence(heartBeat(), "heartbeat");
@@ -390,9 +393,11 @@ bool Player::GetHit(float damage, float /*fromDirX*/, EMonster monster) {
     GamePlay* gp = GamePlay::instance(engine());
     if (SoundManager* s = Sound(engine()); s && gp) s->PlayRndSfx(0, 0.4f, gp->gameData().playerGetHits);
     if (StateMachine* sm = stateMachine.get(); sm && sm->getHitState) sm->ChangeState(*sm->getHitState);
+    FlashHitScreen(damage / 100);
     currentHealth -= damage;
+    // Kept in the record, so that a continue does not undo the hit.
+    if (thisStatus) thisStatus->health = std::max(0.f, currentHealth);
     onHealthChanged.Invoke(-damage, currentHealth);
-    onHurt.Invoke(damage / 100.f);
     Vibrate(engine(), 30);
     if (currentHealth <= 0) {
         currentHealth = 0;
@@ -440,10 +445,14 @@ Task Player::dedLog(std::string roomName, std::string monsterName) {
     if (FirebaseManager* fb = FirebaseManager::Of(engine())) fb->LogEvent("killedby_" + monsterName);
 }
 
-void Player::Fall2Pepsi(float faceX) {
+void Player::FlashHitScreen(float strength) {
+    onHitScreen.Invoke(strength);
     if (GamePlay* gp = GamePlay::instance(engine()))
         if (GameObject* hs = gp->hitScreen.get()) hs->SetActive(true);
-    onHurt.Invoke(1.f);
+}
+
+void Player::Fall2Pepsi(float faceX) {
+    FlashHitScreen(1);
     if (StateMachine* sm = stateMachine.get(); sm && sm->fall2PepsiState) {
         sm->fall2PepsiState->SetData(faceX);
         sm->ChangeState(*sm->fall2PepsiState);
@@ -475,8 +484,8 @@ bool Player::CanAttackBy(const Monster& monster) const {
 bool Player::CheckAvailableSpaceBehind(float distance) {
     PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
     if (!pw) return true;
-    hit = pw->BoxCast(rootPos, hitBox, 0, {-static_cast<float>(axisDir.x), 0}, skinWidth + distance,
-                      obstacleLM);
+    hit = pw->BoxCast(position() + rootPos, hitBox, 0, {-static_cast<float>(axisDir.x), 0},
+                      skinWidth + distance, obstacleLM);
     return hit.collider == nullptr;
 }
 
@@ -548,7 +557,7 @@ void Player::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAp
         thisStatus->posX = appearPos.x;
         thisStatus->posY = appearPos.y;
     }
-    if (gp && toRoom.roomId > 0) gp->SaveStatus();
+    if (gp) gp->SaveAtArrival(toRoom);
     if (finished) finished();
 }
 
@@ -564,6 +573,7 @@ void Player::Exit100Doors(Vector2 disappearPos) {
 
 void Player::newLife() {
     currentHealth = maxHealth;
+    if (thisStatus) thisStatus->health = currentHealth;
     onHealthChanged.Invoke(0, maxHealth);
     if (GameObject* b = bloodPuddle.get()) b->SetActive(false);
     throughDoor = false;

@@ -11,7 +11,7 @@ namespace sh {
 void HitScreen::Start() {
     GamePlay* gp = GamePlay::instance(engine());
     if (Player* p = gp ? gp->player.get() : nullptr) {
-        hurtListener = p->onHurt.Add([this](float value) { Hit(value); });
+        hurtListener = p->onHitScreen.Add([this](float value) { Hit(value); });
         subscribed = true;
     }
     Apply();
@@ -19,7 +19,7 @@ void HitScreen::Start() {
 
 void HitScreen::OnDestroy() {
     GamePlay* gp = GamePlay::instance(engine());
-    if (Player* p = gp ? gp->player.get() : nullptr; p && subscribed) p->onHurt.Remove(hurtListener);
+    if (Player* p = gp ? gp->player.get() : nullptr; p && subscribed) p->onHitScreen.Remove(hurtListener);
     subscribed = false;
 }
 
