@@ -15,7 +15,7 @@ namespace sh {
 
 void Weather::Update() {
     if (strikeDelay <= 0) {
-        strikeDelay = random().Range(7.f, 15.f);
+        strikeDelay = sky.Range(7.f, 15.f);
         return;
     }
     strikeDelay -= time().deltaTime();
@@ -28,10 +28,10 @@ void Weather::Restart() {
 }
 
 void Weather::ThunderStrike() {
-    const int n = random().Range(1, 4);
+    const int n = sky.Range(1, 4);
     std::vector<float> strengths;
-    for (int i = 0; i < n; ++i) strengths.push_back(random().Range(0.3f, 0.5f));
-    const int angleId = random().Range(0, 3);
+    for (int i = 0; i < n; ++i) strengths.push_back(sky.Range(0.3f, 0.5f));
+    const int angleId = sky.Range(0, 3);
     ++strikes;
     runningStrike = StartSequence(thunderStrike(angleId, std::move(strengths)), "thunderStrike");
 }
@@ -48,7 +48,7 @@ Task Weather::thunderStrike(int angleId, std::vector<float> strengths) {
                     w->ThunderStrike(angleId, soft ? strengths[i] * flash::kReducedStrength : strengths[i],
                                      soft);
         // A few frames between flashes, never fewer than a third of a second from flash to flash.
-        int frames = random().Range(5, 10);
+        int frames = sky.Range(5, 10);
         float gap = 0;
         while (frames > 0 || gap < flash::kMinGap) {
             co_await NextFrame{};
@@ -56,7 +56,7 @@ Task Weather::thunderStrike(int angleId, std::vector<float> strengths) {
             --frames;
         }
     }
-    const float t = random().Range(0.f, 1.f);
+    const float t = sky.Range(0.f, 1.f);
     co_await Seconds{t};
     Room* r = room.get();
     if (!r || r->windows.empty() || !gp) co_return;

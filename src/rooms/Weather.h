@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Random.h"
 #include "platform/Sequence.h"
 
 namespace sh {
@@ -27,6 +28,8 @@ public:
     void Update() override;
 
 private:
+    // The weather's own stream: strikes must not shift the draws of the run (its rooms, items, monsters).
+    Random sky{0x5701a7e5ull};
     Task thunderStrike(int angleId, std::vector<float> strengths);
 };
 

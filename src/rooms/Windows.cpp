@@ -1,6 +1,7 @@
 #include "rooms/Windows.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
