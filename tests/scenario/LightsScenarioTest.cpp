@@ -153,6 +153,9 @@ TEST_F(LightsScenario,
             Play();
             EnterFirst([](Room& r) { return r.windows.size() >= 2; });
         }
+        // The last strike of the case before ends first: a strike keeps the setting it started with.
+        game->scene().FindObjectOfType<Weather>()->Restart();
+        game.Frames(60);
         int flashes = 0, worst = 0;
         maxRise = 0;
         RecordStorm(20, kJump, flashes, worst);
