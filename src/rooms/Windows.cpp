@@ -29,7 +29,7 @@ void Windows::PlayerEnter(float volume) {
     audioSource = sm->PlaySfxAPosition(gp->gameData().rain, {p.x, p.y}, volume, true, 18);
     // Windows of one room must not play the rain in step.
     if (AudioSource* a = audioSource.get(); a && a->clip())
-        a->SetTime(random().Range(0.f, a->clip()->length()));
+        a->SetTime(engine().effectsRandom().Range(0.f, a->clip()->length()));
 }
 
 void Windows::Disable() {
