@@ -1,11 +1,14 @@
 #include "ui/UiTypesRegistry.h"
 
+#include "platform/SkeletonGraphic.h"
 #include "platform/TypeRegistry.h"
 #include "player/AdaptingEventSystemDragThreshold.h"
 #include "player/InputManager.h"
 #include "player/VJoystick.h"
 #include "ui/ButtonClick.h"
 #include "ui/ClosePanel.h"
+#include "ui/HitScreen.h"
+#include "ui/JumpScare.h"
 #include "ui/LoopAnim.h"
 #include "ui/ObjectAppear.h"
 #include "ui/PlayText.h"
@@ -97,6 +100,14 @@ void RegisterUiKitTypes(TypeRegistry& types) {
         .Field("referenceDPI", &AdaptingEventSystemDragThreshold::referenceDPI)
         .Field("referencePixelDrag", &AdaptingEventSystemDragThreshold::referencePixelDrag)
         .Field("runOnCreation", &AdaptingEventSystemDragThreshold::runOnCreation);
+    types.Register<HitScreen>("HitScreen")
+        .Field("hurtColor", &HitScreen::hurtColor)
+        .Field("screenBloodImage", &HitScreen::screenBloodImage);
+    types.Register<JumpScare>("JumpScare")
+        .Field("animName", &JumpScare::animName)
+        .Field("scareSkeleton", &JumpScare::scareSkeleton)
+        .Field("blocUIObj", &JumpScare::blocUIObj)
+        .Field("effectRoot", &JumpScare::effectRoot);
 }
 
 }  // namespace sh
