@@ -260,7 +260,7 @@ int PlaySession(Session& ss) {
                         static_cast<double>(audio->captured().size()) / 2.0 / audio->device()->frequency);
         }
     }
-    if (cl.dumpState) std::printf("%s\n", StateJson(QueryState(engine)).c_str());
+    if (cl.dumpState) std::printf("%s\n", StateJson(QueryState(engine), true).c_str());
     engine.Shutdown();
     return code;
 }

@@ -97,6 +97,7 @@ void Bot::EndRoomLine(const GameState& s) {
     std::printf("seed %llu %-5s %3d %-10s %6.1f s  %s\n", static_cast<unsigned long long>(opts.seed),
                 roomIsTrap ? "trap" : "room", roomPosition, roomTemplate.c_str(), secs,
                 what.empty() ? "-" : what.c_str());
+    std::fflush(stdout);
 }
 
 void Bot::Arrive(Engine& engine, const GameState& s) {
@@ -129,6 +130,11 @@ void Bot::Plan(const GameState& s) {
     std::vector<const PieceFact*> search, locks;
     for (const auto& p : s.pieces) {
         if (!p.usable || IsDoorKind(p.kind)) continue;
+        // A piece is searched once; a plate or lever again only when the hands hold something new.
+        const bool lock = p.kind == "lever" || p.kind == "lockpart";
+        if (auto it = used.find(roomKey + "/" + p.name);
+            it != used.end() && (!lock || it->second == s.heldItem))
+            continue;
         (p.kind == "lever" || p.kind == "lockpart" ? locks : search).push_back(&p);
     }
     auto byX = [](const PieceFact* a, const PieceFact* b) { return a->position.x < b->position.x; };
@@ -213,15 +219,19 @@ void Bot::Step(Engine& engine, const GameState& s) {
                 if (s.prompt == t.piece && presses < kMaxUses) {
                     phase = 2;
                 } else {
-                    Say(s.promptKind.empty() ? "used " + t.piece : "used " + t.piece);
+                    used[roomKey + "/" + t.piece] = s.heldItem;
+                    Say("used " + t.piece);
                     NextTask();
                 }
             }
             break;
         case Goal::ExitDoor:
             if (phase == 0) {
+                // Along the floor first: pushing up on the way could take a trap door.
+                if (WalkTo(engine, s, {t.at.x - 1.5f, s.playerPosition.y}, 0.3f)) phase = 4, phaseFrames = 0;
+            } else if (phase == 4) {
                 Keys(engine, true, false, true, false);
-                if (s.prompt == t.piece || phaseFrames > 480) phase = 1, phaseFrames = 0;
+                if (s.prompt == t.piece || phaseFrames > 90) phase = 1, phaseFrames = 0;
             } else if (phase == 1) {
                 Keys(engine, false, false, false, false);
                 if (s.prompt == t.piece && (s.heldItem == "Key" || s.heldItem == "Lockpick")) {

@@ -96,7 +96,9 @@ private:
     int screenshotStep = 0;
     double lastFrameTime = 0;  // game seconds (unscaled) at this frame
     std::string lastHeld;
-    std::map<std::string, bool> trapChoice;  // whether the bot takes a trap door, drawn once per door
+    std::map<std::string, bool> trapChoice;
+    std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
+                                              // whether the bot takes a trap door, drawn once per door
 };
 
 // Prints the summary of one or more bot runs.

@@ -52,10 +52,30 @@ struct Parser {
         p = {x, y};
         return true;
     }
-    bool Key(const std::string& name, SDL_Scancode& key) {
-        key = SDL_GetScancodeFromName(name.c_str());
-        if (key == SDL_SCANCODE_UNKNOWN) return Fail("no key is named \"" + name + "\"");
+    // One key, or several held together ("D+W").
+    bool Keys(const std::string& names, std::vector<SDL_Scancode>& keys) {
+        keys.clear();
+        std::size_t from = 0;
+        while (from <= names.size()) {
+            std::size_t plus = names.find('+', from);
+            if (plus == std::string::npos) plus = names.size();
+            const std::string name = names.substr(from, plus - from);
+            const SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
+            if (key == SDL_SCANCODE_UNKNOWN) return Fail("no key is named \"" + name + "\"");
+            keys.push_back(key);
+            from = plus + 1;
+        }
         return true;
+    }
+    void AddKeys(const std::vector<SDL_Scancode>& keys, std::int64_t down, std::int64_t up) {
+        ScriptStep s;
+        for (auto k : keys) {
+            s.key = k;
+            s.kind = ScriptStep::Kind::KeyDown;
+            Add(s, down);
+            s.kind = ScriptStep::Kind::KeyUp;
+            Add(s, up);
+        }
     }
 
     bool Line(std::vector<std::string> w) {
@@ -84,20 +104,15 @@ struct Parser {
             return Fail(c + " wants " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
         };
         ScriptStep s;
+        std::vector<SDL_Scancode> keys;
         if (c == "press") {
-            if (!args(1) || !Key(w[1], s.key)) return false;
-            s.kind = ScriptStep::Kind::KeyDown;
-            Add(s, cursor);
-            s.kind = ScriptStep::Kind::KeyUp;
-            Add(s, cursor + 1);
+            if (!args(1) || !Keys(w[1], keys)) return false;
+            AddKeys(keys, cursor, cursor + 1);
             cursor += 2;
         } else if (c == "hold") {
             std::int64_t n = 0;
-            if (!args(2) || !Key(w[1], s.key) || !Frames(w[2], n, 1)) return false;
-            s.kind = ScriptStep::Kind::KeyDown;
-            Add(s, cursor);
-            s.kind = ScriptStep::Kind::KeyUp;
-            Add(s, cursor + n);
+            if (!args(2) || !Keys(w[1], keys) || !Frames(w[2], n, 1)) return false;
+            AddKeys(keys, cursor, cursor + n);
             cursor += n;
         } else if (c == "tap") {
             if (!args(2) || !Point(w[1], w[2], s.point)) return false;

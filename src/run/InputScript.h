@@ -5,7 +5,7 @@
 //   at <frame> <command>             the command happens at that frame (1 = the first frame) instead of
 //                                    right after the one before; frames never go back
 //   press <key>                      down for one frame, then up (2 frames)
-//   hold <key> <frames>              down for that many frames, then up
+//   hold <key> <frames>              down for that many frames, then up; D+W holds both
 //   tap <x> <y>                      a finger down and up again (2 frames)
 //   drag <x> <y> to <x> <y> over <frames>   a finger moved in a straight line, then lifted
 //   wait <frames>
