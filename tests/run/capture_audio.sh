@@ -1,0 +1,17 @@
+#!/bin/sh
+# The bot's first minute, captured from the loopback mix, is not silent.
+set -u
+bin=$1
+d=$(mktemp -d)
+trap 'rm -rf "$d"' EXIT
+"$bin" --headless --bot --seed 2 --frames 3600 --data-dir "$d/data" --capture-audio "$d/a.wav" >"$d/out" 2>&1 || { cat "$d/out"; exit 1; }
+python3 - "$d/a.wav" <<'PY'
+import array, sys, wave
+w = wave.open(sys.argv[1])
+if w.getnchannels() != 2 or w.getframerate() < 8000 or w.getnframes() < 50 * w.getframerate():
+    sys.exit(f"short or odd capture: {w.getnchannels()} channels, {w.getnframes()} frames")
+a = array.array("h", w.readframes(w.getnframes()))
+loud = sum(1 for x in a if abs(x) > 300)
+print(f"{loud} loud samples of {len(a)}, peak {max(abs(x) for x in a)}")
+sys.exit(0 if loud > len(a) // 1000 else "the capture is silent")
+PY
