@@ -9,6 +9,7 @@
 #include "core/FlyCoin.h"
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
+#include "core/TimeManager.h"
 #include "monsters/Monster.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -40,6 +41,8 @@ void GamePlay::Awake() {
 }
 
 void GamePlay::Start() {
+    // Once per start of the application, by the engine's (injectable) clock.
+    TimeManager::CheckRetention(engine());
     Creation();
 }
 
@@ -245,7 +248,11 @@ void GamePlay::spawnHome() {
     if (SoundManager* sm = SoundManager::instance(engine())) sm->ClearLoopSfxs();
     Show(topUI, false);
     if (NotifiItemManager* n = notifiItemManager.get()) n->Close();
-    Show(playBtn, true);
+    // LetsGo hid the button's panel; the home screen needs both back.
+    if (GameObject* b = playBtn.get()) {
+        if (Transform* parent = b->transform().parent()) parent->gameObject().SetActive(true);
+        b->SetActive(true);
+    }
     if (Player* p = player.get()) {
         p->transform().SetParent(&transform(), true);
         if (Room* room = currentRoom.get()) {
@@ -272,7 +279,10 @@ void GamePlay::LetsGo() {
                         target = holder->roomId;
         }
         target = std::clamp(target, 0, std::max(0, static_cast<int>(instantiatedRooms.size()) - 1));
-        if (target != currentRoomId || ps->inTrapRoom) {
+        // A restored record is not the player's own yet, even when it was saved in room 0 (a revive
+        // there): the player must adopt it, or its health, item and position would not be kept.
+        const bool adopted = player && player->thisStatus == ps;
+        if (target != currentRoomId || ps->inTrapRoom || !adopted) {
             if (target > 1)
                 if (BackgroundMusic* bg = BackgroundMusic::instance(engine()); bg && !bg->bgClips.empty())
                     bg->PlayRandomBGMusic();
@@ -311,6 +321,26 @@ void GamePlay::GoHome() {
 
 void GamePlay::SaveStatus() {
     if (gameStatus) SaveLoadSystem::Save(engine(), *gameStatus, kStatusKey);
+}
+
+void GamePlay::SaveAtArrival(const Room& room) {
+    // Trap rooms are numbered from 0 in their own row: arriving in any of them is a save point.
+    if (room.isTrapRoom() || room.roomId > 0) SaveStatus();
+}
+
+void GamePlay::SaveRunInProgress() {
+    // Before the first save point and after a death there is no run to continue. A door walk saves on
+    // arrival, and a knocked-down player must not escape the blow by quitting.
+    if (Player* p = player.get(); p && (p->pepsi || p->goingThroughDoor())) return;
+    if (SaveLoadSystem::HasKey(engine(), kStatusKey)) SaveStatus();
+}
+
+void GamePlay::OnApplicationPause(bool paused) {
+    if (paused) SaveRunInProgress();
+}
+
+void GamePlay::OnApplicationQuit() {
+    SaveRunInProgress();
 }
 
 void GamePlay::DeleteStatus() {
@@ -509,6 +539,8 @@ void GamePlay::CollectCoin(int amount) {
     if (Text* t = collectedCoinText.get()) t->SetText(std::to_string(gameStatus->coinCollected));
     if (GameManager* gm = GameManager::instance(engine()))
         if (gm->userData()) gm->userData()->AddCoin(amount, true);
+    // The wallet has just been written: the run must be too, or a continue would offer the taken coin again.
+    SaveRunInProgress();
     if (SoundManager* sm = SoundManager::instance(engine())) sm->PlaySfx(data.getCoin, 0, 0.8f);
 }
 

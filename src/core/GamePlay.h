@@ -72,6 +72,11 @@ public:
     // Restores the saved run when there is one that fits the level data, else builds a new one.
     void Creation();
     void SaveStatus();
+    // The save on arriving in `room` (a door walk's end): any trap room, or a regular room past the first.
+    void SaveAtArrival(const Room& room);
+    // Rewrites the saved run with what happened since its last save point (coins taken, hits, the
+    // flashlight), when there is a run to continue. Also done when the app is paused or closed.
+    void SaveRunInProgress();
     void DeleteStatus();
     void LetsGo();
     void Replay();
@@ -108,6 +113,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     void CreateRooms();

@@ -7,6 +7,7 @@
 #include "platform/RenderList.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SkeletonAnimation.h"
+#include "platform/SortingGroup.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextCache.h"
 #include "platform/TypeRegistry.h"
@@ -29,6 +30,9 @@ void RegisterWorldTypes(TypeRegistry& types) {
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
         .Field("maskInteraction", &SpriteRenderer::maskInteraction)
         .Field("lit", &SpriteRenderer::lit);
+    types.Register<SortingGroup>("SortingGroup")
+        .Field("sortingLayer", &SortingGroup::sortingLayer)
+        .Field("sortingOrder", &SortingGroup::sortingOrder);
     types.Register<SpriteMask>("SpriteMask")
         .Field("size", &SpriteMask::size)
         .Field("offset", &SpriteMask::offset);
@@ -89,6 +93,8 @@ void RegisterWorldTypes(TypeRegistry& types) {
         .Field("alignment", &WorldText::alignment)
         .Field("wrapWidth", &WorldText::wrapWidth)
         .Field("pivot", &WorldText::pivot)
+        .Field("outlineWidth", &WorldText::outlineWidth)
+        .Field("outlineColor", &WorldText::outlineColor)
         .Field("sortingLayer", &WorldText::sortingLayer)
         .Field("sortingOrder", &WorldText::sortingOrder)
         .Field("lit", &WorldText::lit);

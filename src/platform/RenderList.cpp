@@ -7,7 +7,7 @@ namespace sh {
 void RenderList::Sprite(const SpriteDraw& draw) {
     if (!draw.frame) return;
     items.push_back({Kind::Sprite, static_cast<std::uint32_t>(sprites.size()),
-                     static_cast<std::uint32_t>(items.size()), draw.key, draw.lit});
+                     static_cast<std::uint32_t>(items.size()), draw.key, draw.lit, source});
     sprites.push_back(draw);
 }
 
@@ -27,14 +27,14 @@ void RenderList::Sprite(const SpriteFrame& frame, const Affine2& world, Color co
 
 void RenderList::Rect(Vector2 center, Vector2 size, Color color, SortKey key, bool lit) {
     items.push_back({Kind::Rect, static_cast<std::uint32_t>(rects.size()),
-                     static_cast<std::uint32_t>(items.size()), key, lit});
+                     static_cast<std::uint32_t>(items.size()), key, lit, source});
     rects.push_back({center, size, color});
 }
 
 void RenderList::Texture(const TextureDraw& draw) {
     if (!draw.texture) return;
     items.push_back({Kind::Texture, static_cast<std::uint32_t>(textures.size()),
-                     static_cast<std::uint32_t>(items.size()), draw.key, draw.lit});
+                     static_cast<std::uint32_t>(items.size()), draw.key, draw.lit, source});
     textures.push_back(draw);
 }
 

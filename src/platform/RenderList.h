@@ -13,18 +13,25 @@ namespace sh {
 
 struct SpriteFrame;
 class RenderList;
+class WorldDrawable;
 
 // How a sprite meets the rectangular sprite masks.
 enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 
 // Draw order: lower layer first, then lower order first; for equal layer and order the greater world z is
 // drawn first (it is farther away), then the greater world y (so the lower object is drawn later, in
-// front); items still equal keep the order in which they were added.
+// front). The parts of a sorting group carry the group's layer, order, z and y and stay together: after
+// those, by group, then by the part's own order, z and y the same way. Items still equal keep the order
+// in which they were added.
 struct SortKey {
     int layer = 0;
     int order = 0;
     float z = 0;
     float y = 0;
+    std::uint32_t group = 0;  // 0: in no group
+    int partOrder = 0;
+    float partZ = 0;
+    float partY = 0;
 };
 
 struct SpriteDraw {
@@ -73,12 +80,15 @@ public:
         std::uint32_t sequence;
         SortKey key;
         bool lit;
+        const WorldDrawable* source;
     };
     struct RectDraw {
         Vector2 center, size;
         Color color;
     };
     void Clear();
+    // The drawable whose items are being added (set by the renderer around each Draw call).
+    const WorldDrawable* source = nullptr;
     std::vector<Item> items;
     std::vector<SpriteDraw> sprites;
     std::vector<RectDraw> rects;

@@ -64,6 +64,10 @@ bool SortBefore(const RenderList::Item& x, const RenderList::Item& y) {
     if (x.key.order != y.key.order) return x.key.order < y.key.order;
     if (x.key.z != y.key.z) return x.key.z > y.key.z;
     if (x.key.y != y.key.y) return x.key.y > y.key.y;
+    if (x.key.group != y.key.group) return x.key.group < y.key.group;
+    if (x.key.partOrder != y.key.partOrder) return x.key.partOrder < y.key.partOrder;
+    if (x.key.partZ != y.key.partZ) return x.key.partZ > y.key.partZ;
+    if (x.key.partY != y.key.partY) return x.key.partY > y.key.partY;
     return x.sequence < y.sequence;
 }
 
@@ -379,7 +383,11 @@ void Renderer::DrawWorld(Camera& camera) {
     m.worldToScreen = Affine2{k, 0, 0, -k, m.w * 0.5f - c.x * k, m.h * 0.5f + c.y * k};
 
     m.list.Clear();
-    for (std::size_t i = 0; i < m.world.size(); ++i) m.world[i]->Draw(m.list);
+    for (std::size_t i = 0; i < m.world.size(); ++i) {
+        m.list.source = m.world[i];
+        m.world[i]->Draw(m.list);
+    }
+    m.list.source = nullptr;
     lastStats.itemsSubmitted = static_cast<int>(m.list.items.size());
 
     m.maskRects.clear();
@@ -402,6 +410,16 @@ void Renderer::DrawWorld(Camera& camera) {
     DrawItems(true);
     if (lighting) ApplyLights(camera);
     DrawItems(false);
+}
+
+std::vector<const WorldDrawable*> Renderer::LastDrawOrder() const {
+    const Impl& m = *impl;
+    std::vector<const WorldDrawable*> out;
+    out.reserve(m.order.size());
+    for (bool litPass : {true, false})
+        for (std::uint32_t idx : m.order)
+            if (m.list.items[idx].lit == litPass) out.push_back(m.list.items[idx].source);
+    return out;
 }
 
 void Renderer::DrawItems(bool litPass) {

@@ -109,6 +109,11 @@ public:
     // renderer, so the GPU path can be checked without a GPU. Light above 1 is then capped at 1.
     bool lightMapAsTexture = false;
     const RenderStats& stats() const { return lastStats; }
+    // The world drawables of the last frame in the order their items were drawn (lit pass, then unlit),
+    // one entry per item: what a player sees in front of what.
+    std::vector<const WorldDrawable*> LastDrawOrder() const;
+    // A new id for a sorting group (creation order).
+    std::uint32_t NewSortingGroupId() { return ++sortingGroups; }
     // The light map of the last frame (software and GPU paths both compute it on the CPU).
     const LightMap& lightMap() const { return lights; }
 
@@ -134,6 +139,7 @@ private:
     bool isSoftware = false;
     std::uint64_t resetListener = 0;
     int atlasLoads = 0;
+    std::uint32_t sortingGroups = 0;
 };
 
 }  // namespace sh

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Renderer.h"
 #include "platform/SkeletonDataCache.h"
+#include "platform/SortingGroup.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 
@@ -118,8 +119,7 @@ void SkeletonAnimation::Draw(RenderList& list) {
     scratch.clear();
     skeleton().color = color;
     skeleton().CollectDrawItems(transform().LocalToWorld(), scratch);
-    const Vector3 p = transform().position();
-    const SortKey key{sortingLayer, sortingOrder, p.z, p.y};
+    const SortKey key = SortKeyFor(transform(), sortingLayer, sortingOrder);
     for (const auto& item : scratch)
         if (const SpriteFrame* f = FrameOf(item))
             list.Sprite(*f, item.world, item.color, key, false, false, maskInteraction, lit);

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
+#include "platform/SortingGroup.h"
 
 namespace sh {
 
@@ -37,8 +38,7 @@ void SpriteRenderer::Draw(RenderList& list) {
     const SpriteFrame* f = frame();
     if (!f) return;
     const Transform& t = transform();
-    const Vector3 p = t.position();
-    list.Sprite(*f, t.LocalToWorld(), color, SortKey{sortingLayer, sortingOrder, p.z, p.y}, flipX, flipY,
+    list.Sprite(*f, t.LocalToWorld(), color, SortKeyFor(t, sortingLayer, sortingOrder), flipX, flipY,
                 maskInteraction, lit);
 }
 

@@ -7,6 +7,8 @@ namespace sh::synth {
 
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
+// Seconds over which a loop's seam is blended.
+constexpr float kLoopCrossfade = 0.04f;
 
 // xorshift32: small, fast and the same everywhere.
 struct Noise {
@@ -182,6 +184,19 @@ float TailSeconds(const std::vector<Effect>& effects) {
     return tail;
 }
 
+// A layer that sounds through the whole loop is not periodic by itself (its phase and noise at the end do
+// not meet the start), so the sound it makes past the end fades out over the first samples while its start
+// fades in. The sample before the seam then runs straight on into the sample after it. Raised-cosine
+// weights keep a tone's level; noise dips at most 3 dB for a few ms.
+void CrossfadeSeam(std::vector<float>& buf, std::size_t length, std::size_t fade) {
+    if (fade == 0 || buf.size() < length + fade) return;
+    for (std::size_t i = 0; i < fade; ++i) {
+        float w = 0.5f - 0.5f * std::cos(3.14159265f * static_cast<float>(i) / static_cast<float>(fade));
+        buf[i] = buf[i] * w + buf[length + i] * (1.f - w);
+    }
+    std::fill(buf.begin() + static_cast<std::ptrdiff_t>(length), buf.end(), 0.f);
+}
+
 void RenderVoice(const Layer& layer, const Note& note, float pitch, float gain, int rate, std::uint32_t seed,
                  std::vector<float>& out) {
     const float invRate = 1.f / rate;
@@ -193,19 +208,24 @@ void RenderVoice(const Layer& layer, const Note& note, float pitch, float gain, 
     const float sweepSpan = std::max(total, 1e-4f);
     const bool sweeping = !layer.freq.constant();
     float freq = layer.freq.from * baseFreq * pitch;
+    float vibrato = 1, tremolo = 1;
     for (std::ptrdiff_t k = 0; k < count; ++k) {
         std::ptrdiff_t idx = first + k;
         if (idx >= static_cast<std::ptrdiff_t>(out.size())) break;
         float t = k * invRate;
         if (sweeping && (k & 15) == 0) freq = layer.freq.At(t / sweepSpan) * baseFreq * pitch;
-        float f = freq;
-        if (layer.vibratoDepth != 0)
-            f *= std::exp2(layer.vibratoDepth / 12.f * std::sin(kTwoPi * layer.vibratoRate * t));
-        float s = osc.Next(f, invRate);
+        // Vibrato and tremolo move slowly against the sample rate: stepping them every few samples is
+        // inaudible and much cheaper.
+        if (layer.vibratoDepth != 0 && (k & 7) == 0)
+            vibrato = std::exp2(layer.vibratoDepth / 12.f * std::sin(kTwoPi * layer.vibratoRate * t));
+        float s = osc.Next(freq * vibrato, invRate);
         if (idx < 0) continue;
         float amp = layer.env.At(t, note.length) * gain * note.velocity;
-        if (layer.tremoloDepth != 0)
-            amp *= 1.f - layer.tremoloDepth * 0.5f * (1.f - std::cos(kTwoPi * layer.tremoloRate * t));
+        if (layer.tremoloDepth != 0) {
+            if ((k & 3) == 0)
+                tremolo = 1.f - layer.tremoloDepth * 0.5f * (1.f - std::cos(kTwoPi * layer.tremoloRate * t));
+            amp *= tremolo;
+        }
         out[static_cast<std::size_t>(idx)] += s * amp;
     }
 }
@@ -237,8 +257,12 @@ std::vector<float> Render(const Recipe& recipe) {
     float masterTail = TailSeconds(recipe.effects);
     float maxTail = 0;
     for (const auto& l : recipe.layers) maxTail = std::max(maxTail, l.env.release + TailSeconds(l.effects));
-    // Loops carry their tail around to the start; one-shots are cut at their duration.
-    const std::size_t tail = recipe.loop ? static_cast<std::size_t>((maxTail + masterTail) * rate) : 0;
+    // Loops carry their tail around to the start; one-shots are cut at their duration. A layer that lasts
+    // the whole loop sounds on past the end for the crossfade window, so the seam can blend into it.
+    const std::size_t fade =
+        recipe.loop ? std::min(length / 4, static_cast<std::size_t>(kLoopCrossfade * rate)) : 0;
+    const float fadeSeconds = static_cast<float>(fade) / rate;
+    const std::size_t tail = recipe.loop ? static_cast<std::size_t>((maxTail + masterTail) * rate) + fade : 0;
     std::vector<float> mix(length + tail, 0.f);
     std::vector<float> buf;
 
@@ -247,8 +271,10 @@ std::vector<float> Render(const Recipe& recipe) {
         buf.assign(mix.size(), 0.f);
         Noise chance(Mix(recipe.seed, static_cast<std::uint32_t>(li) * 7919u + 17u));
         std::vector<Note> notes = layer.notes;
+        const bool wholeLoop = recipe.loop && notes.empty() && layer.length < 0;
         if (notes.empty()) {
             float held = layer.length >= 0 ? layer.length
+                         : wholeLoop       ? std::max(0.f, recipe.duration - layer.start) + fadeSeconds
                                            : std::max(0.f, recipe.duration - layer.start - layer.env.release);
             notes.push_back({0, held, 0, 1});
         }
@@ -267,6 +293,7 @@ std::vector<float> Render(const Recipe& recipe) {
                             Mix(chance.Next(), static_cast<std::uint32_t>(ni * 31 + r)), buf);
             }
         }
+        if (wholeLoop) CrossfadeSeam(buf, length, fade);
         auto from = static_cast<std::size_t>(std::max(0.f, layer.start) * rate);
         auto to = std::min(buf.size(), static_cast<std::size_t>(std::max(layerEnd, layer.start) * rate));
         for (const auto& e : layer.effects) ApplyEffect(e, buf, from, to, rate);
@@ -277,7 +304,16 @@ std::vector<float> Render(const Recipe& recipe) {
     std::vector<float> out(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(length));
     for (std::size_t i = 0; i < tail; ++i) out[i % std::max<std::size_t>(length, 1)] += mix[length + i];
     // Nothing below 20 Hz is heard; left in, it only eats headroom (and a phone speaker cannot play it).
-    ApplyFilter(Filter{Filter::Kind::HighPass1, {20, 20}, 0.707f}, out, 0, out.size(), rate);
+    const Filter dcBlock{Filter::Kind::HighPass1, {20, 20}, 0.707f};
+    if (recipe.loop && !out.empty()) {
+        // Filtered from silence, the start would not match the end: run over two periods, keep the second.
+        std::vector<float> twice(out);
+        twice.insert(twice.end(), out.begin(), out.end());
+        ApplyFilter(dcBlock, twice, 0, twice.size(), rate);
+        std::copy(twice.begin() + static_cast<std::ptrdiff_t>(out.size()), twice.end(), out.begin());
+    } else {
+        ApplyFilter(dcBlock, out, 0, out.size(), rate);
+    }
     float peak = 0;
     for (float s : out) peak = std::max(peak, std::fabs(s));
     float scale = recipe.gain;
@@ -285,8 +321,8 @@ std::vector<float> Render(const Recipe& recipe) {
     for (float& s : out) s = std::clamp(s * scale, -1.f, 1.f);
     if (!recipe.loop) {
         // A short fade so a cut-off tail does not click.
-        std::size_t fade = std::min<std::size_t>(out.size(), static_cast<std::size_t>(rate / 200));
-        for (std::size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / fade;
+        std::size_t cut = std::min<std::size_t>(out.size(), static_cast<std::size_t>(rate / 200));
+        for (std::size_t i = 0; i < cut; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / cut;
     }
     return out;
 }

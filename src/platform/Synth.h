@@ -74,7 +74,9 @@ struct Recipe {
     int sampleRate = 22050;
     float gain = 1;
     float normalize = 0;  // peak to scale to, 0 = leave as mixed
-    bool loop = false;    // wrap the tail (echo, release) onto the start so the clip loops without a seam
+    // Wrap the tail (echo, release) onto the start, and crossfade layers that last the whole clip across
+    // the seam, so the clip loops without a click.
+    bool loop = false;
     std::uint32_t seed = 1;
     std::vector<Layer> layers;
     std::vector<Effect> effects;  // on the mix

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
+#include "platform/SortingGroup.h"
 
 namespace sh {
 
@@ -41,10 +42,21 @@ void WorldText::Draw(RenderList& list) {
     d.pixelsPerUnit = pixelsPerUnit;
     d.pivot = pivot;
     d.world = world;
-    d.color = {1, 1, 1, color.a};
     d.lit = lit;
-    const Vector3 p = transform().position();
-    d.key = {sortingLayer, sortingOrder, p.z, p.y};
+    d.key = SortKeyFor(transform(), sortingLayer, sortingOrder);
+    if (outlineWidth > 0) {
+        // The same glyphs darkened and shifted all around, under the text (equal keys keep this order).
+        TextureDraw rim = d;
+        rim.color = {outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * color.a};
+        const float w = outlineWidth, diag = 0.7071f * outlineWidth;
+        const Vector2 shifts[] = {{w, 0},       {-w, 0},       {0, w},        {0, -w},
+                                  {diag, diag}, {-diag, diag}, {diag, -diag}, {-diag, -diag}};
+        for (Vector2 s : shifts) {
+            rim.world = Affine2{1, 0, 0, 1, s.x, s.y} * world;
+            list.Texture(rim);
+        }
+    }
+    d.color = {1, 1, 1, color.a};
     list.Texture(d);
 }
 

@@ -28,6 +28,9 @@ public:
     int maxVisibleCharacters = -1;
     // Point of the text block on the object, 0..1 from its left and bottom.
     Vector2 pivot{0.5f, 0.5f};
+    // A dark rim around the glyphs, in world units (0: none), so light text reads over any wall.
+    float outlineWidth = 0;
+    Color outlineColor{0.08f, 0.09f, 0.1f, 1};
     int sortingLayer = 0;
     int sortingOrder = 0;
     bool lit = true;

@@ -126,8 +126,21 @@ void FlashLight::ActiveMaskInteraction(bool value) {
         if (sr) sr->maskInteraction = mode;
 }
 
+void FlashLight::OnDisable() {
+    // Switching off, hiding or a revive cut the flicker short: its sequence is gone, so is the flag, and
+    // the beam must not stay dark.
+    if (!dying) return;
+    dying = false;
+    if (Light2D* l = beamLight.get()) l->SetEnabled(true);
+}
+
 void FlashLight::LateUpdate() {
-    if (!isOn || battery <= 0 || dying) return;
+    if (!isOn || dying) return;
+    if (battery <= 0) {
+        // Still on with nothing left (a flicker was cut): flicker and switch off now.
+        StartBatteryDeath();
+        return;
+    }
     const float dt = time().deltaTime();
     if (Light2D* l = beamLight.get(); l && color.a < originAlpha) {
         color.a = Mathf::Lerp(color.a, originAlpha, dt * 10);
@@ -138,15 +151,19 @@ void FlashLight::LateUpdate() {
     ApplyAngle();
     battery -= dt;
     if (battery <= 0) {
-        battery = 0;
-        WriteRecord();
-        SetBarWidth();
-        dying = true;
-        StartSequence(batteryDeath(), "batterydeath");
+        StartBatteryDeath();
         return;
     }
     if (Player* p = player.get(); p && p->thisStatus) p->thisStatus->flashLightBattety = battery;
     SetBarWidth();
+}
+
+void FlashLight::StartBatteryDeath() {
+    battery = 0;
+    WriteRecord();
+    SetBarWidth();
+    dying = true;
+    StartSequence(batteryDeath(), "batterydeath");
 }
 
 Task FlashLight::batteryDeath() {
@@ -158,6 +175,8 @@ Task FlashLight::batteryDeath() {
     }
     co_await Seconds{0.1f};
     dying = false;
+    // A flashlight picked up meanwhile refilled it: the light stays on.
+    if (battery > 0) co_return;
     if (Player* p = player.get())
         p->TurnFlashLight(false, false);
     else

@@ -51,8 +51,10 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
 private:
+    void StartBatteryDeath();
     void WriteRecord();
     void SetBarWidth();
     void ApplyAngle();

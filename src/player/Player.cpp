@@ -1,5 +1,6 @@
 #include "player/Player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/BackgroundMusic.h"
@@ -59,10 +60,6 @@ void Player::Awake() {
     boxSize = originColSize;
     if (!flashLight) flashLight = gameObject().GetComponentInChildren<FlashLight>(true);
     if (!stateMachine) stateMachine = gameObject().GetComponent<StateMachine>();
-    if (obstacleLM.empty())
-        if (PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>())
-            if (GamePlay* gp = GamePlay::instance(engine()))
-                obstacleLM = pw->GetMask(gp->gameData().obstacleLM.layers);
     lungHealth = lungCapacity;
     currentHealth = maxHealth;
 }
@@ -114,7 +111,11 @@ void Player::LimitPos() {
     const GameData& d = gp->gameData();
     Vector2 p = position();
     const float roomY = r->transform().position().y;
-    p.y = Mathf::Clamp(p.y, roomY + d.romRangeY.x, roomY + d.romRangeY.y);
+    // Furniture stands against the wall with its feet at 2.25 below the room's centre, in front of the
+    // floor's back edge; feet behind that line would draw the player behind the furniture.
+    constexpr float kWallFurnitureLine = -2.25f, kFeetMargin = 0.05f;
+    const float back = std::min(d.romRangeY.y, kWallFurnitureLine - kFeetMargin);
+    p.y = Mathf::Clamp(p.y, roomY + d.romRangeY.x, roomY + back);
     auto [lo, hi] = r->limitX(p.y);
     p.x = Mathf::Clamp(p.x, lo, hi);
     if (p != position()) transform().SetPosition({p.x, p.y, 0});
@@ -355,6 +356,8 @@ void Player::Update() {
 }
 
 void Player::HeartBeating(float value) {
+    // A beat cut short (the player object was switched off, as a revive does) left its gap behind.
+    if (offset != 0 && !IsSequenceRunning(heartBeatSeq)) offset = 0;
     if (offset == 0) {
         offset = value;
         heartBeatSeq = StartSequence(heartBeat(), "heartbeat");
@@ -385,7 +388,10 @@ bool Player::GetHit(float damage, float /*fromDirX*/, EMonster monster) {
     GamePlay* gp = GamePlay::instance(engine());
     if (SoundManager* s = Sound(engine()); s && gp) s->PlayRndSfx(0, 0.4f, gp->gameData().playerGetHits);
     if (StateMachine* sm = stateMachine.get(); sm && sm->getHitState) sm->ChangeState(*sm->getHitState);
+    FlashHitScreen(damage / 100);
     currentHealth -= damage;
+    // Kept in the record, so that a continue does not undo the hit.
+    if (thisStatus) thisStatus->health = std::max(0.f, currentHealth);
     onHealthChanged.Invoke(-damage, currentHealth);
     Vibrate(engine(), 30);
     if (currentHealth <= 0) {
@@ -434,9 +440,14 @@ Task Player::dedLog(std::string roomName, std::string monsterName) {
     if (FirebaseManager* fb = FirebaseManager::Of(engine())) fb->LogEvent("killedby_" + monsterName);
 }
 
-void Player::Fall2Pepsi(float faceX) {
+void Player::FlashHitScreen(float strength) {
+    onHitScreen.Invoke(strength);
     if (GamePlay* gp = GamePlay::instance(engine()))
         if (GameObject* hs = gp->hitScreen.get()) hs->SetActive(true);
+}
+
+void Player::Fall2Pepsi(float faceX) {
+    FlashHitScreen(1);
     if (StateMachine* sm = stateMachine.get(); sm && sm->fall2PepsiState) {
         sm->fall2PepsiState->SetData(faceX);
         sm->ChangeState(*sm->fall2PepsiState);
@@ -468,8 +479,13 @@ bool Player::CanAttackBy(const Monster& monster) const {
 bool Player::CheckAvailableSpaceBehind(float distance) {
     PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
     if (!pw) return true;
-    hit = pw->BoxCast(rootPos, hitBox, 0, {-static_cast<float>(axisDir.x), 0}, skinWidth + distance,
-                      obstacleLM);
+    // The level data may name its own mask; else the game data's obstacles, read now (the data asset can
+    // be handed over after this component woke).
+    LayerMask mask = obstacleLM;
+    if (mask.empty())
+        if (GamePlay* gp = GamePlay::instance(engine())) mask = pw->GetMask(gp->gameData().obstacleLM.layers);
+    hit = pw->BoxCast(position() + rootPos, hitBox, 0, {-static_cast<float>(axisDir.x), 0},
+                      skinWidth + distance, mask);
     return hit.collider == nullptr;
 }
 
@@ -541,7 +557,7 @@ void Player::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAp
         thisStatus->posX = appearPos.x;
         thisStatus->posY = appearPos.y;
     }
-    if (gp && toRoom.roomId > 0) gp->SaveStatus();
+    if (gp) gp->SaveAtArrival(toRoom);
     if (finished) finished();
 }
 
@@ -557,6 +573,7 @@ void Player::Exit100Doors(Vector2 disappearPos) {
 
 void Player::newLife() {
     currentHealth = maxHealth;
+    if (thisStatus) thisStatus->health = currentHealth;
     onHealthChanged.Invoke(0, maxHealth);
     if (GameObject* b = bloodPuddle.get()) b->SetActive(false);
     throughDoor = false;

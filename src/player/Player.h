@@ -56,7 +56,7 @@ public:
     Ref<FlashLight> flashLight;
     Ref<GameObject> bloodPuddle;
     float maxHealth = 100;
-    Vector2 rootPos{0, 0};       // space-behind cast origin, world
+    Vector2 rootPos{0, 0};       // space-behind cast origin, from the player's position
     Vector2 hitBox{0.5f, 0.5f};  // space-behind cast box size
 
     // ---- run time ----
@@ -86,6 +86,8 @@ public:
     float offset = 0, volume = 0;  // heartbeat gap (s) and loudness; offset 0 = no beat running
     // (amount, current health); amount is negative for damage and 0 for death and a new life.
     Event<float, float> onHealthChanged;
+    // The hit screen's flash strength, 0..1 (damage / 100 for a hit, 1 for a knock-down).
+    Event<float> onHitScreen;
     float currentHealth = 100;
     // The body's box at the current depth (the collider's size), world units.
     Vector2 boxSize{0.8f, 0.5f};
@@ -172,6 +174,7 @@ public:
 
 private:
     void newLife();
+    void FlashHitScreen(float strength);
     // Picks the anchor of `kind` and, for kept items, the carry speed factor.
     void SetAnchor(EPickable kind, Transform*& anchor);
     void TellStatesItem(EPickable kind);

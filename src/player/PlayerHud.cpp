@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/InputDevices.h"
+#include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "player/FlashLight.h"
 #include "player/Player.h"
@@ -43,7 +44,14 @@ void PlayerHud::Wire() {
                 if (GamePlay* g = GamePlay::instance(engine())) g->_Interact();
             });
         }
-    if (Button* b = flashLightBtn.get()) b->onClick.Add([this] { ToggleFlashLight(); });
+    if (Button* b = flashLightBtn.get()) {
+        b->onClick.Add([this] { ToggleFlashLight(); });
+        if (Image* img = b->gameObject().GetComponent<Image>()) buttonColor = img->color;
+        if (RectTransform* rt = b->gameObject().GetComponent<RectTransform>())
+            buttonHome = rt->anchoredPosition();
+    }
+    // The run hides and shows the top bar; it starts hidden in the level data (the home screen).
+    if (GameObject* top = topUI.get()) gp->topUI = top;
     if (Button* b = playBtn.get()) {
         gp->playBtn = &b->gameObject();
         b->onClick.Add([this] {
@@ -75,10 +83,39 @@ void PlayerHud::ToggleFlashLight() {
     Player* p = player.get();
     FlashLight* fl = p ? p->flashLight.get() : nullptr;
     if (!fl || p->pepsi) return;
-    if (fl->isOn)
+    if (fl->isOn) {
         p->TurnFlashLight(false, false);
-    else if (fl->battery > 0)
+    } else if (fl->battery > 0) {
         p->TurnFlashLight(true, false);
+    } else {
+        // Nothing to light it with: say so rather than ignore the press.
+        if (shakeSeq.valid()) StopSequence(shakeSeq);
+        shakeSeq = StartSequence(shake(), "flashlight shake");
+    }
+    ShowFlashLightState();
+}
+
+void PlayerHud::ShowFlashLightState() {
+    Player* p = player.get();
+    FlashLight* fl = p ? p->flashLight.get() : nullptr;
+    const float full = fl ? fl->fullBatery() : 0;
+    if (Image* bar = batteryBar.get()) bar->SetFillAmount(fl && full > 0 ? fl->battery / full : 0);
+    shownEmpty = fl && !fl->isOn && fl->battery <= 0;
+    if (Button* b = flashLightBtn.get())
+        if (Image* img = b->gameObject().GetComponent<Image>())
+            img->color = shownEmpty ? emptyTint : buttonColor;
+}
+
+Task PlayerHud::shake() {
+    // A short side-to-side shake in real time (it also reads while the game is paused).
+    RectTransform* rt = flashLightBtn ? flashLightBtn->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!rt) co_return;
+    const float offsets[] = {-14, 12, -9, 6, -3, 0};
+    for (float dx : offsets) {
+        rt->SetAnchoredPosition({buttonHome.x + dx, buttonHome.y});
+        co_await RealSeconds{0.04f};
+    }
+    rt->SetAnchoredPosition(buttonHome);
 }
 
 void PlayerHud::Update() {
@@ -86,15 +123,10 @@ void PlayerHud::Update() {
     if (Text* t = playText.get())
         if (GamePlay* gp = GamePlay::instance(engine()); gp && !gp->playButtonText.empty())
             if (t->text != gp->playButtonText) t->text = gp->playButtonText;
-    if (Player* p = player.get()) {
+    if (Player* p = player.get())
         if (Image* bar = healthBar.get(); bar && p->maxHealth > 0)
             bar->SetFillAmount(p->currentHealth / p->maxHealth);
-        if (Image* bar = batteryBar.get()) {
-            FlashLight* fl = p->flashLight.get();
-            const float full = fl ? fl->fullBatery() : 0;
-            bar->SetFillAmount(fl && full > 0 ? fl->battery / full : 0);
-        }
-    }
+    ShowFlashLightState();
     InputDevices* in = engine().GetSystem<InputDevices>();
     if (!in) return;
     if (in->GetKeyDown(SDL_SCANCODE_E) || in->GetKeyDown(SDL_SCANCODE_RETURN) ||

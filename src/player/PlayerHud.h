@@ -1,10 +1,13 @@
 #pragma once
-// The first HUD: the use prompt's buttons (interact, jump in, reward), the health bar, the flashlight
-// button and the home screen's play button. Keys and the gamepad press the same buttons: E, Enter or A the
-// shown prompt button (or play on the home screen), F or Y the flashlight.
+// The first HUD: the use prompt's buttons (interact, jump in, reward), the top bar (health and the
+// flashlight button; hidden on the home screen) and the home screen's play button. Keys and the gamepad
+// press the same buttons: E, Enter or A the shown prompt button (or play on the home screen), F or Y the
+// flashlight.
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/Sequence.h"
 
 namespace sh {
 
@@ -12,6 +15,7 @@ class Button;
 class Image;
 class Text;
 class Player;
+class GameObject;
 
 class PlayerHud : public Component {
 public:
@@ -21,14 +25,19 @@ public:
     Ref<Image> healthBar;   // Filled; the share of health left
     Ref<Image> batteryBar;  // Filled; the share of battery left
     Ref<Button> playBtn;
-    Ref<Text> playText;  // "play" or "continue"
+    Ref<Text> playText;                       // "play" or "continue"
+    Ref<GameObject> topUI;                    // the run shows it during play only
+    Color emptyTint{0.45f, 0.45f, 0.45f, 1};  // the flashlight button with an empty battery
 
     Ref<Player> player;
 
     // The button that E / Enter / gamepad A press now, or null.
     Button* ShownPromptButton() const;
-    // The flashlight button's action: switch the light when there is battery (or it is on).
+    // The flashlight button's action: switch the light when there is battery (or it is on); with an empty
+    // battery the greyed button shakes.
     void ToggleFlashLight();
+    // The flashlight button shows an empty battery (greyed, bar at zero).
+    bool flashLightEmpty() const { return shownEmpty; }
 
     void Start() override;
     void Update() override;
@@ -37,7 +46,13 @@ public:
 private:
     ListenerId healthListener = 0;
     bool wired = false;
+    bool shownEmpty = false;
+    Color buttonColor = Color::White();
+    Vector2 buttonHome{0, 0};
+    SequenceHandle shakeSeq;
     void Wire();
+    void ShowFlashLightState();
+    Task shake();
 };
 
 }  // namespace sh

@@ -241,7 +241,7 @@ void GoToOtherRoomState::Tick() {
             player->thisStatus->posX = player->position().x;
             player->thisStatus->posY = player->position().y;
         }
-        if (gp && player->currentRoom && player->currentRoom->roomId > 0) gp->SaveStatus();
+        if (gp && player->currentRoom) gp->SaveAtArrival(*player->currentRoom);
         if (done) done();
     }
 }
@@ -263,21 +263,26 @@ void ScaredState::SetData(float x, float d, bool back) {
 
 namespace {
 
+// Ends only the scare: a hit, a knock-down or a death that came meanwhile keeps its own state (and a
+// knocked-down or dead player is not stood up nor moved).
 Task ScareSequence(Player* p, StateMachine* sm, float delay, bool jumpBack, Vector2 target) {
+    const State* scared = sm->scaredState.get();
     co_await Seconds{delay};
+    if (!sm->Is(scared)) co_return;
     sm->PlayAnim("scare", false, 1);
     if (jumpBack) {
         const Vector2 s = p->position();
         float t = 0;
         while (t < 1) {
             co_await NextFrame{};
+            if (!sm->Is(scared)) co_return;
             t = std::min(1.f, t + 8 * p->time().deltaTime());
             p->SetPos({s.x + (target.x - s.x) * t, s.y + (target.y - s.y) * t * t});
         }
     } else {
         co_await Seconds{0.2f};
     }
-    sm->ChangeState(*sm->idleState);
+    if (sm->Is(scared)) sm->ChangeState(*sm->idleState);
 }
 
 }  // namespace
@@ -288,7 +293,9 @@ void ScaredState::Enter() {
     const Vector2 pos = player->position();
     const Vector2 target{pos.x - static_cast<float>(player->axisDir.x),
                          pos.y - 0.5f * static_cast<float>(player->axisDir.y)};
-    player->StartSequence(ScareSequence(player, stateMachine, delay, jumpBack, target), "scare");
+    // A scare that was cut and is entered again starts over; the old sequence must not end the new one.
+    player->StopSequence(sequence);
+    sequence = player->StartSequence(ScareSequence(player, stateMachine, delay, jumpBack, target), "scare");
 }
 
 // ---- hit ----

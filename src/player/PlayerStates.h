@@ -8,6 +8,7 @@
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/Sequence.h"
 
 namespace sh {
 
@@ -112,6 +113,9 @@ public:
     bool jumpBack = false;
     void SetData(float dirX, float delay, bool jumpBack);
     void Enter() override;
+
+private:
+    SequenceHandle sequence;
 };
 
 class GetHitState : public State {

@@ -62,6 +62,8 @@ void RegisterPlayerTypes(TypeRegistry& types) {
         .Field("batteryBar", &PlayerHud::batteryBar)
         .Field("playBtn", &PlayerHud::playBtn)
         .Field("playText", &PlayerHud::playText)
+        .Field("topUI", &PlayerHud::topUI)
+        .Field("emptyTint", &PlayerHud::emptyTint)
         .Action("ToggleFlashLight", &PlayerHud::ToggleFlashLight);
 }
 

@@ -48,12 +48,10 @@ void BackwardDoor::PlayerAppear() {
 void BackwardDoor::OnTriggerStay2D(Collider2D& other) {
     Player* p = other.gameObject().GetComponentInParent<Player>();
     if (!p || autoGo || p->hidden || p->pepsi || p->goingThroughDoor()) return;
-    Vector2 right{-1, 0};
-    if (BoxCollider2D* t = trigger.get()) {
-        const float a = t->transform().eulerAngles().z * 3.14159265f / 180.f;
-        right = {-std::cos(a), -std::sin(a)};
-    }
-    if (!PushesThrough(p->controlDir, right)) return;
+    // The way back points against the trigger's right vector.
+    const Vector2 way = TriggerRight(trigger.get()) * -1.f;
+    if (!PushesThrough(p->controlDir, way)) return;
+    if (Room* r = currentRoom(); r && !AtFloorEdge(*r, p->position(), way)) return;
     autoGo = true;
     if (!locked) {
         Furniture::Interact();

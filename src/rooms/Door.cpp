@@ -30,6 +30,21 @@ bool PushesThrough(Vector2 controlDir, Vector2 right) {
     return cosAngle > std::cos(60.f * 3.14159265f / 180.f);
 }
 
+bool AtFloorEdge(const Room& room, Vector2 pos, Vector2 way) {
+    // Walking clamps the player onto the edge, so a small margin is enough.
+    constexpr float kReach = 0.3f;
+    const auto [lo, hi] = room.limitX(pos.y);
+    if (way.x > 0) return pos.x >= hi - kReach;
+    if (way.x < 0) return pos.x <= lo + kReach;
+    return true;
+}
+
+Vector2 TriggerRight(const BoxCollider2D* trigger) {
+    if (!trigger) return {1, 0};
+    const float a = trigger->transform().eulerAngles().z * 3.14159265f / 180.f;
+    return {std::cos(a), std::sin(a)};
+}
+
 void Door::Show(const Ref<GameObject>& o, bool show) {
     if (GameObject* g = o.get()) g->SetActive(show);
 }
@@ -54,9 +69,10 @@ void Door::Import(std::shared_ptr<FurniteStatus> inStatus) {
 }
 
 std::string Door::RoomLabel(int roomId, int totalRooms, bool roomHasTrapDoor) {
+    // The way out is marked even in a room that also has a trap door.
+    if (roomId >= totalRooms - 1) return "Exit";
     if (roomHasTrapDoor) return {};
-    if (roomId < totalRooms - 1) return Extension::ConvertToStt(roomId + 1, 3);
-    return "Exit";
+    return Extension::ConvertToStt(roomId + 1, 3);
 }
 
 void Door::Start() {
@@ -70,7 +86,19 @@ void Door::Start() {
 }
 
 bool Door::CanInteract() const {
-    return locked && thisStatus && !thisStatus->interacted;
+    // The last door is held locked so that nothing but the walk-in opens it; it takes no key.
+    return locked && !isFinalDoor && thisStatus && !thisStatus->interacted;
+}
+
+Vector2 Door::NoticePoint() const {
+    const Player* p = player();
+    const Room* r = room.get();
+    if (!p || !r) return Furniture::NoticePoint();
+    // The nearest point of the floor's edge in front of the door, at the player's depth.
+    const Vector3 own = transform().position();
+    const Vector2 at = p->position();
+    const auto [lo, hi] = r->limitX(at.y);
+    return {Mathf::Clamp(own.x, lo, hi), at.y};
 }
 
 void Door::Notifi(bool value) {
@@ -78,7 +106,7 @@ void Door::Notifi(bool value) {
     if (gp && room) hasNextRoom = gp->CheckNextRoomSpawned(room->roomId);
     NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
     if (!n) return;
-    if (locked && value && isWoodDoor) {
+    if (locked && value && isWoodDoor && !isFinalDoor) {
         Vector3 p = lockObj ? lockObj->transform().position() : transform().position();
         n->Open(*this, {p.x, p.y});
     } else {
@@ -87,7 +115,7 @@ void Door::Notifi(bool value) {
 }
 
 void Door::Interact() {
-    if (!locked) {
+    if (!locked || isFinalDoor) {
         Furniture::Interact();
         playerGoThrough();
         return;
@@ -165,16 +193,19 @@ void Door::canGoToSteelDoor() {
 void Door::OnTriggerStay2D(Collider2D& other) {
     Player* p = other.gameObject().GetComponentInParent<Player>();
     if (!p || autoGo || p->hidden || p->pepsi || p->goingThroughDoor()) return;
-    Vector2 right{1, 0};
-    if (BoxCollider2D* t = trigger.get()) {
-        const float a = t->transform().eulerAngles().z * 3.14159265f / 180.f;
-        right = {std::cos(a), std::sin(a)};
-    }
+    const Vector2 right = TriggerRight(trigger.get());
     if (!PushesThrough(p->controlDir, right)) return;
+    if (room && !AtFloorEdge(*room, p->position(), right)) return;
     autoGo = true;
     if (!locked || isFinalDoor) {
         Furniture::Interact();
         playerGoThrough();
+    } else if (isWoodDoor && CanInteract()) {
+        // Pushing into a locked wooden door tries it as the prompt does: a held key opens it, else the
+        // hint says what is missing (once, not again while it still shows).
+        const EPickable held = hands::HeldKind(*p);
+        PlayText* hint = tutText.get();
+        if (held == EPickable::Key || held == EPickable::Lockpick || !hint || !hint->IsPlaying) Interact();
     }
     Invoke([this] { resetAutoGo(); }, 1.f);
 }

@@ -46,6 +46,7 @@ public:
     void Notifi(bool value) override;
     void Interact() override;
     void OutOfRange() override;
+    Vector2 NoticePoint() const override;
 
     void Unlock();
     void PlayerGoBack(Player& player);
@@ -75,5 +76,11 @@ private:
 // Whether a stick push of `controlDir` goes through a door whose way through is `right`: strong enough and
 // less than 60 degrees off.
 bool PushesThrough(Vector2 controlDir, Vector2 right);
+
+// A side door stands beyond the floor's sides, which narrow with depth, so the player reaches it only along
+// that edge: whether `pos` is at the edge of `room`'s floor on the side the way `way` points to (its x sign).
+bool AtFloorEdge(const Room& room, Vector2 pos, Vector2 way);
+// The way through of a door trigger: its right vector.
+Vector2 TriggerRight(const BoxCollider2D* trigger);
 
 }  // namespace sh

@@ -79,12 +79,16 @@ float Furniture::GetDistanceFromPlayer() const {
     if (!p) return -1;
     GamePlay* gp = GamePlay::instance(engine());
     const float ratioY = gp ? gp->ratioY : 1.8f;
-    Vector3 own = transform().position();
-    Vector2 d = Vector2{own.x, own.y} - p->position();
+    Vector2 d = NoticePoint() - p->position();
     d.y *= ratioY / depthRatio;
     if (d.y < 0) d.y *= 1.5f;
     float m = d.magnitude();
     return m > noticeDistance ? -1.f : m;
+}
+
+Vector2 Furniture::NoticePoint() const {
+    const Vector3 own = transform().position();
+    return {own.x, own.y};
 }
 
 bool Furniture::CheckSide(const Player& p) const {

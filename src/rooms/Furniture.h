@@ -7,6 +7,7 @@
 #include "core/GameTypes.h"
 #include "platform/Component.h"
 #include "platform/FieldCodec.h"
+#include "platform/Math.h"
 #include "platform/Ref.h"
 
 namespace sh {
@@ -51,6 +52,9 @@ public:
     virtual void OutOfRange();
     virtual void Enable();
     virtual void Disable();
+    // The point the player's distance is measured from: the piece itself, unless a piece is reached along
+    // an edge of the floor (a door) rather than at one spot.
+    virtual Vector2 NoticePoint() const;
 
     std::shared_ptr<FurniteStatus> status() const { return GetStatus(); }
     bool CanPutItem() const;

@@ -396,7 +396,9 @@ void Room::KillRoomMonsters() {
 }
 
 void Room::CreateRoomMonster() {
-    if (roomMonster) return;
+    // A restored room that had spawned its monster gets it back from the saved records (LetsGo), and its
+    // first activation comes before that: spawning here too would make two monsters and two records.
+    if (roomMonster || thisStatus->roomMonsterSpawned) return;
     GamePlay* gp = GamePlay::instance(engine());
     PrefabRef* tpl = gp ? gp->GetMonsterTemplate(roomMonsterType) : nullptr;
     if (!tpl || !*tpl) return;

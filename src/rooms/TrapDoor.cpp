@@ -88,12 +88,10 @@ void TrapDoor::PlayerGoBack(Player& p) {
 void TrapDoor::OnTriggerStay2D(Collider2D& other) {
     Player* p = other.gameObject().GetComponentInParent<Player>();
     if (!p || autoGo || p->hidden || p->pepsi || p->goingThroughDoor()) return;
-    Vector2 right{0, 1};
-    if (BoxCollider2D* t = trigger.get()) {
-        const float a = t->transform().eulerAngles().z * 3.14159265f / 180.f;
-        right = {std::cos(a), std::sin(a)};
-    }
-    if (!PushesThrough(p->controlDir, right)) return;
+    // A trap door stands in the back wall: the way in is toward the wall, the trigger's up vector, so
+    // walking along the room past it never falls in.
+    const Vector2 right = TriggerRight(trigger.get());
+    if (!PushesThrough(p->controlDir, {-right.y, right.x})) return;
     autoGo = true;
     Interact();
     Invoke([this] { autoGo = false; }, 1.f);

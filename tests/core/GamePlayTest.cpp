@@ -9,6 +9,7 @@
 #include "core/GamePlay.h"
 #include "core/SaveLoadSystem.h"
 #include "core/SaveWriter.h"
+#include "monsters/Monster.h"
 #include "platform/Prefab.h"
 #include "rooms/BackwardDoor.h"
 #include "rooms/RunFixture.h"
@@ -264,6 +265,60 @@ TEST_F(BadSaveTest, RoomNamingNoTemplate) {
                                      GamePlay::kStatusKey));
     MakeGame(2, 4);
     ExpectNewRunWithFileSetAside();
+}
+
+}  // namespace
+}  // namespace sh::test
+
+namespace sh::test {
+namespace {
+
+using GamePlayRestoreTest = RunFixture;
+
+TEST_F(GamePlayRestoreTest, WatchingMonstersNearHomeAreRestoredOnceNotSpawnedAgain) {
+    Add("t/eyes", R"({"version": 1, "root": {"name": "Eyes", "components": [{"type": "Monster",
+        "monsterType": "RoomMonster_Eyes"}]}})");
+    Add("t/watched", R"({"version": 1, "root": {"name": "Watched",
+        "components": [{"type": "Room", "roomMonsterType": "RoomMonster_Eyes"}]}})");
+    GameObject* root = eng->scene().CreateGameObject("GameRoot");
+    gp = root->AddComponent<GamePlay>();
+    player = eng->scene().CreateGameObject("Player", &root->transform())->AddComponent<Player>();
+    gp->player = player;
+    gp->eyesTemplate = {"t/eyes", eng->prefabs().Get("t/eyes")};
+    gp->roomGroups.push_back(Group({"t/watched", "t/watched", "t/watched"}));
+    Step();  // rooms 0 and 1 first become active and spawn their eyes
+    gp->gameStatus->playerStatus->currentRoomId = 1;
+    gp->SaveStatus();
+
+    gp->GoHome();
+    Step(2);  // the restored rooms 0 and 1 first become active at home
+    gp->LetsGo();
+    Step();
+    // Room 2 joins the active window only now and spawns its own on its first activation.
+    std::size_t held = 0;
+    for (int i = 0; i < 3; ++i) {
+        Room* room = gp->GetRoom(i);
+        EXPECT_EQ(room->allMonsters.size(), 1u) << "room " << i;
+        EXPECT_EQ(room->thisStatus->monsterStatuses.size(), 1u) << "room " << i;
+        held += room->allMonsters.size();
+    }
+    EXPECT_EQ(eng->scene().FindObjectsOfType<Monster>().size(), held) << "no stray monster object";
+}
+
+TEST_F(GamePlayRestoreTest, ARunSavedInTheFirstRoomIsAdoptedOnContinue) {
+    // A revive in room 0 saves the run there; continuing must give the player that record back.
+    MakeGame(1, 4, 0);
+    auto& ps = *gp->gameStatus->playerStatus;
+    ps.health = 40;
+    ps.posX = -2;
+    ps.posY = -3;
+    gp->SaveStatus();
+    gp->GoHome();
+    Step();
+    gp->LetsGo();
+    EXPECT_EQ(player->thisStatus, gp->gameStatus->playerStatus);
+    EXPECT_EQ(player->currentHealth, 40);
+    EXPECT_EQ(player->position(), (Vector2{-2, -3}));
 }
 
 }  // namespace

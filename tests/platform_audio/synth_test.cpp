@@ -158,6 +158,16 @@ TEST(Synth, LoopCarriesItsEchoAroundToTheStart) {
     EXPECT_GT(Peak(looped, 0, 4000), 0.1f);
 }
 
+TEST(Synth, LoopBlendsAToneThatDoesNotFitTheClipAcrossTheSeam) {
+    // 333 Hz does not fit a whole number of periods into 0.1 s: wrapped plainly, the seam would jump.
+    auto s = synth::Render(One(R"({"duration": 0.1, "loop": true, "sampleRate": 8000, "layers": [
+        {"osc": "sine", "freq": 333, "env": {"attack": 0, "release": 0}}]})"));
+    double maxStep = 0;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        maxStep = std::max<double>(maxStep, std::fabs(s[i] - s[i - 1]));
+    EXPECT_LE(std::fabs(s.front() - s.back()), 1.05 * maxStep);
+}
+
 TEST(Synth, EveryShippedSoundRendersAudibleUnclippedAndAsLongAsItsRecipe) {
     std::string error;
     auto recipes = LoadRecipeFolder(STILLHOUSE_DEFAULT_DATA_DIR "/sounds", error);

@@ -119,7 +119,7 @@ TEST(PlayerTest, AHitShowsTheHitAndReturnsToIdle) {
     EXPECT_EQ(p.currentHealth, 70);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], (std::pair<float, float>{-30, 70}));
-    EXPECT_EQ(p.thisStatus->health, 100);  // damage does not touch the record
+    EXPECT_EQ(p.thisStatus->health, 70);  // kept in the record, so a continue keeps the hit
     StateMachine& sm = *p.stateMachine;
     EXPECT_TRUE(sm.Is(sm.getHitState.get()));
     w.Seconds(1.5f);

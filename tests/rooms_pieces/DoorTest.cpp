@@ -47,7 +47,13 @@ TEST(DoorLabel, NumbersWithThreeDigitsExitForTheLastNoneWithATrapDoor) {
     for (const Case& c : cases) EXPECT_EQ(Door::RoomLabel(c.roomId, 101, c.trapDoor), c.label) << c.roomId;
 }
 
-class DoorTest : public PiecesFixture {};
+class DoorTest : public PiecesFixture {
+protected:
+    // Exit doors take the player only from the floor's right edge, where walking right ends.
+    void StandAtRightEdge(Room& room, float y) {
+        player->transform().SetPosition({room.limitX(y).second, y, 0});
+    }
+};
 
 TEST_F(DoorTest, HiddenOrDownedPlayerInTheTriggerNeverGoesThrough) {
     MakeRun({"t/plain", "t/plain", "t/plain"});
@@ -56,6 +62,7 @@ TEST_F(DoorTest, HiddenOrDownedPlayerInTheTriggerNeverGoesThrough) {
     ASSERT_NE(door, nullptr);
     door->locked = false;
     auto* body = player->gameObject().AddComponent<BoxCollider2D>();
+    StandAtRightEdge(*first, -3.5f);
     player->controlDir = {1, 0};
     for (int which = 0; which < 2; ++which) {
         player->hidden = which == 0;
@@ -74,6 +81,7 @@ TEST_F(DoorTest, LockedDoorSwallowsAPushAndCoolsDownForASecond) {
     MakeRun({"t/wood", "t/plain", "t/plain"});
     Door* door = RoomAt(0)->exitDoor.get();
     auto* body = player->gameObject().AddComponent<BoxCollider2D>();
+    StandAtRightEdge(*RoomAt(0), -3.5f);
     player->controlDir = {1, 0};
     door->OnTriggerStay2D(*body);
     EXPECT_TRUE(door->autoGo);

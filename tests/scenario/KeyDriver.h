@@ -1,0 +1,73 @@
+#pragma once
+// Drives the player of a GameHarness game by keys only, as a player at a keyboard does; looks at the scene
+// only to know where things are.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "core/GamePlay.h"
+#include "player/Player.h"
+#include "support/GameHarness.h"
+
+namespace sh::test {
+
+struct KeyDriver {
+    GameHarness& game;
+    bool right = false, left = false, up = false, down = false;
+
+    GamePlay& gp() const { return *GamePlay::instance(*game); }
+    Player& player() const { return *gp().player; }
+
+    void Set(bool& held, bool want, SDL_Scancode key) {
+        if (held == want) return;
+        held = want;
+        if (want)
+            game.KeyDown(key);
+        else
+            game.KeyUp(key);
+    }
+    void Keys(bool r, bool l, bool u, bool d) {
+        Set(right, r, SDL_SCANCODE_D);
+        Set(left, l, SDL_SCANCODE_A);
+        Set(up, u, SDL_SCANCODE_W);
+        Set(down, d, SDL_SCANCODE_S);
+    }
+    void Release() {
+        Keys(false, false, false, false);
+        game.Frames(2);
+    }
+    // Walks toward `target` until within reach; false after `seconds` of trying.
+    bool WalkTo(Vector2 target, float reach = 0.2f, float seconds = 12) {
+        for (int f = 0; f < seconds * 60; ++f) {
+            const Vector2 d = target - player().position();
+            if (std::abs(d.x) <= reach && std::abs(d.y) <= reach) {
+                Release();
+                return true;
+            }
+            Keys(d.x > reach, d.x<-reach, d.y> reach, d.y < -reach);
+            game.Frames(1);
+        }
+        Release();
+        ADD_FAILURE() << "stopped at " << player().position().x << ", " << player().position().y
+                      << " short of " << target.x << ", " << target.y;
+        return false;
+    }
+    // Holds keys until `done`; false after `seconds`.
+    bool HoldUntil(bool r, bool l, bool u, bool d, const std::function<bool()>& done, float seconds = 12) {
+        Keys(r, l, u, d);
+        for (int f = 0; f < seconds * 60 && !done(); ++f) game.Frames(1);
+        Release();
+        return done();
+    }
+    void Press(SDL_Scancode key) {
+        game.KeyDown(key);
+        game.Frames(1);
+        game.KeyUp(key);
+        game.Frames(1);
+    }
+    bool Settled() const { return !player().goingThroughDoor() && player().currentRoom; }
+    void Wait(float seconds) { game.Frames(static_cast<int>(seconds * 60)); }
+};
+
+}  // namespace sh::test
