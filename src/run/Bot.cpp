@@ -253,11 +253,9 @@ void Bot::Step(Engine& engine, const GameState& s) {
             break;
         case Goal::TrapDoor:
             if (phase == 0) {
-                if (WalkTo(engine, s, {t.at.x, t.at.y - 0.3f}, 0.3f)) {
-                    phase = 1;
-                    phaseFrames = 0;
-                    trapsTaken.insert(std::to_string(s.roomPosition) + "/" + t.piece);
-                }
+                // Taken once: the walk up to it may already go through.
+                trapsTaken.insert(std::to_string(s.roomPosition) + "/" + t.piece);
+                if (WalkTo(engine, s, {t.at.x, t.at.y - 0.3f}, 0.3f)) phase = 1, phaseFrames = 0;
             } else {
                 Keys(engine, false, false, true, false);
                 if (phaseFrames > 240) {
