@@ -22,6 +22,7 @@
 #include "platform/Scene.h"
 #include "platform/SynthBank.h"
 #include "player/Player.h"
+#include "player/PlayerHud.h"
 #include "rooms/Room.h"
 #include "run/Bot.h"
 #include "run/InputRecording.h"
@@ -74,26 +75,37 @@ int PlaySound(const CommandLine& cl) {
     }
     return 0;
 }
-// Debug view: the player walks into trap room `id` as if through its trap door.
-void ViewTrapRoom(Engine& engine, int id) {
+// The debug views show the room alone: no home screen, no play button, no HUD.
+void HideScreens(Engine& engine) {
+    for (PlayerHud* hud : engine.scene().FindObjectsOfType<PlayerHud>()) hud->gameObject().SetActive(false);
+}
+
+// Debug view: the player walks into trap room `id` as if through its trap door. False when there is none.
+bool ViewTrapRoom(Engine& engine, int id) {
     GamePlay* gp = GamePlay::instance(engine);
     Room* room = gp ? gp->GetTrapRoom(id) : nullptr;
     if (!room || !gp->player) {
-        std::fprintf(stderr, "stillhouse: there is no trap room %d\n", id);
-        return;
+        std::fprintf(stderr, "stillhouse: there is no trap room %d (the run has %zu)\n", id,
+                     gp ? gp->instantiatedTrapRooms.size() : 0);
+        return false;
     }
+    HideScreens(engine);
     room->Enable();
     gp->GoToTrapRoom(*room);
     gp->player->SetPos(room->leftDoorFrontAnchor());
+    return true;
 }
 
-// Debug view: the player stands in main room `id`, walked to through the rooms before it.
-void ViewRoom(Engine& engine, int id) {
+// Debug view: the player stands in main room `id`, walked to through the rooms before it. False when there
+// is none.
+bool ViewRoom(Engine& engine, int id) {
     GamePlay* gp = GamePlay::instance(engine);
     if (!gp || !gp->player || id >= gp->totalRooms) {
-        std::fprintf(stderr, "stillhouse: there is no room %d\n", id);
-        return;
+        std::fprintf(stderr, "stillhouse: there is no room %d (the run has rooms 0 to %d)\n", id,
+                     gp ? gp->totalRooms - 1 : -1);
+        return false;
     }
+    HideScreens(engine);
     while (gp->currentRoomId < id) {
         gp->CheckNextRoomSpawned(gp->currentRoomId);
         gp->GoToNextRoom();
@@ -102,6 +114,7 @@ void ViewRoom(Engine& engine, int id) {
         gp->player->SetPos(room->leftDoorFrontAnchor());
         std::printf("viewing room %d: %s\n", id, room->gameObject().name.c_str());
     }
+    return true;
 }
 
 // A data folder of its own for a replay or a bot run, removed at the end.
@@ -229,8 +242,11 @@ int PlaySession(Session& ss) {
         engine.drawFrames = drawAlways || info.draw;
         engine.Frame(info.dt);
         ++frame;
-        if (frame == 1 && cl.viewTrapRoom) ViewTrapRoom(engine, *cl.viewTrapRoom);
-        if (frame == 1 && cl.viewRoom) ViewRoom(engine, *cl.viewRoom);
+        if (frame == 1 && ((cl.viewTrapRoom && !ViewTrapRoom(engine, *cl.viewTrapRoom)) ||
+                           (cl.viewRoom && !ViewRoom(engine, *cl.viewRoom)))) {
+            engine.Shutdown();
+            return 2;
+        }
         if (!cl.screenshot.empty() && frame == cl.atFrame) {
             if (!display.SaveScreenshot(cl.screenshot)) return 1;
             std::printf("screenshot written to %s\n", cl.screenshot.c_str());

@@ -3,10 +3,18 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
+#include "core/GameData.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 
 namespace sh {
+
+void BackgroundMusic::Awake() {
+    const GameData* data = FindGameData(engine());
+    if (!data) return;
+    if (!chaseClip) chaseClip = data->chaseClip;
+    if (bgClips.empty()) bgClips = data->bgClips;
+}
 
 void BackgroundMusic::PlayMusic(const AudioClipPtr& clip) {
     if (audioSource && audioSource->isPlaying() && audioSource->clip() == clip) return;

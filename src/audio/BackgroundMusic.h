@@ -3,9 +3,9 @@
 // effect through the sound manager (so it follows the sound-effects setting).
 #include <vector>
 
+#include "core/Singleton.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
-#include "core/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -13,9 +13,9 @@ namespace sh {
 
 class BackgroundMusic : public Singleton<BackgroundMusic> {
 public:
-
+    // The game data's chase and background tunes when left empty (taken in Awake).
     AudioClipPtr chaseClip;
-    std::vector<AudioClipPtr> bgClips;  // must not be empty
+    std::vector<AudioClipPtr> bgClips;
     Ref<AudioSource> audioSource;
     SequenceHandle changeIE;
 
@@ -32,6 +32,8 @@ public:
     // Seconds per full fade.
     Task IEchangeMusic(AudioClipPtr clip, float changeDuration);
     Task IEEndMusic(float changeDuration);
+
+    void Awake() override;
 };
 
 }  // namespace sh

@@ -12,6 +12,8 @@
 namespace sh {
 
 void SoundManager::Awake() {
+    if (!gameData) gameData = FindGameData(engine());
+    if (!clickClip && gameData) clickClip = gameData->clickClip;
     if (!originAS) {
         GameObject* go = engine().scene().CreateGameObject("originAS", &transform());
         AudioSource* s = go->AddComponent<AudioSource>();
@@ -186,6 +188,35 @@ void SoundManager::PlayBGMusics(std::vector<AudioClipPtr> clips) {
     StartSequence(playBGMusics(), "playBGMusics");
 }
 
+void SoundManager::PlayHomeMusic() {
+    if (gameData && gameData->menuMusic) PlayBGMusics({gameData->menuMusic});
+}
+
+void SoundManager::StopBGMusics() {
+    bgClips.clear();
+    StopAllSequences();
+    if (bgSource && bgSource->isPlaying())
+        StartSequence(fadeOutBGMusics(), "fadeOutBGMusics");
+    else
+        bgSource.reset();
+}
+
+Task SoundManager::fadeOutBGMusics() {
+    co_await fadeOutBgSource();
+    bgSource.reset();
+}
+
+Task SoundManager::fadeOutBgSource() {
+    while (bgSource && bgSource->volume() > 0) {
+        bgSource->SetVolume(Mathf::MoveTowards(bgSource->volume(), 0, time().deltaTime()));
+        co_await NextFrame{};
+    }
+    if (bgSource) {
+        bgSource->Stop();
+        bgSource->SetLoop(false);
+    }
+}
+
 AudioClipPtr SoundManager::PickBgClip() {
     return bgClips[static_cast<std::size_t>(random().Range(0, static_cast<int>(bgClips.size())))];
 }
@@ -195,14 +226,7 @@ Task SoundManager::playBGMusics() {
         bgSource = GetAudioSource();
         bgSource->SetVolume(0);
     } else if (bgSource->isPlaying()) {
-        while (bgSource && bgSource->volume() > 0) {
-            bgSource->SetVolume(Mathf::MoveTowards(bgSource->volume(), 0, time().deltaTime()));
-            co_await NextFrame{};
-        }
-        if (bgSource) {
-            bgSource->Stop();
-            bgSource->SetLoop(false);
-        }
+        co_await fadeOutBgSource();
     }
     bgSource = GetAudioSource();
     AudioClipPtr clip = PickBgClip();
@@ -228,6 +252,8 @@ Task SoundManager::playBGMusics() {
             co_await NextFrame{};
         }
         if (!bgSource) co_return;
+        // A single tune goes on looping by itself rather than starting over with a fade-in each time.
+        if (bgClips.size() == 1 && bgSource->isPlaying() && bgSource->clip() == clip) co_return;
         AudioClipPtr next = PickBgClip();
         while (bgClips.size() > 1 && next == clip) next = PickBgClip();
         clip = next;

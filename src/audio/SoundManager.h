@@ -4,9 +4,9 @@
 // the player's sound, vibration and joystick settings in the key-value store, with change events.
 #include <vector>
 
+#include "core/Singleton.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
-#include "core/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -18,7 +18,6 @@ struct GameData;
 
 class SoundManager : public Singleton<SoundManager> {
 public:
-
     AudioClipPtr clickClip;
     float maxMusicVolume = 0.6f;
     // Template of the pool (its fall-off settings are copied to every clone) and its first member; made
@@ -29,7 +28,8 @@ public:
     Ref<AudioSource> bgSource;
     float ratio = 1;
     std::vector<Ref<AudioSource>> asPool;
-    // For the default hearing distance; 24 units without it.
+    // The engine's game data when left empty (taken in Awake): the click, the home tune and the default
+    // hearing distance (24 units without any).
     const GameData* gameData = nullptr;
 
     // Settings, stored as 0 = on, 1 = off under "music", "sfx", "vibration", "notifi", "fixed_joystick".
@@ -64,9 +64,15 @@ public:
     AudioSource* GetAudioSource();
 
     void PlayBGMusics(std::vector<AudioClipPtr> clips);
+    // The home screen's tune (the game data's menu loop) as the manager's own loop.
+    void PlayHomeMusic();
+    // Fades the manager's loop out (1 unit per second) and stops it; it stays off until the next
+    // PlayBGMusics, also when the music setting is switched on meanwhile.
+    void StopBGMusics();
     void ChangeMusicVolume(float newRatio);
     Task playBGMusics();
     Task changeMusicVolume();
+    Task fadeOutBGMusics();
 
     float defaultSoundDistance() const;
 
@@ -76,6 +82,8 @@ private:
     bool Setting(const char* key) const;
     void Store(const char* key, bool value);
     AudioClipPtr PickBgClip();
+    // Fades the loop's source to silence at 1 unit per second, then stops it.
+    Task fadeOutBgSource();
 };
 
 }  // namespace sh

@@ -1,10 +1,20 @@
 #include "audio/SoundTrigger.h"
 
 #include "audio/SoundManager.h"
+#include "core/GamePlay.h"
+#include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "player/Player.h"
 
 namespace sh {
+
+void SoundTrigger::SetClipName(std::string name) {
+    AudioSystem* audio = engine().GetSystem<AudioSystem>();
+    clip = audio ? audio->GetClip(name) : nullptr;
+    if (!clip && audio) log().Error(this->name() + ": SoundTrigger: no sound recipe named \"" + name + "\"");
+}
 
 void SoundTrigger::OnTriggerEnter2D(Collider2D& /*other*/) {
     Trigger();
@@ -21,7 +31,16 @@ void SoundTrigger::Trigger() {
             sm->PlaySfx(clip, 0, 0.8f, false);
         }
     }
-    if (getScared) scarePlayer.Invoke();
+    if (getScared) ScarePlayer();
+}
+
+void SoundTrigger::ScarePlayer() {
+    if (scarePlayer.IsSet()) {
+        scarePlayer.Invoke();
+        return;
+    }
+    GamePlay* gp = GamePlay::instance(engine());
+    if (Player* p = gp ? gp->player.get() : nullptr) p->GetScared(p->lookDir.x, 0.05f, false);
 }
 
 }  // namespace sh

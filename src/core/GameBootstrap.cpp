@@ -50,6 +50,8 @@ bool BuildGame(Engine& engine, const GameData* gameData) {
         for (const auto& e : errors) engine.log().Error(e);
         return false;
     }
+    // Before the root is built, so that its components find the data from their Awake on.
+    if (gameData) InstallGameData(engine, *gameData);
     Scene& scene = engine.scene();
     GameObject* cam = scene.CreateGameObject("Main Camera");
     cam->transform().SetPosition({0, 0, -10});
@@ -63,7 +65,6 @@ bool BuildGame(Engine& engine, const GameData* gameData) {
         engine.log().Error(std::string(kGameRootTemplate) + ": the game root has no GamePlay");
         return false;
     }
-    if (gameData) gp->SetGameData(*gameData);
     return true;
 }
 

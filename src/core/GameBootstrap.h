@@ -17,6 +17,7 @@ void AddGameSystems(Engine& engine);
 // Loads data/templates and checks them, also across templates. Errors read `file: path: what is wrong`.
 bool LoadLevelData(Engine& engine, std::vector<std::string>& errors);
 // Everything: systems, level data, camera, GameManager and the game root. `gameData`, when given, is
-// handed to GamePlay. False (with the errors logged) when the level data cannot be used.
+// installed in the engine before the root is built. False (with the errors logged) when the level data cannot
+// be used.
 bool BuildGame(Engine& engine, const GameData* gameData = nullptr);
 }  // namespace sh

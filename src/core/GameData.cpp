@@ -101,6 +101,20 @@ int GameData::getCoinPickValue() const {
     return engine->random().RangeInclusive(coinPickValues.x, coinPickValues.y);
 }
 
+const GameData& InstallGameData(Engine& engine, GameData data) {
+    data.engine = &engine;
+    if (auto* held = engine.GetSystem<GameDataSystem>()) {
+        held->data = std::move(data);
+        return held->data;
+    }
+    return engine.AddSystem<GameDataSystem>(std::move(data)).data;
+}
+
+const GameData* FindGameData(const Engine& engine) {
+    auto* held = engine.GetSystem<GameDataSystem>();
+    return held ? &held->data : nullptr;
+}
+
 const std::vector<std::string>& GameDataClipFields() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;

@@ -4,14 +4,15 @@
 // Read-only once loaded from data/gamedata.json.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/AudioClip.h"
+#include "platform/Engine.h"
 #include "platform/Math.h"
 
 namespace sh {
 
-class Engine;
 class AudioSystem;
 
 // Clip fields in declaration order: CLIP(name) is one clip, LIST(name) a list the caller picks from at
@@ -55,13 +56,13 @@ struct GameData {
 #undef SH_GD_CLIP
 #undef SH_GD_LIST
 
-    Vector2Int coinPickValues{1, 3};  // min, max coins in one picked coin, both included
-    int pickUpVitaminValue = 30;      // health
-    int pickUpFlashlightTime = 30;    // seconds of battery
-    int fullBatteryTime = 90;         // seconds
-    float defaultSoundDistance = 24;  // world units
-    Vector2 romRangeX{-9, 9};         // walkable x relative to the room's origin
-    Vector2 romRangeY{-5.4f, -2.1f};  // walkable y; x is the front edge
+    Vector2Int coinPickValues{1, 3};             // min, max coins in one picked coin, both included
+    int pickUpVitaminValue = 30;                 // health
+    int pickUpFlashlightTime = 30;               // seconds of battery
+    int fullBatteryTime = 90;                    // seconds
+    float defaultSoundDistance = 24;             // world units
+    Vector2 romRangeX{-9, 9};                    // walkable x relative to the room's origin
+    Vector2 romRangeY{-5.4f, -2.1f};             // walkable y; x is the front edge
     LayerNames playerLM, monsterLM, obstacleLM;  // the physics world turns them into masks
 
     Engine* engine = nullptr;  // for the random draws
@@ -69,6 +70,19 @@ struct GameData {
     // A random coin value in [coinPickValues.x, coinPickValues.y], both included.
     int getCoinPickValue() const;
 };
+
+// The game data of one engine, registered by start-up before the game root is built, so that every
+// component can read it from its Awake on.
+class GameDataSystem : public EngineSystem {
+public:
+    explicit GameDataSystem(GameData d) : data(std::move(d)) {}
+    GameData data;
+};
+
+// Makes `data` the engine's game data (replacing any earlier one); its random draws use `engine`.
+const GameData& InstallGameData(Engine& engine, GameData data);
+// The engine's game data, or null when none was installed (bare test worlds).
+const GameData* FindGameData(const Engine& engine);
 
 // Every clip field name in declaration order (the music fields last).
 const std::vector<std::string>& GameDataClipFields();

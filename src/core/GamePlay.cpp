@@ -37,7 +37,16 @@ void Show(const Ref<GameObject>& o, bool show) {
 }  // namespace
 
 void GamePlay::Awake() {
-    data.engine = &engine();
+    defaults.engine = &engine();
+}
+
+const GameData& GamePlay::gameData() const {
+    const GameData* installed = FindGameData(engine());
+    return installed ? *installed : defaults;
+}
+
+void GamePlay::SetGameData(const GameData& d) {
+    InstallGameData(engine(), d);
 }
 
 void GamePlay::Start() {
@@ -267,6 +276,8 @@ void GamePlay::spawnHome() {
 }
 
 void GamePlay::LetsGo() {
+    // The home screen's tune gives way to the run's own music.
+    if (SoundManager* sm = SoundManager::instance(engine())) sm->StopBGMusics();
     auto ps = gameStatus->playerStatus;
     if (ps) {
         // In a trap room the run's current room is the one whose trap door leads there.
@@ -541,7 +552,7 @@ void GamePlay::CollectCoin(int amount) {
         if (gm->userData()) gm->userData()->AddCoin(amount, true);
     // The wallet has just been written: the run must be too, or a continue would offer the taken coin again.
     SaveRunInProgress();
-    if (SoundManager* sm = SoundManager::instance(engine())) sm->PlaySfx(data.getCoin, 0, 0.8f);
+    if (SoundManager* sm = SoundManager::instance(engine())) sm->PlaySfx(gameData().getCoin, 0, 0.8f);
 }
 
 void GamePlay::OpenCollectCoinUI() {

@@ -65,9 +65,11 @@ public:
     // A saved run that could not be used was set aside at the last creation.
     bool lastLoadFailed = false;
 
-    const GameData& gameData() const { return data; }
-    // Replaces the data asset (start-up hands over the one it loaded).
-    void SetGameData(const GameData& d) { data = d; }
+    // The engine's game data (installed by start-up before the game root is built, so it can be read from
+    // any Awake on); the documented defaults in a world that installed none.
+    const GameData& gameData() const;
+    // Replaces the engine's game data.
+    void SetGameData(const GameData& d);
 
     // Restores the saved run when there is one that fits the level data, else builds a new one.
     void Creation();
@@ -136,7 +138,7 @@ private:
     void IndexItemTemplates();
     GameObject* CloneItem(const std::vector<ItemTemplate>& index, EPickable kind);
 
-    GameData data;
+    GameData defaults;
     std::vector<ItemTemplate> pickableIndex, visibleIndex;
     bool itemsIndexed = false;
 };

@@ -1,5 +1,6 @@
 #include "core/GameTypesRegistry.h"
 
+#include "audio/AudioTypesRegistry.h"
 #include "ui/UiTypesRegistry.h"
 
 #include "core/FlyCoin.h"
@@ -155,6 +156,7 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("rewardBtn", &NotifiItemManager::rewardBtn)
         .Field("notifiObj", &NotifiItemManager::notifiObj);
     RegisterPlayerTypes(types);
+    RegisterAudioTypes(types);
 
     types.Register<Room>("Room")
         .Field("roomMusic", &Room::roomMusic)

@@ -60,6 +60,11 @@ void Player::Awake() {
     boxSize = originColSize;
     if (!flashLight) flashLight = gameObject().GetComponentInChildren<FlashLight>(true);
     if (!stateMachine) stateMachine = gameObject().GetComponent<StateMachine>();
+    // The level data may name its own mask; else the game data's obstacles (installed before any Awake).
+    if (obstacleLM.empty())
+        if (PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>())
+            if (GamePlay* gp = GamePlay::instance(engine()))
+                obstacleLM = pw->GetMask(gp->gameData().obstacleLM.layers);
     lungHealth = lungCapacity;
     currentHealth = maxHealth;
 }
@@ -479,13 +484,8 @@ bool Player::CanAttackBy(const Monster& monster) const {
 bool Player::CheckAvailableSpaceBehind(float distance) {
     PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
     if (!pw) return true;
-    // The level data may name its own mask; else the game data's obstacles, read now (the data asset can
-    // be handed over after this component woke).
-    LayerMask mask = obstacleLM;
-    if (mask.empty())
-        if (GamePlay* gp = GamePlay::instance(engine())) mask = pw->GetMask(gp->gameData().obstacleLM.layers);
     hit = pw->BoxCast(position() + rootPos, hitBox, 0, {-static_cast<float>(axisDir.x), 0},
-                      skinWidth + distance, mask);
+                      skinWidth + distance, obstacleLM);
     return hit.collider == nullptr;
 }
 

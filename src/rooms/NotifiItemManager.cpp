@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "rooms/Furniture.h"
+#include "ui/ObjectAppear.h"
 
 namespace sh {
 
@@ -15,8 +16,16 @@ void NotifiItemManager::Awake() {
     Show(rewardBtn, false);
 }
 
+ObjectAppear* NotifiItemManager::markerAppear() const {
+    GameObject* o = notifiObj.get();
+    return o ? o->GetComponent<ObjectAppear>() : nullptr;
+}
+
 void NotifiItemManager::ShowMarker(bool show) {
-    Show(notifiObj, show);
+    if (ObjectAppear* pop = show ? markerAppear() : nullptr)
+        pop->Appear();
+    else
+        Show(notifiObj, show);
 }
 
 bool NotifiItemManager::markerShown() const {
@@ -26,7 +35,11 @@ bool NotifiItemManager::markerShown() const {
 
 void NotifiItemManager::Open(Furniture& item, Vector2 position) {
     currentNotifiItem = &item;
-    if (GameObject* m = notifiObj.get()) m->transform().SetPosition({position.x, position.y, 0});
+    if (GameObject* m = notifiObj.get()) {
+        m->transform().SetPosition({position.x, position.y, 0});
+        // The marker's slide channel, if any, ends where the marker now stands.
+        if (ObjectAppear* pop = markerAppear()) pop->ChangePos(m->transform().localPosition());
+    }
     ShowMarker(true);
     Show(interactBtn, item.interactType == EInteract::Interact);
     Show(jumpInBtn, item.interactType == EInteract::Goto);

@@ -9,6 +9,7 @@ namespace sh {
 
 class Furniture;
 class GameObject;
+class ObjectAppear;
 
 class NotifiItemManager : public Component {
 public:
@@ -16,6 +17,7 @@ public:
     Ref<GameObject> interactBtn;
     Ref<GameObject> jumpInBtn;
     Ref<GameObject> rewardBtn;
+    // The marker over the piece; it pops in through its ObjectAppear when it has one.
     Ref<GameObject> notifiObj;
 
     Ref<Furniture> currentNotifiItem;
@@ -29,8 +31,8 @@ public:
     bool markerShown() const;
 
 private:
-    // The marker's look; a plain show and hide until the UI kit's appear animation takes this over.
     void ShowMarker(bool show);
+    ObjectAppear* markerAppear() const;
     static void Show(const Ref<GameObject>& obj, bool show);
 };
 

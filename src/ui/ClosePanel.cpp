@@ -20,7 +20,8 @@ void ClosePanel::_close(bool ignoreMainEvt) {
 }
 
 Task ClosePanel::CloseRoutine(std::function<void()> finishCallback, bool ignoreMainEvt, float closeDelay) {
-    co_await Seconds(closeDelay);
+    // Real time, as the elements' own closing: a panel closed while the game is paused still closes.
+    co_await RealSeconds(closeDelay);
     if (!ignoreMainEvt) onStartCloseEvt.Invoke();
     float longest = 0;
     for (auto& ui : uIAppears) {
@@ -28,7 +29,7 @@ Task ClosePanel::CloseRoutine(std::function<void()> finishCallback, bool ignoreM
         ui->Close({}, false, 0);
         longest = std::max(longest, ui->closeDuration);
     }
-    co_await Seconds(longest);
+    co_await RealSeconds(longest);
     gameObject().SetActive(false);
     if (!ignoreMainEvt) onCloseEvt.Invoke();
     if (finishCallback) finishCallback();

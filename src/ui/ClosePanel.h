@@ -16,7 +16,8 @@ public:
     std::vector<Ref<UIAppear>> uIAppears;
     LevelEvent onOpenEvt, onStartCloseEvt, onCloseEvt;
 
-    // On an inactive panel the callback runs at once. The delay counts game time.
+    // On an inactive panel the callback runs at once. The delay and the wait count real time, so a panel
+    // also closes while the game is paused.
     void Close(std::function<void()> finishCallback = {}, bool ignoreMainEvt = false, float closeDelay = 0);
     void _close(bool ignoreMainEvt);
     void ActiveAll();

@@ -234,6 +234,34 @@ TEST(ManagerMusic, ASingleClipLoopKeepsPlaying) {
     EXPECT_EQ(w.sm->bgSource->clip(), a);
 }
 
+TEST(ManagerMusic, HomeTuneLoopsOnWithoutFadingAgainAndStopsForGood) {
+    AudioWorld w;
+    GameData data;
+    data.menuMusic = w.Clip("home", 0.5f);
+    w.sm->gameData = &data;
+    w.sm->PlayHomeMusic();
+    w.e.Frames(40);
+    ASSERT_TRUE(w.sm->bgSource);
+    EXPECT_EQ(w.sm->bgSource->clip(), data.menuMusic);
+    w.e.Frames(30);  // past the tune's end: it loops on at full volume, not from a new fade-in
+    EXPECT_TRUE(w.sm->bgSource->isPlaying());
+    EXPECT_FLOAT_EQ(w.sm->bgSource->volume(), 0.6f);
+
+    AudioSource* home = w.sm->bgSource.get();
+    w.sm->StopBGMusics();
+    w.e.Frames(20);
+    EXPECT_TRUE(home->isPlaying());  // fading: 1 unit per second
+    EXPECT_LT(home->volume(), 0.35f);
+    w.e.Frames(30);
+    EXPECT_FALSE(home->isPlaying());
+    EXPECT_FALSE(w.sm->bgSource);
+    // The music setting switched on during the run does not bring the home tune back.
+    w.sm->SetMusic(true);
+    w.e.Frames(5);
+    EXPECT_FALSE(w.sm->bgSource);
+    EXPECT_FALSE(home->isPlaying());
+}
+
 TEST(ManagerMusic, VolumeRatioMovesAtPointThreePerSecond) {
     AudioWorld w;
     w.sm->PlayBGMusics({w.Clip("a"), w.Clip("b")});

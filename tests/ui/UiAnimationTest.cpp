@@ -210,6 +210,28 @@ TEST(ClosePanelTest, ClosesEveryElementAndDeactivatesAfterTheSlowest) {
     EXPECT_TRUE(rec->calls.empty());
 }
 
+TEST(ClosePanelTest, ClosesWhileTheGameIsPaused) {
+    UiWorld w;
+    GameObject* root = w.Element("root", &w.canvas->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    auto* panel = root->AddComponent<ClosePanel>();
+    GameObject* o = w.Element("part", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100});
+    o->AddComponent<CanvasGroup>();
+    auto* ui = o->AddComponent<UIAppear>();
+    ui->anims = {Channel(EAppearType::scale, {0, 0, 1})};
+    ui->closeDuration = 0.3f;
+    panel->UpdateUIAppear(ui, true);
+    RunUntil(
+        w.engine, [] { return false; }, 0.6);
+
+    w.engine.time().SetTimeScale(0);
+    bool done = false;
+    panel->Close([&] { done = true; }, false, 0.2f);
+    RunUntil(
+        w.engine, [&] { return done; }, 2);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(root->activeSelf());
+}
+
 TEST(ObjectAppearTest, GrowsToItsTargetAndFadesTheSpriteInGameTime) {
     UiWorld w;
     auto* rec = w.canvas->gameObject().AddComponent<Recorder>();
