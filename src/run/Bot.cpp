@@ -291,6 +291,7 @@ void Bot::Stuck(Engine& engine, const GameState& s) {
 }
 
 void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
+    frameStart = std::chrono::steady_clock::now();
     if (screenshotStep == 1) {
         info.draw = true;
         screenshotStep = 2;
@@ -356,6 +357,12 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
 }
 
 void Bot::AfterFrame(Engine& engine, const FrameInfo&) {
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+    if (ms > rep.slowestFrameMs) {
+        rep.slowestFrameMs = ms;
+        rep.slowestFrameAt = roomKey.empty() ? "home" : roomKey;
+    }
     if (screenshotStep != 2) return;
     screenshotStep = 0;
     finished = true;
@@ -381,6 +388,7 @@ void PrintBotSummary(const std::vector<BotReport>& reports) {
     int rooms = 0, traps = 0, won = 0;
     std::map<std::string, int> causes;
     std::vector<std::string> stuck;
+    const BotReport* slowest = nullptr;
     double seconds = 0;
     std::int64_t frames = 0;
     for (const auto& r : reports) {
@@ -390,6 +398,7 @@ void PrintBotSummary(const std::vector<BotReport>& reports) {
         for (const auto& c : r.deaths) ++causes[c];
         stuck.insert(stuck.end(), r.stuck.begin(), r.stuck.end());
         seconds += r.gameSeconds;
+        if (!slowest || r.slowestFrameMs > slowest->slowestFrameMs) slowest = &r;
         frames += r.frames;
     }
     int deaths = 0;
@@ -398,6 +407,9 @@ void PrintBotSummary(const std::vector<BotReport>& reports) {
         "bot summary: %zu run(s), %d rooms passed, %d trap rooms visited, %d run(s) won, %d death(s), "
         "%zu stuck room(s), %.0f game seconds, %lld frames\n",
         reports.size(), rooms, traps, won, deaths, stuck.size(), seconds, static_cast<long long>(frames));
+    if (slowest)
+        std::printf("  slowest frame: %.2f ms (seed %llu, %s)\n", slowest->slowestFrameMs,
+                    static_cast<unsigned long long>(slowest->seed), slowest->slowestFrameAt.c_str());
     for (const auto& [c, n] : causes) std::printf("  died by %s: %d\n", c.c_str(), n);
     for (const auto& s : stuck) std::printf("  stuck: %s\n", s.c_str());
 }

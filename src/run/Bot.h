@@ -5,6 +5,7 @@
 // for a wooden door, levers and plates for a steel one), now and then visits a trap room, and goes on to
 // the final door or its death. It prints one line per room and reports a room where it made no progress
 // for a minute of game time as stuck, with a screenshot.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -34,6 +35,8 @@ struct BotReport {
     std::vector<std::string> stuck;   // "room 3 hall_a4"
     double gameSeconds = 0;
     std::int64_t frames = 0;
+    double slowestFrameMs = 0;   // wall time of the slowest frame, logic and drawing
+    std::string slowestFrameAt;  // the room it was played in
 };
 
 class Bot : public FrameDriver {
@@ -95,6 +98,7 @@ private:
     bool done = false;
     int screenshotStep = 0;
     double lastFrameTime = 0;  // game seconds (unscaled) at this frame
+    std::chrono::steady_clock::time_point frameStart;
     std::string lastHeld;
     std::map<std::string, bool> trapChoice;
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
