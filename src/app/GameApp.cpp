@@ -130,16 +130,6 @@ struct ScratchFolder {
     }
 };
 
-// Calendar days follow game time from a fixed start, so a recorded session and its replay see the same
-// days.
-void FixClock(Engine& engine, std::int64_t startSeconds) {
-    engine.clock = [&engine, startSeconds] {
-        auto start = std::chrono::system_clock::time_point(std::chrono::seconds(startSeconds));
-        return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                           std::chrono::duration<double>(engine.time().realtimeSinceStartup()));
-    };
-}
-
 struct Session {
     explicit Session(const CommandLine& c) : cl(c) {}
     const CommandLine& cl;

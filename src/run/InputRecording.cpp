@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -201,6 +202,14 @@ bool ParseEvent(const std::vector<std::string>& w, RecordedEvent& r) {
     return false;
 }
 }  // namespace
+
+void FixClock(Engine& engine, std::int64_t startSeconds) {
+    engine.clock = [&engine, startSeconds] {
+        auto start = std::chrono::system_clock::time_point(std::chrono::seconds(startSeconds));
+        return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                           std::chrono::duration<double>(engine.time().realtimeSinceStartup()));
+    };
+}
 
 std::string Hex(std::uint64_t v) {
     char buf[24];

@@ -55,6 +55,10 @@ struct Recording {
     bool ended = false;
 };
 
+// Calendar days follow game time from a fixed start (unix seconds), so a recorded session and its replay
+// see the same days.
+void FixClock(Engine& engine, std::int64_t startSeconds);
+
 // On a bad file returns nothing with `error` = "file:line: what is wrong".
 std::optional<Recording> LoadRecording(const std::string& file, std::string& error);
 // The save files of a data folder a session depends on (run, wallet, settings), for a recording's start.
