@@ -356,10 +356,11 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     lastPos = s.playerPosition;
 }
 
-void Bot::AfterFrame(Engine& engine, const FrameInfo&) {
+void Bot::AfterFrame(Engine& engine, const FrameInfo& info) {
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
-    if (ms > rep.slowestFrameMs) {
+    // The first frame wakes the whole start-up's scene: a load, not a frame of play.
+    if (info.frame > 1 && ms > rep.slowestFrameMs) {
         rep.slowestFrameMs = ms;
         rep.slowestFrameAt = roomKey.empty() ? "home" : roomKey;
     }
