@@ -29,6 +29,8 @@
 #include "run/InputScript.h"
 #include "run/StateQuery.h"
 #include "run/WavCapture.h"
+#include "services/FirebaseManager.h"
+#include "services/HouseAdProvider.h"
 
 namespace sh {
 
@@ -161,6 +163,10 @@ int PlaySession(Session& ss) {
         std::fprintf(stderr, "stillhouse: %s\n", error.c_str());
         return 1;
     }
+    // Before the first frame, when the services start.
+    if (HouseAdProvider* ads = HouseAdProvider::Of(engine); ads && !cl.ads.empty())
+        ads->fill = *HouseAdProvider::ParseFill(cl.ads);
+    if (FirebaseManager* fb = FirebaseManager::Of(engine)) fb->remoteConfigPath = cl.remoteConfig;
     Display& display = *engine.GetSystem<Display>();
     const std::uint64_t dataDigest =
         (ss.replay || !cl.record.empty()) ? DataDigest(engine.resourceFolder()) : 0;

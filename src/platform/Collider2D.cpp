@@ -29,6 +29,10 @@ void Collider2D::OnEnable() {
                       " has a collider but the engine has no physics world");
 }
 
+void Collider2D::Rejoin() {
+    if (!world) OnEnable();
+}
+
 void Collider2D::OnDisable() {
     if (world) world->RemoveCollider(*this);
 }

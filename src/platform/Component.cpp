@@ -1,8 +1,14 @@
 #include "platform/Component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/TypeRegistry.h"
 
 namespace sh {
 
@@ -31,39 +37,67 @@ void Component::SetEnabled(bool value) {
     if (owner->activeInHierarchy()) RefreshLiveState();
 }
 
+std::string Component::TypeName() const {
+    if (const ComponentType* t = engine().types().FindByIndex(typeid(*this))) return t->name;
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                 std::free);
+    std::string name = status == 0 && plain ? plain.get() : mangled;
+    // Namespaces say nothing in a log line; template arguments may hold "::" of their own.
+    const std::size_t cut = name.rfind("::", name.find('<'));
+    return cut == std::string::npos ? name : name.substr(cut + 2);
+}
+
+void Component::ReportFault(const char* callback, const char* what) const {
+    log().Error(std::string(callback) + " of " + TypeName() + " on " + owner->Path() + " failed: " + what);
+}
+
 void Component::RefreshLiveState() {
     bool objectActive = alive() && owner->activeInHierarchy();
     if (objectActive && !awoken) {
         awoken = true;
-        Awake();
+        Guarded("Awake", [this] { Awake(); });
     }
     bool want = alive() && owner->activeInHierarchy() && enabledFlag;
     if (want && !live) {
         live = true;
         owner->scene().Register(this);
-        OnEnable();
+        Guarded("OnEnable", [this] { OnEnable(); });
     } else if (!want && live) {
         live = false;
         owner->scene().Unregister(this);
-        OnDisable();
+        Guarded("OnDisable", [this] { OnDisable(); });
     }
     if (!owner->activeInHierarchy()) engine().sequences().StopAll(this);
 }
 
 // Destroy requested: the component leaves the frame lists and its sequences stop at once; OnDisable and
 // OnDestroy run when the scene removes it at the end of the frame.
-void Component::DestroyNow() {
+void Component::DestroyNow(bool requested) {
+    destroyRequested = destroyRequested || requested;
+    if (!alive()) return;
     MarkDead();
     owner->scene().Unregister(this);
     engine().sequences().StopAll(this);
 }
 
+void Component::Revive() {
+    if (destroyRequested || alive()) return;
+    MarkAlive();
+    // No callbacks: for the component nothing happened, it only left the frame lists for a moment.
+    if (live) {
+        owner->scene().Register(this);
+        Rejoin();
+    }
+}
+
 void Component::FinishDestroy() {
     if (live) {
         live = false;
-        OnDisable();
+        Guarded("OnDisable", [this] { OnDisable(); });
     }
-    if (awoken) OnDestroy();
+    if (awoken) Guarded("OnDestroy", [this] { OnDestroy(); });
 }
 
 SequenceHandle Component::StartSequence(Task task, std::string sequenceName) {

@@ -3,6 +3,7 @@
 // Awake once when the object is first active, OnEnable each time the component becomes active and enabled,
 // Start once before its first Update or FixedUpdate, then Update / FixedUpdate / LateUpdate each frame or
 // step, OnDisable when it stops being active and enabled, OnDestroy when it is removed.
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -34,8 +35,11 @@ public:
 
     bool enabled() const { return enabledFlag; }
     void SetEnabled(bool value);
-    // Enabled and on an object that is active in the hierarchy, and not destroyed.
-    bool isActiveAndEnabled() const { return live; }
+    // Enabled and on an object that is active in the hierarchy, and not destroyed (false from the moment
+    // Destroy is called).
+    bool isActiveAndEnabled() const { return live && alive(); }
+    // The name level data uses for this type, else the class name.
+    std::string TypeName() const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -62,9 +66,29 @@ public:
     SequenceHandle Invoke(std::function<void()> fn, float delay);
 
     // Engine use.
+    // Runs one callback of this component. A fault in it is logged with the object's path and the type and
+    // stops there: one broken piece must not end the game or the rest of the frame.
+    template <class Fn>
+    void Guarded(const char* callback, Fn&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportFault(callback, e.what());
+        } catch (...) {
+            ReportFault(callback, "unknown exception");
+        }
+    }
+    void ReportFault(const char* callback, const char* what) const;
     void AttachTo(GameObject& object) { owner = &object; }
     void RefreshLiveState();
-    void DestroyNow();
+    // `requested`: Destroy was called on this component itself, not only on its object or a parent.
+    void DestroyNow(bool requested);
+    // Its object was moved out of a parent being destroyed: it lives on, as it was.
+    void Revive();
+    // After Revive: a component that belongs to an engine system (physics) and left it when it was taken
+    // for dead joins it again.
+    virtual void Rejoin() {}
+    bool destroyRequested = false;
     // End of the frame in which Destroy was called: OnDisable if it was live, OnDestroy if it had woken.
     void FinishDestroy();
     bool awoken = false;

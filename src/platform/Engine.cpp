@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/Files.h"
@@ -9,6 +11,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/PrefabLibrary.h"
 #include "platform/Scene.h"
+#include "platform/StateDigest.h"
 #include "platform/TypeRegistry.h"
 
 #ifndef STILLHOUSE_DEFAULT_DATA_DIR
@@ -66,7 +69,7 @@ void Engine::Shutdown() {
     if (shutDown) return;
     shutDown = true;
     for (auto* c : sceneValue->FindObjectsOfType<Component>(false))
-        if (c->isActiveAndEnabled()) c->OnApplicationQuit();
+        if (c->isActiveAndEnabled()) c->Guarded("OnApplicationQuit", [c] { c->OnApplicationQuit(); });
     prefsValue->Flush();
 }
 
@@ -80,45 +83,52 @@ void Engine::SetPaused(bool value) {
     if (pausedFlag == value) return;
     pausedFlag = value;
     for (auto* c : sceneValue->FindObjectsOfType<Component>(false))
-        if (c->isActiveAndEnabled()) c->OnApplicationPause(value);
+        if (c->isActiveAndEnabled()) c->Guarded("OnApplicationPause", [&] { c->OnApplicationPause(value); });
     ForEachSystem([&](EngineSystem& sys) { sys.OnApplicationPause(value); });
     if (value) prefsValue->Flush();
 }
 
 namespace {
-struct Hasher {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-    void Bytes(const void* p, std::size_t n) {
-        auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+void DigestFields(const Component& c, const ComponentType& type, StateDigest& d) {
+    for (const ComponentType* t = &type; t; t = t->base)
+        for (const FieldDesc& f : t->fields)
+            if (f.digest) f.digest(c, d);
+}
+
+void DigestObject(const GameObject& o, const TypeRegistry& types, StateDigest& d) {
+    d.Text(o.name);
+    d.Value(o.activeSelf());
+    d.Value(o.alive());
+    d.Value(o.layer);
+    d.Value(o.transform().localPosition());
+    d.Value(o.transform().localEulerAngles());
+    d.Value(o.transform().localScale());
+    d.Value(o.components().size());
+    for (const auto& c : o.components()) {
+        d.Value(c->enabled());
+        d.Value(c->alive());
+        if (const ComponentType* type = types.FindByIndex(typeid(*c))) {
+            d.Text(type->name);
+            DigestFields(*c, *type, d);
+        }
     }
-    template <class T>
-    void Value(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-    void Object(const GameObject& o) {
-        Bytes(o.name.data(), o.name.size());
-        Value(o.activeSelf());
-        Value(o.layer);
-        Vector3 p = o.transform().localPosition(), r = o.transform().localEulerAngles(),
-                s = o.transform().localScale();
-        Value(p);
-        Value(r);
-        Value(s);
-        Value(o.components().size());
-        for (const auto& c : o.children()) Object(*c);
-    }
-};
+    d.Value(o.children().size());
+    for (const auto& child : o.children()) DigestObject(*child, types, d);
+}
 }  // namespace
 
 std::uint64_t Engine::StateHash() const {
-    Hasher h;
-    h.Value(timeValue.frameCount());
-    h.Value(timeValue.time());
+    StateDigest d;
+    d.Value(timeValue.frameCount());
+    d.Value(timeValue.time());
+    d.Value(timeValue.timeScale());
     Random dice = randomValue;  // a copy: hashing must not consume draws
-    h.Value(dice.NextU64());
-    for (const auto& r : sceneValue->roots()) h.Object(*r);
-    return h.h;
+    d.Value(dice.NextU64());
+    d.Value(sceneValue->roots().size());
+    for (const auto& r : sceneValue->roots()) DigestObject(*r, *typeRegistry, d);
+    tweenEngine.Digest(d);
+    for (const auto& s : systems) s.system->Digest(d);
+    return d.value();
 }
 
 void Engine::Frame(float unscaledSeconds) {
@@ -129,9 +139,14 @@ void Engine::Frame(float unscaledSeconds) {
     sceneValue->RunStarts();
     fixedAccumulator += timeValue.deltaTime();
     fixedSteps = 0;
+    // Enough steps for the longest frame at normal speed, and as many more as the time scale asks (fast
+    // motion) up to kMaxKeptUpTimeScale: beyond it the game slows down rather than spiral.
     constexpr int kMaxStepsPerFrame = 5;
+    constexpr float kMaxKeptUpTimeScale = 4;
+    const int maxSteps = static_cast<int>(
+        std::ceil(kMaxStepsPerFrame * std::clamp(timeValue.timeScale(), 1.f, kMaxKeptUpTimeScale) - 1e-3f));
     const float step = Time::kFixedDeltaTime;
-    while (fixedAccumulator >= step - 1e-6 && fixedSteps < kMaxStepsPerFrame) {
+    while (fixedAccumulator >= step - 1e-6 && fixedSteps < maxSteps) {
         timeValue.SetInFixedStep(true);
         sceneValue->RunFixedUpdate();
         ForEachSystem([&](EngineSystem& sys) { sys.FixedStep(step); });
@@ -139,7 +154,7 @@ void Engine::Frame(float unscaledSeconds) {
         fixedAccumulator -= step;
         ++fixedSteps;
     }
-    if (fixedSteps == kMaxStepsPerFrame && fixedAccumulator > step) fixedAccumulator = step;
+    if (fixedSteps == maxSteps && fixedAccumulator > step) fixedAccumulator = step;
 
     sceneValue->RunStarts();
     sceneValue->RunUpdate();

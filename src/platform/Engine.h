@@ -24,6 +24,7 @@ class Scene;
 class KeyValueStore;
 class TypeRegistry;
 class PrefabLibrary;
+class StateDigest;
 
 // A subsystem driven by the frame loop. Hooks run in the order the systems were added.
 class EngineSystem {
@@ -40,6 +41,8 @@ public:
     virtual void EndFrame() {}
     // The app lost focus or went to the background (true), or came back (false).
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // Adds the system's own state (bodies, voices) to the engine's state digest.
+    virtual void Digest(StateDigest& /*digest*/) const {}
 };
 
 struct EngineOptions {
@@ -117,8 +120,10 @@ public:
     // Sends OnApplicationQuit and writes what must be written.
     void Shutdown();
     int fixedStepsLastFrame() const { return fixedSteps; }
-    // A digest of the game's state (every object's name, activity, layer and transform, the frame count,
-    // the scaled time and the dice), for checking that a seeded run repeats frame for frame.
+    // A digest of the game's state, for checking that a seeded run repeats frame for frame: the frame count,
+    // the time and its scale, the dice, every object (name, activity, layer, transform) with its components
+    // (enabled flags and level-data fields), the live tweens and the systems' state (bodies). It walks the
+    // whole scene: compute it when asked, not every frame.
     std::uint64_t StateHash() const;
 
 private:

@@ -14,6 +14,7 @@
 #include "platform/Math.h"
 #include "platform/Prefab.h"
 #include "platform/Ref.h"
+#include "platform/StateDigest.h"
 
 namespace sh {
 
@@ -87,26 +88,31 @@ struct ValueCodecBase {
 
 template <>
 struct FieldCodec<bool> : ValueCodecBase<bool> {
+    static void Digest(const bool& v, StateDigest& d) { d.Value(v); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) { return codec::CheckBool(j); }
     static void Apply(bool& v, const nlohmann::json& j, BuildContext&) { v = j.get<bool>(); }
 };
 template <>
 struct FieldCodec<int> : ValueCodecBase<int> {
+    static void Digest(const int& v, StateDigest& d) { d.Value(v); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) { return codec::CheckInt(j); }
     static void Apply(int& v, const nlohmann::json& j, BuildContext&) { v = j.get<int>(); }
 };
 template <>
 struct FieldCodec<float> : ValueCodecBase<float> {
+    static void Digest(const float& v, StateDigest& d) { d.Value(v); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) { return codec::CheckFloat(j); }
     static void Apply(float& v, const nlohmann::json& j, BuildContext&) { v = j.get<float>(); }
 };
 template <>
 struct FieldCodec<std::string> : ValueCodecBase<std::string> {
+    static void Digest(const std::string& v, StateDigest& d) { d.Text(v); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) { return codec::CheckString(j); }
     static void Apply(std::string& v, const nlohmann::json& j, BuildContext&) { v = j.get<std::string>(); }
 };
 template <>
 struct FieldCodec<Vector2> : ValueCodecBase<Vector2> {
+    static void Digest(const Vector2& v, StateDigest& d) { d.Value(v); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) {
         return codec::CheckVector(j, 2, 2);
     }
@@ -116,6 +122,7 @@ struct FieldCodec<Vector2> : ValueCodecBase<Vector2> {
 };
 template <>
 struct FieldCodec<Vector3> : ValueCodecBase<Vector3> {
+    static void Digest(const Vector3& v, StateDigest& d) { d.Value(v); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) {
         return codec::CheckVector(j, 2, 3);
     }
@@ -125,11 +132,13 @@ struct FieldCodec<Vector3> : ValueCodecBase<Vector3> {
 };
 template <>
 struct FieldCodec<Color> : ValueCodecBase<Color> {
+    static void Digest(const Color& v, StateDigest& d) { d.Value(v); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) { return codec::CheckColor(j); }
     static void Apply(Color& v, const nlohmann::json& j, BuildContext&) { v = codec::ReadColor(j); }
 };
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : ValueCodecBase<E> {
+    static void Digest(const E& v, StateDigest& d) { d.Value(static_cast<std::int64_t>(v)); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry& reg) {
         return codec::CheckEnum(j, reg, typeid(E));
     }
@@ -142,6 +151,14 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : ValueCodecBase<E> {
 template <class V>
 struct FieldCodec<std::vector<V>, std::enable_if_t<FieldCodec<V>::kind == FieldKind::Value>>
     : ValueCodecBase<V> {
+    static void Digest(const std::vector<V>& v, StateDigest& d) requires
+        requires(const V& x, StateDigest& sd) {
+        FieldCodec<V>::Digest(x, sd);
+    }
+    {
+        d.Value(v.size());
+        for (const V& x : v) FieldCodec<V>::Digest(x, d);
+    }
     static std::string Check(const nlohmann::json& j, const TypeRegistry& reg) {
         if (!j.is_array()) return "expected a list";
         for (std::size_t i = 0; i < j.size(); ++i) {
@@ -163,6 +180,7 @@ struct FieldCodec<std::vector<V>, std::enable_if_t<FieldCodec<V>::kind == FieldK
 // An object of the template, by path.
 template <>
 struct FieldCodec<Ref<GameObject>> {
+    static void Digest(const Ref<GameObject>& v, StateDigest& d) { d.Target(v.get()); }
     static constexpr FieldKind kind = FieldKind::Reference;
     static std::type_index Target() { return typeid(GameObject); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) { return codec::CheckString(j); }
@@ -174,6 +192,7 @@ struct FieldCodec<Ref<GameObject>> {
 // A component of the template: the first one of type C on the object at the path.
 template <class C>
 struct FieldCodec<Ref<C>, std::enable_if_t<!std::is_same_v<C, GameObject>>> {
+    static void Digest(const Ref<C>& v, StateDigest& d) { d.Target(v.get()); }
     static constexpr FieldKind kind = FieldKind::Reference;
     static std::type_index Target() { return typeid(C); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) { return codec::CheckString(j); }
@@ -185,6 +204,10 @@ struct FieldCodec<Ref<C>, std::enable_if_t<!std::is_same_v<C, GameObject>>> {
 
 template <class C>
 struct FieldCodec<std::vector<Ref<C>>> {
+    static void Digest(const std::vector<Ref<C>>& v, StateDigest& d) {
+        d.Value(v.size());
+        for (const auto& r : v) d.Target(r.get());
+    }
     static constexpr FieldKind kind = FieldKind::ReferenceList;
     static std::type_index Target() { return FieldCodec<Ref<C>>::Target(); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) {
@@ -205,6 +228,7 @@ struct FieldCodec<std::vector<Ref<C>>> {
 
 template <>
 struct FieldCodec<LevelEvent> {
+    static void Digest(const LevelEvent& v, StateDigest& d) { d.Value(v.actions.size()); }
     static constexpr FieldKind kind = FieldKind::Event;
     static std::type_index Target() { return typeid(void); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) { return codec::CheckEvent(j); }
@@ -215,6 +239,7 @@ struct FieldCodec<LevelEvent> {
 
 template <>
 struct FieldCodec<PrefabRef> {
+    static void Digest(const PrefabRef& v, StateDigest& d) { d.Text(v.name); }
     static constexpr FieldKind kind = FieldKind::PrefabRef;
     static std::type_index Target() { return typeid(void); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) { return codec::CheckString(j); }
@@ -225,6 +250,10 @@ struct FieldCodec<PrefabRef> {
 
 template <>
 struct FieldCodec<std::vector<PrefabRef>> {
+    static void Digest(const std::vector<PrefabRef>& v, StateDigest& d) {
+        d.Value(v.size());
+        for (const auto& r : v) d.Text(r.name);
+    }
     static constexpr FieldKind kind = FieldKind::PrefabRefList;
     static std::type_index Target() { return typeid(void); }
     static std::string Check(const nlohmann::json& j, const TypeRegistry&) {

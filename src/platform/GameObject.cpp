@@ -95,6 +95,9 @@ void GameObject::Reparent(GameObject* newParent) {
         newParent->AttachChild(std::move(self));
     else
         sceneRef->AddRoot(std::move(self));
+    // Taken out of a parent that is being destroyed (a monster following the player out of a room that
+    // goes): it stays, unless it was destroyed itself. The parent's removal no longer reaches it.
+    if (!newParent || newParent->alive()) Revive();
     RefreshHierarchyActive();
 }
 
@@ -120,15 +123,26 @@ void GameObject::SetSiblingIndex(int index) {
     sib.insert(sib.begin() + index, std::move(self));
 }
 
-void GameObject::MarkDestroyed() {
+void GameObject::MarkDestroyed(bool requested) {
+    destroyRequested = destroyRequested || requested;
     if (!alive()) return;
     MarkDead();
-    for (auto& c : componentList) {
-        if (!c->alive()) continue;
-        c->DestroyNow();
-    }
-    for (auto& child : childObjects) child->MarkDestroyed();
+    for (auto& c : componentList) c->DestroyNow(false);
+    for (auto& child : childObjects) child->MarkDestroyed(false);
     activeInHierarchyFlag = false;
+}
+
+void GameObject::Revive() {
+    if (destroyRequested || alive()) return;
+    MarkAlive();
+    for (auto& c : componentList) c->Revive();
+    for (auto& child : childObjects) child->Revive();
+}
+
+std::string GameObject::Path() const {
+    std::string path = name;
+    for (const GameObject* p = parentObject; p; p = p->parentObject) path = p->name + "/" + path;
+    return path;
 }
 
 }  // namespace sh

@@ -33,6 +33,8 @@ public:
     void SetActive(bool value);
 
     GameObject* parent() const { return parentObject; }
+    // Names from the root down, "Room/Door/Lock", for log lines.
+    std::string Path() const;
     const std::vector<std::unique_ptr<GameObject>>& children() const { return childObjects; }
     const std::vector<std::unique_ptr<Component>>& components() const { return componentList; }
 
@@ -88,7 +90,9 @@ public:
     void Reparent(GameObject* newParent);
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
-    void MarkDestroyed();
+    // `requested`: Destroy was called on this object itself; otherwise it goes with a parent.
+    void MarkDestroyed(bool requested);
+    bool destroyRequested = false;
     bool inLimbo = false;  // built by Instantiate and not yet attached to the scene
     std::unique_ptr<GameObject> DetachSelf();
     void AttachChild(std::unique_ptr<GameObject> child);
@@ -104,6 +108,7 @@ private:
             if (child->alive()) child->CollectInChildren(out, includeInactive);
     }
     void CollectSubtree(std::vector<GameObject*>& out);
+    void Revive();
 
     Scene* sceneRef;
     Transform transformValue;

@@ -2,6 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "platform/Files.h"
 #include "platform/Log.h"
 
@@ -32,14 +37,12 @@ void KeyValueStore::Load() {
             if (!j.is_object() || !j.contains("values") || !j["values"].is_object())
                 throw std::runtime_error("no \"values\" object");
             for (auto& [k, v] : j["values"].items()) {
-                if (v.is_number_integer())
-                    values[k] = v.get<int>();
-                else if (v.is_number_float())
-                    values[k] = v.get<float>();
-                else if (v.is_string())
-                    values[k] = v.get<std::string>();
-                else
-                    throw std::runtime_error("values." + k + ": not an int, float or string");
+                // One bad entry (hand-edited, or written by an older build) costs that entry, not the file.
+                std::string bad = ReadEntry(k, v);
+                if (!bad.empty()) {
+                    log.Error("settings: " + path + ": values." + k + ": " + bad + "; entry dropped");
+                    changed = true;  // the next write leaves it out
+                }
             }
         } catch (const std::exception& e) {
             problem = path + ": " + e.what();
@@ -51,6 +54,26 @@ void KeyValueStore::Load() {
                   ".corrupt");
         Files::MoveAside(path, ".corrupt");
     }
+}
+
+std::string KeyValueStore::ReadEntry(const std::string& key, const nlohmann::json& v) {
+    if (v.is_number_integer()) {
+        // Unsigned or wider than an int: it would wrap.
+        if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)
+                                   : v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX)
+            return "integer out of range";
+        values[key] = v.get<int>();
+    } else if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return "number out of range";
+        values[key] = static_cast<float>(d);
+    } else if (v.is_string()) {
+        values[key] = v.get<std::string>();
+    } else {
+        return "not an int, float or string";
+    }
+    return {};
 }
 
 int KeyValueStore::GetInt(const std::string& key, int d) const {
@@ -85,6 +108,11 @@ void KeyValueStore::SetInt(const std::string& key, int value) {
     Set(key, value);
 }
 void KeyValueStore::SetFloat(const std::string& key, float value) {
+    // JSON has no infinity or NaN: the file would hold null, and the next start would lose the entry.
+    if (!std::isfinite(value)) {
+        log.Error("settings: " + key + " not stored: " + std::to_string(value) + " is not a finite number");
+        return;
+    }
     Set(key, value);
 }
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {

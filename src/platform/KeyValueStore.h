@@ -1,6 +1,8 @@
 #pragma once
 // The persistent key-value store: ints, floats and strings by key, kept in one JSON file in the data folder.
 // Changes are written (by atomic replace) at the end of the frame in which they were made, and at exit.
+#include <nlohmann/json_fwd.hpp>
+
 #include <map>
 #include <string>
 #include <variant>
@@ -12,7 +14,7 @@ class Log;
 class KeyValueStore {
 public:
     // Reads `path` if it exists. A file that cannot be read is moved aside as `path + ".corrupt"` and the
-    // store starts empty.
+    // store starts empty; an entry that is not an int, a float or a string in range is dropped alone.
     KeyValueStore(std::string path, Log& log);
     ~KeyValueStore();
 
@@ -21,6 +23,7 @@ public:
     float GetFloat(const std::string& key, float defaultValue = 0) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
     void SetInt(const std::string& key, int value);
+    // Refused, with a log line, when not finite: the file could not hold it.
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
@@ -35,6 +38,8 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
     void Load();
+    // Takes one entry of the file; returns what is wrong with it, or empty.
+    std::string ReadEntry(const std::string& key, const nlohmann::json& value);
     void Set(const std::string& key, Value v);
 
     std::string path;

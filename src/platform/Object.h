@@ -27,6 +27,7 @@ public:
 
 protected:
     void MarkDead() { handle->alive = false; }
+    void MarkAlive() { handle->alive = true; }
 
 private:
     std::shared_ptr<ObjectHandle> handle;

@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Rigidbody2D.h"
+#include "platform/StateDigest.h"
 
 namespace sh {
 
@@ -153,29 +154,21 @@ struct Pose {
     float angle;  // radians
     Vector2 scale;
 };
-// Local matrix without the trigonometry for the usual unrotated object.
-Affine2 LocalAffine(const Transform& t) {
-    Vector3 p = t.localPosition(), s = t.localScale();
-    float z = t.localEulerAngles().z;
-    if (z == 0) return {s.x, 0, 0, s.y, p.x, p.y};
-    float rad = z * Mathf::Deg2Rad;
-    float cs = std::cos(rad), sn = std::sin(rad);
-    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y};
-}
-// Position, angle and scale in one walk up the hierarchy (this runs for every collider every step).
+// Position, angle and scale in one walk up the hierarchy (this runs for every collider every step), from
+// the same matrices the renderer draws with. The angle is that of the drawn x axis, with the mirror kept in
+// the scale's sign, so a rotated shape under a mirrored parent turns the way its sprite does.
 Pose WorldPose(const Transform& t) {
-    Affine2 m = LocalAffine(t);
-    float angle = t.localEulerAngles().z;
+    Affine2 m = t.LocalMatrix();
     Vector3 s = t.localScale();
     Vector2 scale{s.x, s.y};
     for (const Transform* p = t.parent(); p; p = p->parent()) {
-        m = LocalAffine(*p) * m;
-        angle += p->localEulerAngles().z;
+        m = p->LocalMatrix() * m;
         Vector3 ps = p->localScale();
         scale.x *= ps.x;
         scale.y *= ps.y;
     }
-    return {{m.tx, m.ty}, angle * Mathf::Deg2Rad, scale};
+    const float mirror = scale.x < 0 ? -1.f : 1.f;
+    return {{m.tx, m.ty}, std::atan2(mirror * m.b, mirror * m.a), scale};
 }
 Vector2 WorldScale(const Transform& t) {
     Vector3 s = t.lossyScale();
@@ -418,6 +411,20 @@ void PhysicsWorld::SyncTransforms() {
     for (Collider2D* c : colliders) SyncCollider(*c);
 }
 
+void PhysicsWorld::Digest(StateDigest& d) const {
+    d.Value(bodies.size());
+    for (const Rigidbody2D* rb : bodies) {
+        d.Text(rb->gameObject().name);
+        d.Value(rb->velocity);
+        if (!rb->body) continue;
+        const b2Vec2 p = rb->body->GetPosition(), v = rb->body->GetLinearVelocity();
+        d.Value(p.x);
+        d.Value(p.y);
+        d.Value(v.x);
+        d.Value(v.y);
+    }
+}
+
 void PhysicsWorld::FixedStep(float dt) {
     SyncTransforms();
     for (Rigidbody2D* rb : bodies) {
@@ -503,13 +510,13 @@ void PhysicsWorld::Dispatch(TriggerEvent kind, Collider2D& self, Collider2D& oth
         if (!comp->alive() || !comp->isActiveAndEnabled()) continue;
         switch (kind) {
             case TriggerEvent::Enter:
-                comp->OnTriggerEnter2D(other);
+                comp->Guarded("OnTriggerEnter2D", [&] { comp->OnTriggerEnter2D(other); });
                 break;
             case TriggerEvent::Stay:
-                comp->OnTriggerStay2D(other);
+                comp->Guarded("OnTriggerStay2D", [&] { comp->OnTriggerStay2D(other); });
                 break;
             case TriggerEvent::Exit:
-                comp->OnTriggerExit2D(other);
+                comp->Guarded("OnTriggerExit2D", [&] { comp->OnTriggerExit2D(other); });
                 break;
         }
         if (!go.activeInHierarchy()) return;

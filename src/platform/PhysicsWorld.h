@@ -25,6 +25,7 @@ namespace sh {
 
 class Collider2D;
 class Rigidbody2D;
+class StateDigest;
 
 enum class QueryTriggers { Include, Ignore };
 
@@ -49,6 +50,8 @@ public:
     ~PhysicsWorld() override;
 
     const PhysicsSettings& settings() const { return settingsValue; }
+    // Every body: where it is and how fast it goes.
+    void Digest(StateDigest& d) const override;
     // -1 (and a log line) for a name that is not a layer.
     int NameToLayer(std::string_view name) const;
     // Unknown names are left out with a log line.

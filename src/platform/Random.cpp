@@ -32,19 +32,22 @@ std::uint64_t Random::NextU64() {  // xoshiro256**
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
-    std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
+    return Span(a, static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a));
+}
+
+int Random::RangeInclusive(int a, int b) {
+    if (b < a) return a;
+    // In 64 bits: b + 1 may not fit an int.
+    return Span(a, static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a + 1));
+}
+
+int Random::Span(int a, std::uint64_t span) {
     // Rejection keeps every value equally likely.
     std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t r;
     do r = NextU64();
     while (r >= limit);
     return static_cast<int>(a + static_cast<std::int64_t>(r % span));
-}
-
-int Random::RangeInclusive(int a, int b) {
-    if (b < a) return a;
-    if (b == INT32_MAX) return a + static_cast<int>(NextU64() % (static_cast<std::uint64_t>(b) - a + 1));
-    return Range(a, b + 1);
 }
 
 float Random::value() {

@@ -21,6 +21,8 @@ public:
     std::uint64_t NextU64();
 
 private:
+    // a + a uniform draw in [0, span); span > 0.
+    int Span(int a, std::uint64_t span);
     std::uint64_t state[4];
 };
 

@@ -43,6 +43,10 @@ void Rigidbody2D::OnEnable() {
                       " has a rigid body but the engine has no physics world");
 }
 
+void Rigidbody2D::Rejoin() {
+    if (!world) OnEnable();
+}
+
 void Rigidbody2D::OnDisable() {
     if (world) world->RemoveBody(*this);
     hasMoveTarget = false;

@@ -32,6 +32,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Rejoin() override;
 
     // Physics world use.
     PhysicsWorld* world = nullptr;

@@ -52,15 +52,17 @@ GameObject* Scene::Instantiate(const Prefab& prefab, std::optional<Vector3> worl
     return raw;
 }
 
+// An object already going with its parent is still queued on its own: if it is moved out of that parent
+// before the end of the frame, its own Destroy must still take it.
 void Scene::Destroy(GameObject* object) {
-    if (!object || !object->alive()) return;
-    object->MarkDestroyed();
+    if (!object || object->destroyRequested) return;
+    object->MarkDestroyed(true);
     pendingDestroy.push_back(object);
 }
 
 void Scene::Destroy(Component* component) {
-    if (!component || !component->alive()) return;
-    component->DestroyNow();
+    if (!component || component->destroyRequested) return;
+    component->DestroyNow(true);
     pendingDestroy.push_back(component);
 }
 
@@ -154,14 +156,14 @@ void Scene::RunStarts() {
     ForEachLive([](Component& c) {
         if (!c.started) {
             c.started = true;
-            c.Start();
+            c.Guarded("Start", [&c] { c.Start(); });
         }
     });
 }
 
 void Scene::RunFixedUpdate() {
     ForEachLive([](Component& c) {
-        if (c.started) c.FixedUpdate();
+        if (c.started) c.Guarded("FixedUpdate", [&c] { c.FixedUpdate(); });
     });
 }
 
@@ -169,16 +171,16 @@ void Scene::RunUpdate() {
     ForEachLive([](Component& c) {
         if (!c.started) {
             c.started = true;
-            c.Start();
+            c.Guarded("Start", [&c] { c.Start(); });
             if (!c.isActiveAndEnabled()) return;
         }
-        c.Update();
+        c.Guarded("Update", [&c] { c.Update(); });
     });
 }
 
 void Scene::RunLateUpdate() {
     ForEachLive([](Component& c) {
-        if (c.started) c.LateUpdate();
+        if (c.started) c.Guarded("LateUpdate", [&c] { c.LateUpdate(); });
     });
 }
 

@@ -86,17 +86,20 @@ void SequenceRunner::Resume(SequenceState& s) {
 void SequenceRunner::Finish(SequenceState& s) {
     if (s.finished) return;
     s.finished = true;
-    if (s.root.valid() && s.root.done() && s.root.raw().promise().error) {
-        try {
-            std::rethrow_exception(s.root.raw().promise().error);
-        } catch (const std::exception& e) {
-            engine.log().Error("sequence " + s.name + " failed: " + e.what());
-        } catch (...) {
-            engine.log().Error("sequence " + s.name + " failed");
-        }
-    }
+    if (s.root.valid() && s.root.done() && s.root.raw().promise().error)
+        ReportFailure(s, s.root.raw().promise().error);
     s.root.Reset();
     s.until = nullptr;
+}
+
+void SequenceRunner::ReportFailure(const SequenceState& s, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        engine.log().Error("sequence " + s.name + " failed: " + e.what());
+    } catch (...) {
+        engine.log().Error("sequence " + s.name + " failed");
+    }
 }
 
 SequenceState* SequenceRunner::FindState(SequenceHandle h) const {
@@ -150,7 +153,14 @@ bool SequenceRunner::WaitOver(SequenceState& s) {
         case WaitKind::Frames:
             return --s.framesLeft <= 0;
         case WaitKind::Until:
-            return !s.until || s.until();
+            // A condition that throws ends its sequence as a throwing body does, with a log line.
+            try {
+                return !s.until || s.until();
+            } catch (...) {
+                ReportFailure(s, std::current_exception());
+            }
+            s.stopRequested = true;
+            return false;
         case WaitKind::Tween: {
             auto tw = s.tween.lock();
             return !tw || !tw->IsActive();
@@ -170,7 +180,10 @@ void SequenceRunner::Tick() {
             Finish(s);
             continue;
         }
-        if (WaitOver(s)) Resume(s);
+        if (WaitOver(s))
+            Resume(s);
+        else if (s.stopRequested)
+            Finish(s);
     }
     std::erase_if(sequences, [](const auto& s) { return s->finished; });
 }

@@ -192,6 +192,7 @@ private:
     void Resume(SequenceState& s);
     void Finish(SequenceState& s);
     bool WaitOver(SequenceState& s);
+    void ReportFailure(const SequenceState& s, std::exception_ptr error);
 
     Engine& engine;
     std::vector<std::unique_ptr<SequenceState>> sequences;

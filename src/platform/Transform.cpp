@@ -98,6 +98,8 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 Affine2 Transform::LocalMatrix() const {
+    // Most objects are not rotated; physics walks these matrices for every collider every step.
+    if (localEuler.z == 0) return {localScaleValue.x, 0, 0, localScaleValue.y, localPos.x, localPos.y};
     float rad = localEuler.z * Mathf::Deg2Rad;
     float cs = std::cos(rad), sn = std::sin(rad);
     return {cs * localScaleValue.x,

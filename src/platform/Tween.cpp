@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/StateDigest.h"
 #include "platform/Transform.h"
 
 namespace sh {
@@ -96,7 +97,10 @@ void TweenEngine::Update() {
 int TweenEngine::KillTarget(const Object& target, bool complete) {
     int count = 0;
     const auto& h = target.objectHandle();
-    for (std::size_t i = 0; i < tweens.size(); ++i) {
+    // Only the tweens there were when the kill began: a completion may start the next tween on the same
+    // target, and that one is meant to run.
+    const std::size_t existing = tweens.size();
+    for (std::size_t i = 0; i < existing; ++i) {
         TweenPtr t = tweens[i];
         if (t->IsActive() && t->targetHandle() == h) {
             t->Kill(complete);
@@ -108,6 +112,21 @@ int TweenEngine::KillTarget(const Object& target, bool complete) {
 
 std::size_t TweenEngine::ActiveCount() const {
     return std::count_if(tweens.begin(), tweens.end(), [](const TweenPtr& t) { return t->IsActive(); });
+}
+
+void TweenEngine::Digest(StateDigest& d) const {
+    d.Value(ActiveCount());
+    for (const TweenPtr& t : tweens) {
+        if (!t->IsActive()) continue;
+        const Object* target = t->targetHandle() ? t->targetHandle()->object : nullptr;
+        if (auto* go = dynamic_cast<const GameObject*>(target))
+            d.Target(go);
+        else
+            d.Target(dynamic_cast<const Component*>(target));
+        d.Value(t->Duration());
+        d.Value(t->Elapsed());
+        d.Value(t->DelayLeft());
+    }
 }
 
 namespace Tweens {

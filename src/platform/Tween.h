@@ -15,6 +15,7 @@ namespace sh {
 class Transform;
 class Component;
 class Time;
+class StateDigest;
 
 enum class LoopType { Restart, Yoyo };
 enum class RotateMode {
@@ -68,6 +69,7 @@ public:
     bool IsActive() const { return active; }
     float Duration() const { return duration; }
     float Elapsed() const { return elapsed; }
+    float DelayLeft() const { return delayLeft; }
 
     // Engine use: advances by the frame's time; returns false once finished.
     bool Advance(const Time& time);
@@ -101,6 +103,8 @@ public:
     // Kills every tween of the target object; returns how many.
     int KillTarget(const Object& target, bool complete = false);
     std::size_t ActiveCount() const;
+    // The live tweens: how many, their targets and how far each has come.
+    void Digest(StateDigest& d) const;
 
 private:
     const Time& time;

@@ -32,9 +32,17 @@ struct FieldDesc {
     // Returns an empty string when the value fits, else what is wrong with it.
     std::function<std::string(const nlohmann::json&, const TypeRegistry&)> check;
     std::function<void(Component&, const nlohmann::json&, BuildContext&)> apply;
+    // Adds the component's current value to a state digest; null where the value cannot be read back
+    // (fields written through a setter, codecs without a digest).
+    std::function<void(const Component&, StateDigest&)> digest;
     // For value fields that name templates inside their value: (path below the field, template name) pairs,
     // checked against the loaded templates. Null for the others.
     std::function<std::vector<std::pair<std::string, std::string>>(const nlohmann::json&)> templateNames;
+};
+
+template <class V>
+concept Digestible = requires(const V& v, StateDigest& d) {
+    FieldCodec<V>::Digest(v, d);
 };
 
 template <class V>
@@ -91,6 +99,10 @@ public:
         };
         if constexpr (NamesTemplates<V>)
             f.templateNames = [](const nlohmann::json& j) { return FieldCodec<V>::TemplateNames(j); };
+        if constexpr (Digestible<V>)
+            f.digest = [member](const Component& c, StateDigest& d) {
+                FieldCodec<V>::Digest(static_cast<const T&>(c).*member, d);
+            };
         type.fields.push_back(std::move(f));
         return *this;
     }

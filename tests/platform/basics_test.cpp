@@ -1,6 +1,8 @@
 // Chance, events and the key-value store.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <set>
 
@@ -33,6 +35,26 @@ TEST(Random, RangesHonourTheirEnds) {
     EXPECT_EQ(r.RangeInclusive(5, 5), 5);
     (void)floatLow;
     (void)floatHigh;  // both ends are possible, though rare (1 in 2^24)
+}
+
+TEST(Random, InclusiveRangesReachingTheIntLimitsStayInside) {
+    const struct {
+        int a, b;
+    } cases[] = {
+        {-5, INT32_MAX}, {INT32_MIN, INT32_MAX}, {INT32_MIN, -1}, {0, INT32_MAX}, {INT32_MAX - 1, INT32_MAX}};
+    Random r(3);
+    for (const auto& c : cases) {
+        const std::int64_t middle = (static_cast<std::int64_t>(c.a) + c.b) / 2;
+        bool sawLow = false, sawHigh = false;  // draws spread over the whole range
+        for (int i = 0; i < 2000; ++i) {
+            int v = r.RangeInclusive(c.a, c.b);
+            ASSERT_GE(v, c.a) << c.a << ".." << c.b;
+            ASSERT_LE(v, c.b) << c.a << ".." << c.b;
+            sawLow |= v <= middle;
+            sawHigh |= v >= middle;
+        }
+        EXPECT_TRUE(sawLow && sawHigh) << c.a << ".." << c.b;
+    }
 }
 
 TEST(Random, SameSeedSameDraws) {
@@ -110,6 +132,49 @@ TEST(KeyValueStore, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     kv.SetInt("music", 0);
     kv.Flush();
     EXPECT_TRUE(Files::Exists(path));
+}
+
+TEST(KeyValueStore, ValuesItCannotReadBackAreRefusedAndBadEntriesDropAlone) {
+    test::TempDir dir;
+    sh::Log log;
+    log.SetEcho(false);
+    std::string path = Files::Join(dir.path, "prefs.json");
+    {
+        KeyValueStore kv(path, log);
+        kv.SetFloat("volume", 0.25f);
+        for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+            kv.SetFloat("volume", bad);
+            kv.SetFloat("fresh", bad);
+        }
+        EXPECT_FLOAT_EQ(kv.GetFloat("volume"), 0.25f);  // the old value stays
+        EXPECT_FALSE(kv.HasKey("fresh"));
+        EXPECT_TRUE(log.Contains("fresh"));
+    }
+    {
+        KeyValueStore kv(path, log);
+        EXPECT_FLOAT_EQ(kv.GetFloat("volume"), 0.25f);
+    }
+    // Entries a hand or an older build may have written: each bad one goes alone, with a line naming it.
+    std::ofstream(path) << R"({"version": 1, "values": {
+        "music": 1, "volume": 0.5, "name": "ok",
+        "tooBigFloat": 1e39, "longInteger": 123456789012345678901234567890123456789012345678901234567890,
+        "wideInteger": 3000000000, "negativeWide": -3000000000, "flag": true, "nothing": null,
+        "list": [1], "object": {"a": 1}}})";
+    KeyValueStore kv(path, log);
+    EXPECT_EQ(kv.GetInt("music"), 1);
+    EXPECT_FLOAT_EQ(kv.GetFloat("volume"), 0.5f);
+    EXPECT_EQ(kv.GetString("name"), "ok");
+    for (const char* bad :
+         {"tooBigFloat", "longInteger", "wideInteger", "negativeWide", "flag", "nothing", "list", "object"}) {
+        EXPECT_FALSE(kv.HasKey(bad)) << bad;
+        EXPECT_TRUE(log.Contains(path + ": values." + bad)) << bad;
+    }
+    EXPECT_FALSE(Files::Exists(path + ".corrupt"));
+    kv.Flush();
+    KeyValueStore again(path, log);
+    EXPECT_EQ(again.GetInt("music"), 1);
+    EXPECT_FLOAT_EQ(again.GetFloat("volume"), 0.5f);
+    EXPECT_FALSE(again.HasKey("tooBigFloat"));
 }
 
 TEST(KeyValueStore, EngineWritesChangesAtTheEndOfTheFrame) {

@@ -110,6 +110,83 @@ TEST(Lifecycle, DestroyedParentTakesChildrenAndRefsReadEmpty) {
     EXPECT_EQ(e->scene().FindObjectOfType<Recorder>(), nullptr);
 }
 
+TEST(Lifecycle, ChildMovedOutOfADestroyedParentSurvives) {
+    Log log;  // outlives the engine, whose teardown still reports to it
+    test::TestEngine e;
+    GameObject* room = e->scene().CreateGameObject("room");
+    GameObject* next = e->scene().CreateGameObject("next room");
+    GameObject* monster = e->scene().CreateGameObject("monster", &room->transform());
+    GameObject* eyes = e->scene().CreateGameObject("eyes", &monster->transform());
+    GameObject* lamp = e->scene().CreateGameObject("lamp", &room->transform());
+    GameObject* vase = e->scene().CreateGameObject("vase", &room->transform());
+    Ref<Recorder> m(monster->AddComponent<Recorder>(&log, "monster"));
+    Ref<Recorder> eye(eyes->AddComponent<Recorder>(&log, "eyes"));
+    Ref<Recorder> l(lamp->AddComponent<Recorder>(&log, "lamp"));
+    Ref<Recorder> v(vase->AddComponent<Recorder>(&log, "vase"));
+    e.Frames(1);
+    log.clear();
+
+    Destroy(room);
+    EXPECT_FALSE(m);
+    monster->transform().SetParent(&next->transform());  // the monster follows the player out
+    Destroy(vase);                                       // destroyed itself: moving it does not save it
+    vase->transform().SetParent(&next->transform());
+    EXPECT_TRUE(m);
+    EXPECT_TRUE(eye);
+    EXPECT_TRUE(m->isActiveAndEnabled());
+    EXPECT_FALSE(v);
+    e.Frames(1, 0.001f);
+
+    EXPECT_TRUE(m);
+    EXPECT_TRUE(eye);
+    EXPECT_FALSE(l);
+    EXPECT_FALSE(v);
+    EXPECT_EQ(monster->parent(), next);
+    EXPECT_EQ(next->children().size(), 1u);
+    EXPECT_EQ(log, (Log{"monster.Update", "eyes.Update", "monster.LateUpdate", "eyes.LateUpdate",
+                        "lamp.OnDisable", "lamp.OnDestroy", "vase.OnDisable", "vase.OnDestroy"}));
+}
+
+TEST(Lifecycle, DestroyedComponentIsNoLongerActiveAndEnabledAtOnce) {
+    Log log;  // outlives the engine, whose teardown still reports to it
+    test::TestEngine e;
+    GameObject* a = e->scene().CreateGameObject("a");
+    auto* self = a->AddComponent<Recorder>(&log, "self");
+    GameObject* b = e->scene().CreateGameObject("b");
+    auto* withObject = b->AddComponent<Recorder>(&log, "withObject");
+    Destroy(self);
+    Destroy(b);
+    EXPECT_FALSE(self->isActiveAndEnabled());
+    EXPECT_FALSE(withObject->isActiveAndEnabled());
+    e.Frames(1, 0.001f);
+    EXPECT_EQ(log, (Log{"self.Awake", "self.OnEnable", "withObject.Awake", "withObject.OnEnable",
+                        "self.OnDisable", "self.OnDestroy", "withObject.OnDisable", "withObject.OnDestroy"}));
+}
+
+// Fast motion (a time scale above 1) still gets one physics step per 0.02 s of game time, up to a bound.
+TEST(Lifecycle, FixedStepsKeepUpWithTheTimeScale) {
+    struct Steps : Component {
+        int count = 0;
+        void FixedUpdate() override { ++count; }
+    };
+    const struct {
+        float timeScale, frameSeconds;
+        int frames, expected;
+    } cases[] = {
+        {1, 1 / 30.f, 60, 100}, {2, 1 / 30.f, 60, 200}, {4, 1 / 30.f, 60, 400}, {4, 0.1f, 10, 200},
+        {0.5f, 0.1f, 10, 25},   {0, 0.1f, 10, 0},       {4, 5.f, 3, 60},  // a stall: each frame is held to
+                                                                          // the longest step, so no spiral
+    };
+    for (const auto& c : cases) {
+        test::TestEngine e;
+        auto* steps = e->scene().CreateGameObject("body")->AddComponent<Steps>();
+        e->time().SetTimeScale(c.timeScale);
+        e.Frames(c.frames, c.frameSeconds);
+        EXPECT_NEAR(steps->count, c.expected, 1)
+            << "time scale " << c.timeScale << ", frame " << c.frameSeconds;
+    }
+}
+
 TEST(Lifecycle, FindObjectOfTypeSkipsInactiveObjects) {
     Log log;  // outlives the engine, whose teardown still reports to it
     test::TestEngine e;

@@ -1,6 +1,8 @@
 // Tweens: timing, easing ends, scaled and unscaled time, kill, and dying with the target.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
@@ -66,6 +68,26 @@ TEST(Tween, KillWithCompleteJumpsToTheEndAndTargetDeathEndsSilently) {
     EXPECT_FALSE(u->IsActive());
     EXPECT_EQ(done, 1);
     EXPECT_EQ(e->tweens().ActiveCount(), 0u);
+}
+
+// A door that swings back and forth: each completion starts the next swing on the same object.
+TEST(Tween, KillWithCompleteSparesTweensStartedByTheCompletions) {
+    test::TestEngine e;
+    GameObject* door = e->scene().CreateGameObject("door");
+    int swings = 0;
+    std::function<void()> swing = [&] {
+        ++swings;
+        Tweens::LocalRotate(door->transform(), {0, 0, swings % 2 ? 90.f : 0.f}, 1.f)->OnComplete(swing);
+    };
+    Tweens::LocalMoveX(door->transform(), 2, 1.f)->OnComplete(swing);
+    Tweens::Scale(door->transform(), 2.f, 1.f);
+    EXPECT_EQ(Tweens::Kill(door->transform(), true), 2);
+    EXPECT_EQ(swings, 1);
+    EXPECT_FLOAT_EQ(door->transform().localPosition().x, 2);
+    EXPECT_FLOAT_EQ(door->transform().localScale().x, 2);
+    EXPECT_EQ(e->tweens().ActiveCount(), 1u);  // the swing the completion started goes on
+    e.Frames(70);
+    EXPECT_EQ(swings, 2);
 }
 
 TEST(Tween, DelayYoyoLoopsAndShortestRotation) {

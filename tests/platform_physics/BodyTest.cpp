@@ -60,6 +60,47 @@ TEST_F(PhysicsTest, CollidersScaleWithTheirObjects) {
     EXPECT_EQ(physics->OverlapCircle({1.4f, 0.4f}, 0.05f, all).size(), 1u);
 }
 
+// The collider stands where its sprite is drawn: mirrored and rotated parents and children alike.
+TEST_F(PhysicsTest, RotatedCollidersUnderMirroredParentsLieWhereTheyAreDrawn) {
+    const struct {
+        const char* what;
+        Vector3 parentScale;
+        float parentAngle;
+        Vector3 childScale;
+        float childAngle;
+    } cases[] = {
+        {"plain", {1, 1, 1}, 0, {1, 1, 1}, 30},
+        {"parent mirrored in x", {-1, 1, 1}, 0, {1, 1, 1}, 30},
+        {"parent mirrored in y", {1, -1, 1}, 0, {1, 1, 1}, 30},
+        {"parent mirrored both ways", {-1, -1, 1}, 0, {1, 1, 1}, 30},
+        {"parent mirrored and turned", {-1, 1, 1}, 50, {1, 1, 1}, 30},
+        {"child mirrored", {1, 1, 1}, 20, {-1, 1, 1}, 30},
+        {"both mirrored, scaled", {-2, 2, 1}, 0, {1, -1, 1}, -40},
+    };
+    LayerMask all = LayerMask::All();
+    for (const auto& c : cases) {
+        GameObject* parent = engine->scene().CreateGameObject("cabinet");
+        parent->transform().SetLocalPosition({3, 1, 0});
+        parent->transform().SetLocalScale(c.parentScale);
+        parent->transform().SetLocalEulerAngles({0, 0, c.parentAngle});
+        GameObject* shelf = Box("shelf", {0, 0}, {2, 0.2f}, "Furniture");
+        shelf->transform().SetParent(&parent->transform(), false);
+        shelf->transform().SetLocalScale(c.childScale);
+        shelf->transform().SetLocalEulerAngles({0, 0, c.childAngle});
+        shelf->GetComponent<BoxCollider2D>()->offset = {1, 0};  // local x 0..2, y -0.1..0.1
+        Steps(1);
+        const Transform& t = shelf->transform();
+        for (Vector2 inside : {Vector2{0.2f, 0.05f}, Vector2{1, -0.05f}, Vector2{1.8f, 0.05f}})
+            EXPECT_EQ(physics->OverlapCircle(t.TransformPoint(inside), 0.01f, all).size(), 1u)
+                << c.what << " at " << inside.x << ", " << inside.y;
+        for (Vector2 outside : {Vector2{-0.3f, 0}, Vector2{2.3f, 0}, Vector2{1, 0.4f}})
+            EXPECT_TRUE(physics->OverlapCircle(t.TransformPoint(outside), 0.01f, all).empty())
+                << c.what << " at " << outside.x << ", " << outside.y;
+        Destroy(parent);
+        Steps(1);
+    }
+}
+
 TEST_F(PhysicsTest, BodyAddedLaterCarriesTheCollider) {
     std::vector<std::string> lines;
     GameObject* area = Box("area", {5, 0}, {1, 1}, "Trigger", true);

@@ -1,5 +1,6 @@
 // Trigger areas: enter, stay and exit on both objects, and the exits owed when a collider leaves the world.
 #include <functional>
+#include <stdexcept>
 
 #include "platform_physics/PhysicsTestWorld.h"
 
@@ -177,6 +178,56 @@ TEST_F(TriggerTest, CallbackThatDeactivatesTheOtherSideEndsThePairCleanly) {
     EXPECT_EQ(Count(lines, "player enter door"), 0);  // deactivated before its turn
     Steps(2);
     EXPECT_EQ(Count(lines, "door stay player"), 0);
+}
+
+// A trigger callback that throws is logged with its place; the other callbacks of the step still run.
+class FaultyTrigger : public Component {
+public:
+    void OnTriggerEnter2D(Collider2D&) override { throw std::runtime_error("door jammed"); }
+};
+
+TEST_F(TriggerTest, ThrowingCallbackIsLoggedAndTheOthersStillRun) {
+    door->AddComponent<FaultyTrigger>();
+    door->AddComponent<TriggerLog>(lines);  // after the faulty one on the same object
+    Walk({0, 0});
+    EXPECT_EQ(Count(lines, "door enter player"), 2);
+    EXPECT_EQ(Count(lines, "player enter door"), 1);
+    EXPECT_TRUE(engine->log().Contains("OnTriggerEnter2D of FaultyTrigger on door failed: door jammed"));
+    lines.clear();
+    Steps(1);
+    EXPECT_EQ(Count(lines, "door stay player"), 2);
+}
+
+// A room destroyed during a physics step, whose lamp area is carried out of it before the frame ends: the
+// area keeps working in its new place.
+class Carrier : public Component {
+public:
+    GameObject* room = nullptr;
+    GameObject* area = nullptr;
+    void FixedUpdate() override {
+        if (room) Destroy(room);
+        room = nullptr;
+    }
+    void Update() override {
+        if (area->parent()) area->transform().SetParent(nullptr);
+    }
+};
+
+TEST_F(TriggerTest, AreaCarriedOutOfARoomDestroyedInAStepStillTriggers) {
+    GameObject* room = engine->scene().CreateGameObject("room");
+    GameObject* area = Box("lamp area", {0, 4}, {2, 2}, "Trigger", true);
+    area->transform().SetParent(&room->transform());
+    area->AddComponent<TriggerLog>(lines);
+    auto* carrier = engine->scene().CreateGameObject("carrier")->AddComponent<Carrier>();
+    carrier->room = room;
+    carrier->area = area;
+    Steps(2);
+    EXPECT_EQ(area->parent(), nullptr);
+    EXPECT_EQ(engine->scene().roots().size(), 4u);  // door, player, carrier and the area; the room is gone
+    lines.clear();
+    Walk({0, 4});
+    EXPECT_EQ(Count(lines, "lamp area enter player"), 1);
+    EXPECT_EQ(Count(lines, "player enter lamp area"), 1);
 }
 
 // Which layers touch comes from the collision matrix: a trigger of one layer and a body of another.

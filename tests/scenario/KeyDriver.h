@@ -8,6 +8,9 @@
 
 #include "core/GamePlay.h"
 #include "player/Player.h"
+#include "rooms/PickableItem.h"
+#include "rooms/Room.h"
+#include "rooms/Table.h"
 #include "support/GameHarness.h"
 
 namespace sh::test {
@@ -69,5 +72,13 @@ struct KeyDriver {
     bool Settled() const { return !player().goingThroughDoor() && player().currentRoom; }
     void Wait(float seconds) { game.Frames(static_cast<int>(seconds * 60)); }
 };
+
+// The table of the room with an item of this kind in one of its drawers.
+inline Table* TableHolding(Room& room, EPickable kind) {
+    for (Table* t : room.gameObject().GetComponentsInChildren<Table>())
+        for (auto& p : t->pullers)
+            if (p && p->item && p->item->itemType == kind) return t;
+    return nullptr;
+}
 
 }  // namespace sh::test

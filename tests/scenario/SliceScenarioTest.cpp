@@ -27,13 +27,6 @@
 namespace sh::test {
 namespace {
 
-Table* TableHolding(Room& room, EPickable kind) {
-    for (Table* t : room.gameObject().GetComponentsInChildren<Table>())
-        for (auto& p : t->pullers)
-            if (p && p->item && p->item->itemType == kind) return t;
-    return nullptr;
-}
-
 TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     // Seed 2: the first room holds a key in a table drawer; the second has a trap door.
     GameHarness game(2);

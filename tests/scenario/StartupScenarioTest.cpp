@@ -2,20 +2,75 @@
 // and starts again on the same data folder.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "core/GamePlay.h"
+#include "player/Player.h"
+#include "rooms/Door.h"
+#include "rooms/Room.h"
+#include "rooms/Table.h"
+#include "scenario/KeyDriver.h"
 #include "support/GameHarness.h"
 
 namespace sh {
 namespace {
 
-TEST(StartupScenario, TheGameStartsAndASeededRunRepeatsFrameForFrame) {
-    test::GameHarness a(5), b(5);
-    ASSERT_EQ(a.startError(), "");
-    ASSERT_EQ(b.startError(), "");
-    for (int i = 0; i < 4; ++i) {
-        a.HoldKey(SDL_SCANCODE_D, 20);
-        b.HoldKey(SDL_SCANCODE_D, 20);
-        EXPECT_EQ(a->StateHash(), b->StateHash()) << "after " << (i + 1) * 21 << " frames";
+struct Opening {
+    std::vector<std::uint64_t> digests;  // every tenth frame
+    int roomReached = -1;
+    bool keyTaken = false;
+};
+
+// Plays the opening of a run by keys as a player does: play, walk to the table, open its drawers for the
+// key, unlock the door and walk through it into the next room.
+Opening PlayOpening(std::uint64_t seed) {
+    Opening out;
+    test::GameHarness game(seed);
+    EXPECT_EQ(game.startError(), "");
+    int frame = 0;
+    game.afterFrame = [&] {
+        if (++frame % 10 == 0) out.digests.push_back(game->StateHash());
+    };
+    test::KeyDriver drive{game};
+    game.Frames(2);
+    game.Tap({480, 370});  // the play button
+    game.Frames(2);
+    GamePlay& gp = drive.gp();
+    Player& player = drive.player();
+    Room* room0 = gp.GetRoom(0);
+    Table* table = room0 ? test::TableHolding(*room0, EPickable::Key) : nullptr;
+    if (!table || !room0->exitDoor) {
+        ADD_FAILURE() << "seed " << seed << ": no key in a drawer of the first room";
+        return out;
     }
+    const Vector3 tp = table->transform().position();
+    drive.WalkTo({tp.x, tp.y - 0.6f}, 0.3f);
+    drive.HoldUntil(
+        false, false, true, false, [&] { return player.currentFurniture.get() == table; }, 3);
+    for (int i = 0; i < static_cast<int>(table->pullers.size()) && !player.currentHoldItem; ++i) {
+        drive.Press(SDL_SCANCODE_E);
+        drive.Wait(0.6f);
+    }
+    out.keyTaken = player.currentHoldItem && player.currentHoldItem->itemType == EPickable::Key;
+    Door* door = room0->exitDoor.get();
+    drive.HoldUntil(true, false, true, false, [&] { return player.currentFurniture.get() == door; });
+    drive.Press(SDL_SCANCODE_E);
+    drive.HoldUntil(true, false, false, false, [&] { return gp.currentRoomId == 1 && drive.Settled(); });
+    drive.Wait(0.5f);
+    out.roomReached = gp.currentRoomId;
+    out.digests.push_back(game->StateHash());
+    return out;
+}
+
+TEST(StartupScenario, ASeededRunPlayedByKeysRepeatsFrameForFrame) {
+    const Opening a = PlayOpening(2), b = PlayOpening(2);
+    EXPECT_TRUE(a.keyTaken);
+    EXPECT_EQ(a.roomReached, 1);
+    ASSERT_GT(a.digests.size(), 30u);
+    ASSERT_EQ(a.digests.size(), b.digests.size());
+    for (std::size_t i = 0; i < a.digests.size(); ++i)
+        ASSERT_EQ(a.digests[i], b.digests[i]) << "the runs part after " << (i + 1) * 10 << " frames";
 }
 
 TEST(StartupScenario, TheGameStartsAgainOnTheSameDataFolder) {
