@@ -89,6 +89,22 @@ void Bot::TapPlay(Engine& engine) {
     tapAt = at;
 }
 
+// A full-screen ad card: its close button, once it shows.
+void Bot::TapAdClose(Engine& engine) {
+    for (Button* b : engine.scene().FindObjectsOfType<Button>()) {
+        const Transform* parent = b->transform().parent();
+        Vector2 at;
+        if (b->gameObject().name != "Close" || !parent || !parent->parent() ||
+            parent->parent()->gameObject().name != "HouseAdCard" || !ButtonCentre(b, at))
+            continue;
+        engine.GetSystem<EventSystem>()->InjectPointer(PointerKind::Down, 0, at);
+        tapPending = true;
+        tapAt = at;
+        Say("closed an ad");
+        return;
+    }
+}
+
 void Bot::EndRoomLine(const GameState& s) {
     if (roomKey.empty() || !opts.printRooms) return;
     std::string what;
@@ -309,6 +325,13 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     lastFrameTime = engine.time().realtimeSinceStartup();
     const GameState s = QueryState(engine, false);
     if (!s.ready) return;
+    if (s.screen == "ad") {
+        // The game pauses under an ad; close it as soon as it lets itself be closed.
+        Keys(engine, false, false, false, false);
+        if (adFrames++ % 30 == 10) TapAdClose(engine);
+        if (!roomKey.empty() && lastFrameTime - lastProgress > opts.stuckSeconds) Stuck(engine, s);
+        return;
+    }
     if (s.screen == "home") {
         Keys(engine, false, false, false, false);
         if (homeFrames++ % 30 == 10) TapPlay(engine);
@@ -332,8 +355,10 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         return;
     }
     if (s.goingThroughDoor || s.playerState == "door" || s.inputFrozen) {
+        // A walk through a door is progress; frozen input that never ends is not.
         Keys(engine, false, false, false, false);
-        lastProgress = lastFrameTime;
+        if (s.goingThroughDoor || s.playerState == "door") lastProgress = lastFrameTime;
+        if (lastFrameTime - lastProgress > opts.stuckSeconds) Stuck(engine, s);
         lastPos = s.playerPosition;
         return;
     }

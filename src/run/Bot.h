@@ -61,6 +61,7 @@ private:
     void Press(Engine& engine, const char* key);
     void TapPrompt(Engine& engine);
     void TapPlay(Engine& engine);
+    void TapAdClose(Engine& engine);
     bool WalkTo(Engine& engine, const GameState& s, Vector2 target, float reach);
     void NextTask();
     void Say(const std::string& what);
@@ -94,6 +95,7 @@ private:
     std::set<std::string> trapsTaken;  // trap doors already gone through, by room and name
     int highestRoom = 0;
     int homeFrames = 0;
+    int adFrames = 0;
     bool flashlightTried = false;
     bool done = false;
     int screenshotStep = 0;

@@ -22,6 +22,7 @@
 #include "rooms/Table.h"
 #include "rooms/TrapDoor.h"
 #include "rooms/VisibleItem.h"
+#include "services/HouseAdProvider.h"
 
 namespace sh {
 
@@ -108,7 +109,9 @@ GameState QueryState(Engine& engine, bool withPieces) {
     if (BackgroundMusic* bgm = BackgroundMusic::instance(engine))
         if (const AudioSource* src = bgm->audioSource.get(); src && src->isPlaying() && src->clip())
             s.music = src->clip()->name();
-    if (Shown(gp->pepsiUI))
+    if (HouseAdProvider* ads = HouseAdProvider::Of(engine); ads && !ads->cardUnit().empty())
+        s.screen = "ad";
+    else if (Shown(gp->pepsiUI))
         s.screen = "death";
     else if (Shown(gp->endGameUI))
         s.screen = "end";

@@ -41,12 +41,12 @@ struct GameState {
     int walletCoins = 0, walletVitamins = 0, walletLockpicks = 0, walletFlashlights = 0, deaths = 0;
     std::vector<MonsterFact> monsters;  // alive in the current room
     std::string music;                  // clip name of the tune playing, or ""
-    std::string screen;                 // "home", "death", "end", "settings", "shop", or "" while playing
-    std::string prompt;                 // name of the piece whose use prompt is shown, or ""
-    std::string promptKind;             // the piece's kind, as in PieceFact
-    std::vector<PieceFact> pieces;      // only when asked for
-    bool won = false;                   // the final door was walked through
-    std::string lastKiller;             // the monster kind of the last death, or ""
+    std::string screen;             // "ad", "home", "death", "end", "settings", "shop", or "" while playing
+    std::string prompt;             // name of the piece whose use prompt is shown, or ""
+    std::string promptKind;         // the piece's kind, as in PieceFact
+    std::vector<PieceFact> pieces;  // only when asked for
+    bool won = false;               // the final door was walked through
+    std::string lastKiller;         // the monster kind of the last death, or ""
 };
 
 GameState QueryState(Engine& engine, bool withPieces = true);
