@@ -61,6 +61,7 @@ struct Session {
         FixClock(*engine, start ? start->clock : 0);
     }
     ~Session() {
+        drivers.clear();  // the recorder lets go of the engine's event hub
         engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
