@@ -284,6 +284,16 @@ std::uint64_t ClockSeed() {
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
+    // A game that cannot save must not play on as if it could: a data folder asked for and unusable stops
+    // here (the preference folder SDL picks is only logged, as a phone's would be).
+    const char* envDir = std::getenv("STILLHOUSE_DATA_DIR");
+    std::string dataDir = !cl.dataDir.empty() ? cl.dataDir : (envDir ? envDir : "");
+    if (!dataDir.empty() && !Files::CreateDirectories(dataDir)) {
+        std::fprintf(stderr, "stillhouse: the data folder %s cannot be used: %s\n", dataDir.c_str(),
+                     Files::KindOf(dataDir) == Files::Kind::None ? "it cannot be created"
+                                                                 : "something other than a folder is there");
+        return 2;
+    }
     if (!cl.playSound.empty()) return PlaySound(cl);
     if (cl.checkData) {
         EngineOptions eo;
