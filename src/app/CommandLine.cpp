@@ -46,7 +46,29 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.checkData = true;
         else if (a == "--verbose")
             cl.verbose = true;
-        else if (a == "--help" || a == "-h")
+        else if (a == "--dump-state")
+            cl.dumpState = true;
+        else if (a == "--realtime")
+            cl.realtime = true;
+        else if (a == "--bot")
+            cl.bot = true;
+        else if (a == "--script" || a == "--record" || a == "--replay" || a == "--capture-audio") {
+            std::string& out = a == "--script"   ? cl.script
+                               : a == "--record" ? cl.record
+                               : a == "--replay" ? cl.replay
+                                                 : cl.captureAudio;
+            if (!value(out)) return std::nullopt;
+            if (out.empty()) {
+                error = a + " wants a file";
+                return std::nullopt;
+            }
+        } else if (a == "--runs") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, cl.runs) || cl.runs < 1 || cl.runs > 1000000) {
+                error = "--runs wants a number of runs of 1 or more, not " + v;
+                return std::nullopt;
+            }
+        } else if (a == "--help" || a == "-h")
             cl.help = true;
         else if (a == "--frames") {
             std::int64_t n = 0;
@@ -126,7 +148,25 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         error = "--wav goes with --play-sound NAME";
         return std::nullopt;
     }
-    if (!cl.screenshot.empty() && !cl.frames) cl.frames = cl.atFrame;
+    if (!cl.replay.empty() && (!cl.script.empty() || cl.bot)) {
+        error = "--replay plays recorded input; it cannot go with --script or --bot";
+        return std::nullopt;
+    }
+    if (!cl.script.empty() && cl.bot) {
+        error = "--script and --bot both drive the player; choose one";
+        return std::nullopt;
+    }
+    if (cl.runs > 1 && !cl.bot) {
+        error = "--runs goes with --bot";
+        return std::nullopt;
+    }
+    if (cl.runs > 1 && (!cl.record.empty() || !cl.captureAudio.empty() || !cl.screenshot.empty())) {
+        error =
+            "--record, --capture-audio and --screenshot take one run, not --runs " + std::to_string(cl.runs);
+        return std::nullopt;
+    }
+    if (!cl.screenshot.empty() && !cl.frames && cl.script.empty() && !cl.bot && cl.replay.empty())
+        cl.frames = cl.atFrame;
     return cl;
 }
 

@@ -27,6 +27,15 @@ struct CommandLine {
     std::string wav;           // with playSound: write the clip here instead of playing it
     std::string ads;           // how the house ads fill: "ok", "slow" or "fail"; empty is ok
     std::string remoteConfig;  // the remote values file instead of the data folder's
+    // Playing by program.
+    bool dumpState = false;    // the state as JSON on stdout at exit
+    bool realtime = false;     // headless, but paced at 60 frames a second
+    std::string script;        // hand-written input
+    std::string record;        // write every input event here
+    std::string replay;        // play a recording back and compare its digest
+    std::string captureAudio;  // the loopback mix, as a WAV file
+    bool bot = false;
+    std::int64_t runs = 1;  // bot runs, seeds seed, seed + 1, ...
 };
 
 // Parses argv; on a bad argument returns nothing and fills `error`.

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "core/DataCheck.h"
@@ -21,6 +24,11 @@
 #include "player/Player.h"
 #include "player/PlayerHud.h"
 #include "rooms/Room.h"
+#include "run/Bot.h"
+#include "run/InputRecording.h"
+#include "run/InputScript.h"
+#include "run/StateQuery.h"
+#include "run/WavCapture.h"
 #include "services/FirebaseManager.h"
 #include "services/HouseAdProvider.h"
 
@@ -111,6 +119,168 @@ bool ViewRoom(Engine& engine, int id) {
     return true;
 }
 
+// A data folder of its own for a replay or a bot run, removed at the end.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "stillhouse-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) path = tmpl;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+struct Session {
+    explicit Session(const CommandLine& c) : cl(c) {}
+    const CommandLine& cl;
+    std::uint64_t seed = 0;
+    std::string dataDir;
+    std::optional<Recording> replay;
+    std::optional<InputScript> script;
+    Bot* bot = nullptr;  // filled while the session runs with the bot
+    BotOptions botOptions;
+    std::optional<BotReport> botReport;
+};
+
+int PlaySession(Session& ss) {
+    const CommandLine& cl = ss.cl;
+    EngineOptions eo;
+    eo.headless = cl.headless || (!cl.screenshot.empty() && !cl.window && !cl.fullscreen);
+    eo.dataDir = ss.dataDir;
+    eo.seed = ss.seed;
+    Engine engine(eo);
+
+    StartupOptions so;
+    so.headless = eo.headless;
+    so.fullscreen = cl.fullscreen;
+    if (ss.replay && eo.headless) {
+        so.width = ss.replay->width;
+        so.height = ss.replay->height;
+    }
+    if (std::string error = StartGame(engine, so); !error.empty()) {
+        std::fprintf(stderr, "stillhouse: %s\n", error.c_str());
+        return 1;
+    }
+    // Before the first frame, when the services start.
+    if (HouseAdProvider* ads = HouseAdProvider::Of(engine); ads && !cl.ads.empty())
+        ads->fill = *HouseAdProvider::ParseFill(cl.ads);
+    if (FirebaseManager* fb = FirebaseManager::Of(engine)) fb->remoteConfigPath = cl.remoteConfig;
+    Display& display = *engine.GetSystem<Display>();
+    const std::uint64_t dataDigest =
+        (ss.replay || !cl.record.empty()) ? DataDigest(engine.resourceFolder()) : 0;
+
+    std::vector<std::unique_ptr<FrameDriver>> drivers;
+    if (!cl.record.empty()) {
+        Recording start;
+        start.seed = ss.seed;
+        start.dataDigest = dataDigest;
+        start.width = display.pixelWidth();
+        start.height = display.pixelHeight();
+        start.clock = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+        start.saves = ReadSaves(engine.dataFolder());
+        FixClock(engine, start.clock);
+        drivers.push_back(std::make_unique<InputRecorder>(engine, cl.record, std::move(start)));
+    }
+    if (ss.replay) {
+        if (ss.replay->dataDigest != dataDigest) {
+            std::fprintf(stderr,
+                         "stillhouse: %s was recorded with other game data (digest %s, this build's %s)\n",
+                         cl.replay.c_str(), Hex(ss.replay->dataDigest).c_str(), Hex(dataDigest).c_str());
+            return 1;
+        }
+        FixClock(engine, ss.replay->clock);
+        drivers.push_back(std::make_unique<InputReplayer>(cl.replay, *ss.replay));
+    }
+    if (ss.script) drivers.push_back(std::make_unique<ScriptDriver>(*ss.script));
+    if (cl.bot) {
+        auto bot = std::make_unique<Bot>(ss.botOptions);
+        ss.bot = bot.get();
+        drivers.push_back(std::move(bot));
+    }
+    AudioSystem* audio = engine.GetSystem<AudioSystem>();
+    if (!cl.captureAudio.empty()) {
+        if (!audio || !audio->loopback()) {
+            std::fprintf(
+                stderr,
+                "stillhouse: --capture-audio records the silent mix of a headless run; add --headless\n");
+            return 2;
+        }
+        audio->StartCapture();
+    }
+
+    // Headless and unwatched, a frame is its logic alone: only the frames a screenshot needs are drawn.
+    const bool drawAlways = !eo.headless;
+    const bool paced = !eo.headless || cl.realtime;
+    const float fixedFrame = 1.f / 60.f;
+    if (cl.realtime) engine.targetFrameRate = 60;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::int64_t frame = 0;
+    bool stop = false;
+    while (!engine.quitting() && !stop) {
+        if (cl.frames && frame >= *cl.frames) break;
+        FrameInfo info;
+        info.frame = frame + 1;
+        info.dt = fixedFrame;
+        if (!eo.headless) {
+            Uint64 now = SDL_GetPerformanceCounter();
+            info.dt = static_cast<float>((now - last) / freq);
+            last = now;
+        } else if (cl.realtime) {
+            last = SDL_GetPerformanceCounter();
+        }
+        info.draw = drawAlways || (!cl.screenshot.empty() && info.frame == cl.atFrame);
+        for (auto& d : drivers) d->BeforeFrame(engine, info);
+        engine.drawFrames = drawAlways || info.draw;
+        engine.Frame(info.dt);
+        ++frame;
+        if (frame == 1 && ((cl.viewTrapRoom && !ViewTrapRoom(engine, *cl.viewTrapRoom)) ||
+                           (cl.viewRoom && !ViewRoom(engine, *cl.viewRoom)))) {
+            engine.Shutdown();
+            return 2;
+        }
+        if (!cl.screenshot.empty() && frame == cl.atFrame) {
+            if (!display.SaveScreenshot(cl.screenshot)) return 1;
+            std::printf("screenshot written to %s\n", cl.screenshot.c_str());
+        }
+        for (auto& d : drivers) {
+            d->AfterFrame(engine, info);
+            stop = stop || d->finished;
+        }
+        if (paced && engine.targetFrameRate > 0) {
+            // Sleep off what is left of this frame's share of a second.
+            double spent = (SDL_GetPerformanceCounter() - last) / freq;
+            double budget = 1.0 / engine.targetFrameRate;
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+    }
+    int code = 0;
+    for (auto& d : drivers) code = std::max(code, d->Finish(engine, frame));
+    if (ss.bot) ss.botReport = ss.bot->report();
+    ss.bot = nullptr;
+    if (!cl.captureAudio.empty()) {
+        std::string error;
+        if (!WriteStereoWav(cl.captureAudio, audio->captured(), audio->device()->frequency, error)) {
+            std::fprintf(stderr, "stillhouse: %s\n", error.c_str());
+            code = std::max(code, 1);
+        } else {
+            std::printf("audio written to %s (%.1f s)\n", cl.captureAudio.c_str(),
+                        static_cast<double>(audio->captured().size()) / 2.0 / audio->device()->frequency);
+        }
+    }
+    if (cl.dumpState) std::printf("%s\n", StateJson(QueryState(engine), true).c_str());
+    engine.Shutdown();
+    return code;
+}
+
+std::uint64_t ClockSeed() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
@@ -125,15 +295,11 @@ int RunGame(const CommandLine& cl) {
         return 2;
     }
     if (!cl.playSound.empty()) return PlaySound(cl);
-    EngineOptions eo;
-    eo.headless = cl.headless || (!cl.screenshot.empty() && !cl.window && !cl.fullscreen);
-    eo.dataDir = cl.dataDir;
-    eo.seed = cl.seedGiven
-                  ? cl.seed
-                  : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    Engine engine(eo);
-
     if (cl.checkData) {
+        EngineOptions eo;
+        eo.headless = true;
+        eo.dataDir = cl.dataDir;
+        Engine engine(eo);
         DataCheckReport report = CheckAllData(engine);
         if (cl.verbose)
             for (const auto& line : report.details) std::printf("%s\n", line.c_str());
@@ -146,51 +312,63 @@ int RunGame(const CommandLine& cl) {
         return 0;
     }
 
-    StartupOptions so;
-    so.headless = eo.headless;
-    so.fullscreen = cl.fullscreen;
-    if (std::string error = StartGame(engine, so); !error.empty()) {
-        std::fprintf(stderr, "stillhouse: %s\n", error.c_str());
-        return 1;
-    }
-    // Before the first frame, when the services start.
-    if (HouseAdProvider* ads = HouseAdProvider::Of(engine); ads && !cl.ads.empty())
-        ads->fill = *HouseAdProvider::ParseFill(cl.ads);
-    if (FirebaseManager* fb = FirebaseManager::Of(engine)) fb->remoteConfigPath = cl.remoteConfig;
-    Display& display = *engine.GetSystem<Display>();
-
-    const float headlessFrame = 1.f / 60.f;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    std::int64_t frame = 0;
-    while (!engine.quitting()) {
-        if (cl.frames && frame >= *cl.frames) break;
-        float dt = headlessFrame;
-        if (!eo.headless) {
-            Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<float>((now - last) / freq);
-            last = now;
-        }
-        engine.Frame(dt);
-        ++frame;
-        if (frame == 1 && ((cl.viewTrapRoom && !ViewTrapRoom(engine, *cl.viewTrapRoom)) ||
-                           (cl.viewRoom && !ViewRoom(engine, *cl.viewRoom)))) {
-            engine.Shutdown();
+    Session ss(cl);
+    std::string error;
+    if (!cl.script.empty()) {
+        ss.script = LoadInputScript(cl.script, error);
+        if (!ss.script) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
-        if (!cl.screenshot.empty() && frame == cl.atFrame) {
-            if (!display.SaveScreenshot(cl.screenshot)) return 1;
-            std::printf("screenshot written to %s\n", cl.screenshot.c_str());
-        }
-        if (!eo.headless && engine.targetFrameRate > 0) {
-            // Sleep off what is left of this frame's share of a second.
-            double spent = (SDL_GetPerformanceCounter() - last) / freq;
-            double budget = 1.0 / engine.targetFrameRate;
-            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-        }
     }
-    engine.Shutdown();
-    return 0;
+    std::unique_ptr<ScratchFolder> scratch;
+    if (!cl.replay.empty()) {
+        ss.replay = LoadRecording(cl.replay, error);
+        if (!ss.replay) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        // The replay starts from the recorded saves, in a folder of its own unless one is named.
+        ss.dataDir = cl.dataDir;
+        if (ss.dataDir.empty()) {
+            scratch = std::make_unique<ScratchFolder>();
+            ss.dataDir = scratch->path;
+        }
+        std::filesystem::create_directories(ss.dataDir);
+        for (const auto& [name, bytes] : ss.replay->saves)
+            if (auto r = Files::WriteAtomic(Files::Join(ss.dataDir, name), bytes); !r) {
+                std::fprintf(stderr, "stillhouse: %s\n", r.error.c_str());
+                return 1;
+            }
+        ss.seed = ss.replay->seed;
+        return PlaySession(ss);
+    }
+    ss.seed = cl.seedGiven ? cl.seed : ss.script && ss.script->seed ? *ss.script->seed : ClockSeed();
+    if (!cl.bot) {
+        ss.dataDir = cl.dataDir;
+        return PlaySession(ss);
+    }
+
+    // The bot: each run a new game from the home screen, on a fresh data folder unless one is named.
+    std::vector<BotReport> reports;
+    int code = 0;
+    const std::uint64_t firstSeed = cl.seedGiven ? cl.seed : 1;
+    for (std::int64_t run = 0; run < cl.runs; ++run) {
+        ss.seed = firstSeed + static_cast<std::uint64_t>(run);
+        std::unique_ptr<ScratchFolder> runFolder;
+        ss.dataDir = cl.dataDir;
+        if (ss.dataDir.empty()) {
+            runFolder = std::make_unique<ScratchFolder>();
+            ss.dataDir = runFolder->path;
+        }
+        ss.botOptions.seed = ss.seed;
+        ss.botOptions.stuckScreenshot = "stuck-seed" + std::to_string(ss.seed) + ".png";
+        ss.botReport.reset();
+        code = std::max(code, PlaySession(ss));
+        if (ss.botReport) reports.push_back(*ss.botReport);
+    }
+    PrintBotSummary(reports);
+    return code;
 }
 
 }  // namespace sh

@@ -172,6 +172,7 @@ void AudioSystem::FrameUpdate() {
         renderDebt -= frames;
         scratch.resize(static_cast<std::size_t>(frames) * 2);
         alcRenderSamplesSOFT(static_cast<ALCdevice*>(dev->device), scratch.data(), frames);
+        if (capturing) capture.insert(capture.end(), scratch.begin(), scratch.end());
     }
 }
 

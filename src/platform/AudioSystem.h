@@ -48,6 +48,11 @@ public:
     // Loopback only: mixes `frames` stereo frames now and returns them interleaved (left, right), in [-1, 1].
     std::vector<float> RenderSamples(int frames);
 
+    // Loopback only: keeps every frame's mix (stereo, interleaved, [-1, 1]) from now on, so a headless
+    // run can be listened to afterwards.
+    void StartCapture() { capturing = true; }
+    const std::vector<float>& captured() const { return capture; }
+
     void FrameUpdate() override;
     // In the background the device stops mixing (nothing plays on), and picks up where it was on return.
     void OnApplicationPause(bool paused) override;
@@ -68,6 +73,8 @@ private:
     Ref<Camera> listenerCamera;
     double renderDebt = 0;
     std::vector<float> scratch;
+    bool capturing = false;
+    std::vector<float> capture;
 };
 
 }  // namespace sh

@@ -166,7 +166,7 @@ void Engine::Frame(float unscaledSeconds) {
     tweenEngine.Update();
     sceneValue->RunLateUpdate();
     ForEachSystem([&](EngineSystem& sys) { sys.FrameUpdate(); });
-    ForEachSystem([&](EngineSystem& sys) { sys.Render(); });
+    if (drawFrames) ForEachSystem([&](EngineSystem& sys) { sys.Render(); });
     prefsValue->Flush();
     sceneValue->FlushDestroys();
     ForEachSystem([&](EngineSystem& sys) { sys.EndFrame(); });

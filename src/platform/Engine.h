@@ -93,6 +93,9 @@ public:
 
     // Frames per second the loop aims for; -1 means as fast as the display allows.
     int targetFrameRate = -1;
+    // False skips the systems' Render hooks: a headless run that nobody looks at costs only its logic.
+    // Nothing in the game's state depends on drawing, so a run plays the same either way.
+    bool drawFrames = true;
 
     template <class T, class... A>
     T& AddSystem(A&&... args) {

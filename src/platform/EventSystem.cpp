@@ -50,7 +50,12 @@ EventSystem::~EventSystem() {
 }
 
 void EventSystem::InjectPointer(PointerKind kind, int pointerId, Vector2 screenPos) {
-    queue.push_back({kind, pointerId, screenPos});
+    Enqueue({kind, pointerId, screenPos});
+}
+
+void EventSystem::Enqueue(const Queued& q) {
+    if (onPointerQueued) onPointerQueued(q.kind, q.id, q.pos);
+    queue.push_back(q);
 }
 
 void EventSystem::CancelAll() {
@@ -240,12 +245,12 @@ void EventSystem::OnSdlEvent(const SDL_Event& e) {
             // Touches also arrive as synthetic mouse events; the finger events carry them.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-            queue.push_back({mouseDown ? PointerKind::Down : PointerKind::Up, kMousePointerId,
-                             MousePixels(e.button.x, e.button.y)});
+            Enqueue({mouseDown ? PointerKind::Down : PointerKind::Up, kMousePointerId,
+                     MousePixels(e.button.x, e.button.y)});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) return;
-            queue.push_back({PointerKind::Move, kMousePointerId, MousePixels(e.motion.x, e.motion.y)});
+            Enqueue({PointerKind::Move, kMousePointerId, MousePixels(e.motion.x, e.motion.y)});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -257,7 +262,7 @@ void EventSystem::OnSdlEvent(const SDL_Event& e) {
             PointerKind kind = e.type == SDL_FINGERDOWN ? PointerKind::Down
                                : e.type == SDL_FINGERUP ? PointerKind::Up
                                                         : PointerKind::Move;
-            queue.push_back({kind, slot, pos});
+            Enqueue({kind, slot, pos});
             if (kind == PointerKind::Up)
                 std::erase_if(fingers, [&](const auto& f) { return f.second == slot; });
             break;
@@ -266,7 +271,7 @@ void EventSystem::OnSdlEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 fingers.clear();
                 mouseDown = false;
-                queue.push_back({PointerKind::Cancel, kAllPointers, {}});
+                Enqueue({PointerKind::Cancel, kAllPointers, {}});
             }
             break;
         default:

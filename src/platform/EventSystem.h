@@ -4,6 +4,7 @@
 // from there to the nearest object up the hierarchy that handles the event. Events are queued as they
 // arrive and delivered in the frame's input poll, so handlers run at a fixed point of the frame.
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     // Queues one pointer event (screen pixels, origin top-left, y down); it is delivered in the next input
     // poll. Cancel ends a press without a click (the app lost focus).
     void InjectPointer(PointerKind kind, int pointerId, Vector2 screenPos);
+    // Sees every pointer event as it is queued, from the mouse, fingers or injection (input recording).
+    std::function<void(PointerKind kind, int pointerId, Vector2 screenPos)> onPointerQueued;
     // Releases every pressed pointer without clicks, ending drags (focus lost, input frozen).
     void CancelAll();
 
@@ -68,6 +71,7 @@ private:
 
     // Mouse, finger and focus events from the SDL event hub, queued for the next poll.
     void OnSdlEvent(const SDL_Event& e);
+    void Enqueue(const Queued& q);
     void Deliver(const Queued& q);
     void Down(int id, Vector2 pos);
     void Move(int id, Vector2 pos);

@@ -1,0 +1,443 @@
+#include "run/Bot.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "platform/Button.h"
+#include "platform/Display.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "player/PlayerHud.h"
+#include "run/InputFeed.h"
+
+namespace sh {
+
+namespace {
+constexpr int kUseWait = 36;      // frames after a use before looking at the prompt again
+constexpr int kMaxUses = 10;      // presses on one piece (a table opens a drawer a press)
+constexpr int kMaxReplans = 6;    // fresh looks at a room whose door stays shut
+constexpr float kFrontOf = 0.6f;  // how far below a piece the bot stands to use it, world units
+
+bool IsDoorKind(const std::string& k) {
+    return k == "door" || k == "trapdoor" || k == "backdoor";
+}
+
+// Where a button is on the screen, when it is shown.
+bool ButtonCentre(const Button* b, Vector2& screen) {
+    if (!b || !b->gameObject().activeInHierarchy()) return false;
+    const auto* rt = b->gameObject().GetComponent<RectTransform>();
+    if (!rt) return false;
+    screen = rt->ScreenPosition();
+    return true;
+}
+}  // namespace
+
+Bot::Bot(BotOptions options) : opts(std::move(options)), dice(opts.seed * 0x9E3779B97F4A7C15ull + 7) {
+    rep.seed = opts.seed;
+}
+
+void Bot::Say(const std::string& what) {
+    if (did.empty() || did.back() != what) did.push_back(what);
+}
+
+void Bot::Keys(Engine& engine, bool r, bool l, bool u, bool d) {
+    auto set = [&](bool& held, bool want, SDL_Scancode key) {
+        if (held == want) return;
+        held = want;
+        SendKey(engine, key, want);
+    };
+    set(right, r, SDL_SCANCODE_D);
+    set(left, l, SDL_SCANCODE_A);
+    set(up, u, SDL_SCANCODE_W);
+    set(down, d, SDL_SCANCODE_S);
+}
+
+void Bot::Press(Engine& engine, const char* key) {
+    const SDL_Scancode k = SDL_GetScancodeFromName(key);
+    SendKey(engine, k, true);
+    pendingKey = k;
+}
+
+void Bot::TapPrompt(Engine& engine) {
+    auto* hud = engine.scene().FindObjectOfType<PlayerHud>();
+    Vector2 at;
+    if (!hud || !ButtonCentre(hud->ShownPromptButton(), at)) {
+        Press(engine, "E");
+        return;
+    }
+    engine.GetSystem<EventSystem>()->InjectPointer(PointerKind::Down, 0, at);
+    tapPending = true;
+    tapAt = at;
+}
+
+void Bot::TapPlay(Engine& engine) {
+    auto* hud = engine.scene().FindObjectOfType<PlayerHud>();
+    Vector2 at;
+    if (!hud || !ButtonCentre(hud->playBtn.get(), at)) {
+        Press(engine, "Return");
+        return;
+    }
+    engine.GetSystem<EventSystem>()->InjectPointer(PointerKind::Down, 0, at);
+    tapPending = true;
+    tapAt = at;
+}
+
+// A full-screen ad card: its close button, once it shows.
+void Bot::TapAdClose(Engine& engine) {
+    for (Button* b : engine.scene().FindObjectsOfType<Button>()) {
+        const Transform* parent = b->transform().parent();
+        Vector2 at;
+        if (b->gameObject().name != "Close" || !parent || !parent->parent() ||
+            parent->parent()->gameObject().name != "HouseAdCard" || !ButtonCentre(b, at))
+            continue;
+        engine.GetSystem<EventSystem>()->InjectPointer(PointerKind::Down, 0, at);
+        tapPending = true;
+        tapAt = at;
+        Say("closed an ad");
+        return;
+    }
+}
+
+void Bot::EndRoomLine(const GameState& s) {
+    if (roomKey.empty() || !opts.printRooms) return;
+    std::string what;
+    for (const auto& d : did) what += (what.empty() ? "" : ", ") + d;
+    const double secs = s.ready ? lastFrameTime - roomStart : 0;
+    std::printf("seed %llu %-5s %3d %-10s %6.1f s  %s\n", static_cast<unsigned long long>(opts.seed),
+                roomIsTrap ? "trap" : "room", roomPosition, roomTemplate.c_str(), secs,
+                what.empty() ? "-" : what.c_str());
+    std::fflush(stdout);
+}
+
+void Bot::Arrive(Engine& engine, const GameState& s) {
+    EndRoomLine(s);
+    if (!s.inTrapRoom && s.roomPosition > highestRoom) {
+        rep.roomsPassed += s.roomPosition - highestRoom;
+        highestRoom = s.roomPosition;
+    }
+    if (s.inTrapRoom) ++rep.trapRoomsVisited;
+    roomKey = (s.inTrapRoom ? "trap " : "room ") + std::to_string(s.roomPosition) + " " + s.roomTemplate;
+    roomPosition = s.roomPosition;
+    roomIsTrap = s.inTrapRoom;
+    roomTemplate = s.roomTemplate;
+    roomStart = lastProgress = lastFrameTime;
+    did.clear();
+    replans = 0;
+    Keys(engine, false, false, false, false);
+    if (!flashlightTried) {
+        // The light goes on in the first room and stays on while its battery lasts.
+        Press(engine, "F");
+        flashlightTried = true;
+    }
+    Plan(QueryState(engine, true));
+}
+
+void Bot::Plan(const GameState& s) {
+    tasks.clear();
+    taskIndex = 0;
+    phase = phaseFrames = presses = stillFrames = 0;
+    std::vector<const PieceFact*> search, locks;
+    for (const auto& p : s.pieces) {
+        if (!p.usable || IsDoorKind(p.kind)) continue;
+        // A piece is searched once; a plate or lever again only when the hands hold something new.
+        const bool lock = p.kind == "lever" || p.kind == "lockpart";
+        if (auto it = used.find(roomKey + "/" + p.name);
+            it != used.end() && (!lock || it->second == s.heldItem))
+            continue;
+        (p.kind == "lever" || p.kind == "lockpart" ? locks : search).push_back(&p);
+    }
+    auto byX = [](const PieceFact* a, const PieceFact* b) { return a->position.x < b->position.x; };
+    std::sort(search.begin(), search.end(), byX);
+    std::sort(locks.begin(), locks.end(), byX);
+    for (const auto* p : search) tasks.push_back({Goal::Use, p->name, p->position});
+    for (const auto* p : locks) tasks.push_back({Goal::Use, p->name, p->position});
+    for (const auto& p : s.pieces) {
+        if (s.inTrapRoom) break;
+        if (p.kind == "trapdoor") {
+            const std::string key = std::to_string(s.roomPosition) + "/" + p.name;
+            auto it = trapChoice.find(key);
+            if (it == trapChoice.end()) it = trapChoice.emplace(key, dice() % 2 == 0).first;
+            if (it->second && !trapsTaken.count(key)) tasks.push_back({Goal::TrapDoor, p.name, p.position});
+        }
+    }
+    for (const auto& p : s.pieces) {
+        if (!s.inTrapRoom && p.kind == "door") tasks.push_back({Goal::ExitDoor, p.name, p.position});
+        if (s.inTrapRoom && p.kind == "backdoor") tasks.push_back({Goal::BackDoor, p.name, p.position});
+    }
+}
+
+void Bot::NextTask() {
+    ++taskIndex;
+    phase = phaseFrames = presses = stillFrames = 0;
+}
+
+bool Bot::WalkTo(Engine& engine, const GameState& s, Vector2 target, float reach) {
+    const Vector2 d = target - s.playerPosition;
+    if (std::abs(d.x) <= reach && std::abs(d.y) <= reach) {
+        Keys(engine, false, false, false, false);
+        return true;
+    }
+    const Vector2 moved = s.playerPosition - lastPos;
+    stillFrames = std::abs(moved.x) + std::abs(moved.y) < 0.002f ? stillFrames + 1 : 0;
+    if (stillFrames > 30 || phaseFrames > 900) {  // against a wall or the floor's edge: as near as it gets
+        Keys(engine, false, false, false, false);
+        return true;
+    }
+    Keys(engine, d.x > reach, d.x<-reach, d.y> reach, d.y < -reach);
+    return false;
+}
+
+void Bot::Step(Engine& engine, const GameState& s) {
+    if (taskIndex >= tasks.size()) {
+        Keys(engine, false, false, false, false);
+        if (replans >= kMaxReplans) return;  // nothing left to try: the stuck clock runs out
+        ++replans;
+        Plan(QueryState(engine, true));
+        return;
+    }
+    Task& t = tasks[taskIndex];
+    ++phaseFrames;
+    switch (t.goal) {
+        case Goal::Use:
+            if (phase == 0) {
+                if (WalkTo(engine, s, {t.at.x, t.at.y - kFrontOf}, 0.3f)) phase = 1, phaseFrames = 0;
+            } else if (phase == 1) {
+                // The prompt shows the nearest usable piece: use it, whichever it is.
+                if (!s.prompt.empty() && !IsDoorKind(s.promptKind)) {
+                    t.piece = s.prompt;
+                    Keys(engine, false, false, false, false);
+                    phase = 2;
+                } else if (phaseFrames < 45) {
+                    Keys(engine, false, false, true, false);
+                } else if (phaseFrames < 90) {
+                    Keys(engine, false, false, false, true);
+                } else {
+                    Keys(engine, false, false, false, false);
+                    NextTask();
+                }
+            } else if (phase == 2) {
+                // Half the uses by the E key, half by a tap on the prompt's button.
+                if (presses % 2 == 0)
+                    Press(engine, "E");
+                else
+                    TapPrompt(engine);
+                ++presses;
+                phase = 3;
+                phaseFrames = 0;
+            } else if (phaseFrames >= kUseWait) {
+                if (s.prompt == t.piece && presses < kMaxUses) {
+                    phase = 2;
+                } else {
+                    used[roomKey + "/" + t.piece] = s.heldItem;
+                    Say("used " + t.piece);
+                    NextTask();
+                }
+            }
+            break;
+        case Goal::ExitDoor:
+            if (phase == 0) {
+                // Along the floor first: pushing up on the way could take a trap door.
+                if (WalkTo(engine, s, {t.at.x - 1.5f, s.playerPosition.y}, 0.3f)) phase = 4, phaseFrames = 0;
+            } else if (phase == 4) {
+                Keys(engine, true, false, true, false);
+                if (s.prompt == t.piece || phaseFrames > 90) phase = 1, phaseFrames = 0;
+            } else if (phase == 1) {
+                Keys(engine, false, false, false, false);
+                if (s.prompt == t.piece && (s.heldItem == "Key" || s.heldItem == "Lockpick")) {
+                    Press(engine, "E");
+                    Say("unlocked the door with the " + s.heldItem);
+                }
+                phase = 2;
+                phaseFrames = 0;
+            } else if (phase == 2) {
+                if (phaseFrames > 60) phase = 3, phaseFrames = 0;
+            } else {
+                Keys(engine, true, false, false, false);
+                if (phaseFrames > 360) {
+                    Say("door shut");
+                    Keys(engine, false, false, false, false);
+                    NextTask();
+                }
+            }
+            break;
+        case Goal::TrapDoor:
+            if (phase == 0) {
+                // Taken once: the walk up to it may already go through.
+                trapsTaken.insert(std::to_string(s.roomPosition) + "/" + t.piece);
+                if (WalkTo(engine, s, {t.at.x, t.at.y - 0.3f}, 0.3f)) phase = 1, phaseFrames = 0;
+            } else {
+                Keys(engine, false, false, true, false);
+                if (phaseFrames > 240) {
+                    Say("trap door did not take");
+                    NextTask();
+                }
+            }
+            break;
+        case Goal::BackDoor:
+            Keys(engine, false, true, false, false);
+            if (phaseFrames > 900) {
+                Say("back door did not take");
+                NextTask();
+            }
+            break;
+    }
+}
+
+void Bot::Stuck(Engine& engine, const GameState& s) {
+    Keys(engine, false, false, false, false);
+    Say("STUCK");
+    EndRoomLine(s);
+    roomKey.clear();
+    rep.stuck.push_back("seed " + std::to_string(opts.seed) + " " + (s.inTrapRoom ? "trap " : "room ") +
+                        std::to_string(s.roomPosition) + " " + s.roomTemplate);
+    std::printf("seed %llu stuck in %s %d %s for %.0f game seconds\n",
+                static_cast<unsigned long long>(opts.seed), s.inTrapRoom ? "trap room" : "room",
+                s.roomPosition, s.roomTemplate.c_str(), opts.stuckSeconds);
+    exitCode = 1;
+    screenshotStep = opts.stuckScreenshot.empty() ? 0 : 1;
+    done = true;
+    if (!screenshotStep) finished = true;
+}
+
+void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
+    frameStart = std::chrono::steady_clock::now();
+    if (screenshotStep == 1) {
+        info.draw = true;
+        screenshotStep = 2;
+        return;
+    }
+    if (done) return;
+    if (pendingKey) {
+        SendKey(engine, static_cast<SDL_Scancode>(pendingKey), false);
+        pendingKey = 0;
+    }
+    if (tapPending) {
+        engine.GetSystem<EventSystem>()->InjectPointer(PointerKind::Up, 0, tapAt);
+        tapPending = false;
+    }
+    lastFrameTime = engine.time().realtimeSinceStartup();
+    const GameState s = QueryState(engine, false);
+    if (!s.ready) return;
+    if (s.screen == "ad") {
+        // The game pauses under an ad; close it as soon as it lets itself be closed.
+        Keys(engine, false, false, false, false);
+        if (adFrames++ % 30 == 10) TapAdClose(engine);
+        if (!roomKey.empty() && lastFrameTime - lastProgress > opts.stuckSeconds) Stuck(engine, s);
+        return;
+    }
+    if (s.screen == "home") {
+        Keys(engine, false, false, false, false);
+        if (homeFrames++ % 30 == 10) TapPlay(engine);
+        return;
+    }
+    if (s.won) {
+        if (!roomKey.empty()) Say("final door");
+        EndRoomLine(s);
+        roomKey.clear();
+        ++rep.roomsPassed;
+        rep.won = true;
+        done = finished = true;
+        return;
+    }
+    if (s.playerState == "dead" || s.playerState == "down" || s.screen == "death") {
+        Say("died");
+        EndRoomLine(s);
+        roomKey.clear();
+        rep.deaths.push_back(s.lastKiller.empty() ? "unknown" : s.lastKiller);
+        done = finished = true;
+        return;
+    }
+    if (s.goingThroughDoor || s.playerState == "door" || s.inputFrozen) {
+        // A walk through a door is progress; frozen input that never ends is not.
+        Keys(engine, false, false, false, false);
+        if (s.goingThroughDoor || s.playerState == "door") lastProgress = lastFrameTime;
+        if (lastFrameTime - lastProgress > opts.stuckSeconds) Stuck(engine, s);
+        lastPos = s.playerPosition;
+        return;
+    }
+    const std::string key =
+        (s.inTrapRoom ? "trap " : "room ") + std::to_string(s.roomPosition) + " " + s.roomTemplate;
+    if (key != roomKey) Arrive(engine, s);
+    if (!s.heldItem.empty() && s.heldItem != lastHeld) Say("took " + s.heldItem);
+    lastHeld = s.heldItem;
+    const std::string mark = s.heldItem + "|" + std::to_string(s.runCoins) + "|" + std::to_string(taskIndex) +
+                             "|" + std::to_string(presses) + "|" + std::to_string(replans);
+    if (mark != progressMark) {
+        progressMark = mark;
+        lastProgress = lastFrameTime;
+    }
+    if (lastFrameTime - lastProgress > opts.stuckSeconds) {
+        Stuck(engine, s);
+        return;
+    }
+    Step(engine, s);
+    lastPos = s.playerPosition;
+}
+
+void Bot::AfterFrame(Engine& engine, const FrameInfo& info) {
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+    // The first frame wakes the whole start-up's scene: a load, not a frame of play.
+    if (info.frame > 1 && ms > rep.slowestFrameMs) {
+        rep.slowestFrameMs = ms;
+        rep.slowestFrameAt = roomKey.empty() ? "home" : roomKey;
+    }
+    if (screenshotStep != 2) return;
+    screenshotStep = 0;
+    finished = true;
+    Display* d = engine.GetSystem<Display>();
+    if (d && d->SaveScreenshot(opts.stuckScreenshot))
+        std::printf("seed %llu: screenshot of the stuck room in %s\n",
+                    static_cast<unsigned long long>(opts.seed), opts.stuckScreenshot.c_str());
+}
+
+int Bot::Finish(Engine& engine, std::int64_t framesRun) {
+    const GameState s = QueryState(engine, false);
+    lastFrameTime = engine.time().realtimeSinceStartup();
+    if (!done && !roomKey.empty()) {
+        Say("(stopped)");
+        EndRoomLine(s);
+    }
+    rep.frames = framesRun;
+    rep.gameSeconds = engine.time().realtimeSinceStartup();
+    return exitCode;
+}
+
+void PrintBotSummary(const std::vector<BotReport>& reports) {
+    int rooms = 0, traps = 0, won = 0;
+    std::map<std::string, int> causes;
+    std::vector<std::string> stuck;
+    const BotReport* slowest = nullptr;
+    double seconds = 0;
+    std::int64_t frames = 0;
+    for (const auto& r : reports) {
+        rooms += r.roomsPassed;
+        traps += r.trapRoomsVisited;
+        won += r.won ? 1 : 0;
+        for (const auto& c : r.deaths) ++causes[c];
+        stuck.insert(stuck.end(), r.stuck.begin(), r.stuck.end());
+        seconds += r.gameSeconds;
+        if (!slowest || r.slowestFrameMs > slowest->slowestFrameMs) slowest = &r;
+        frames += r.frames;
+    }
+    int deaths = 0;
+    for (const auto& [c, n] : causes) deaths += n;
+    std::printf(
+        "bot summary: %zu run(s), %d rooms passed, %d trap rooms visited, %d run(s) won, %d death(s), "
+        "%zu stuck room(s), %.0f game seconds, %lld frames\n",
+        reports.size(), rooms, traps, won, deaths, stuck.size(), seconds, static_cast<long long>(frames));
+    if (slowest)
+        std::printf("  slowest frame: %.2f ms (seed %llu, %s)\n", slowest->slowestFrameMs,
+                    static_cast<unsigned long long>(slowest->seed), slowest->slowestFrameAt.c_str());
+    for (const auto& [c, n] : causes) std::printf("  died by %s: %d\n", c.c_str(), n);
+    for (const auto& s : stuck) std::printf("  stuck: %s\n", s.c_str());
+}
+
+}  // namespace sh

@@ -1,0 +1,113 @@
+#pragma once
+// A player that never tires: plays a run from the home screen by input alone (the movement keys, the use
+// and flashlight keys, taps on the screen's buttons), seeing what a player sees - the room's pieces, the use
+// prompt, the room it stands in. It searches every piece, takes what it finds, opens the exit door (a key
+// for a wooden door, levers and plates for a steel one), now and then visits a trap room, and goes on to
+// the final door or its death. It prints one line per room and reports a room where it made no progress
+// for a minute of game time as stuck, with a screenshot.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "run/FrameDriver.h"
+#include "run/StateQuery.h"
+
+namespace sh {
+
+struct BotOptions {
+    std::uint64_t seed = 1;       // also picks which trap doors the bot takes
+    std::string stuckScreenshot;  // where the screenshot of a stuck room goes
+    double stuckSeconds = 60;     // game seconds without progress
+    bool printRooms = true;
+};
+
+struct BotReport {
+    std::uint64_t seed = 0;
+    int roomsPassed = 0;  // main rooms left through their exit door
+    int trapRoomsVisited = 0;
+    bool won = false;
+    std::vector<std::string> deaths;  // causes
+    std::vector<std::string> stuck;   // "room 3 hall_a4"
+    double gameSeconds = 0;
+    std::int64_t frames = 0;
+    double slowestFrameMs = 0;   // wall time of the slowest frame, logic and drawing
+    std::string slowestFrameAt;  // the room it was played in
+};
+
+class Bot : public FrameDriver {
+public:
+    explicit Bot(BotOptions options);
+    void BeforeFrame(Engine& engine, FrameInfo& info) override;
+    void AfterFrame(Engine& engine, const FrameInfo& info) override;
+    int Finish(Engine& engine, std::int64_t framesRun) override;
+    const BotReport& report() const { return rep; }
+
+private:
+    enum class Goal { Use, ExitDoor, TrapDoor, BackDoor };
+    struct Task {
+        Goal goal = Goal::Use;
+        std::string piece;
+        Vector2 at;
+    };
+    void Arrive(Engine& engine, const GameState& s);
+    void Plan(const GameState& s);
+    void Step(Engine& engine, const GameState& s);
+    void Keys(Engine& engine, bool right, bool left, bool up, bool down);
+    void Press(Engine& engine, const char* key);
+    void TapPrompt(Engine& engine);
+    void TapPlay(Engine& engine);
+    void TapAdClose(Engine& engine);
+    bool WalkTo(Engine& engine, const GameState& s, Vector2 target, float reach);
+    void NextTask();
+    void Say(const std::string& what);
+    void EndRoomLine(const GameState& s);
+    void Stuck(Engine& engine, const GameState& s);
+
+    BotOptions opts;
+    BotReport rep;
+    std::mt19937_64 dice;
+
+    // Input held now.
+    bool right = false, left = false, up = false, down = false;
+    int pendingKey = 0;  // scancode to release next frame
+    bool tapPending = false;
+    Vector2 tapAt;
+
+    // The room being played.
+    std::string roomKey;
+    std::string roomLine;
+    int roomPosition = -1;
+    bool roomIsTrap = false;
+    std::string roomTemplate;
+    double roomStart = 0, lastProgress = 0;
+    std::vector<std::string> did;
+    std::vector<Task> tasks;
+    std::size_t taskIndex = 0;
+    int phase = 0, phaseFrames = 0, presses = 0, replans = 0;
+    Vector2 lastPos;
+    int stillFrames = 0;
+    std::string progressMark;
+    std::set<std::string> trapsTaken;  // trap doors already gone through, by room and name
+    int highestRoom = 0;
+    int homeFrames = 0;
+    int adFrames = 0;
+    bool flashlightTried = false;
+    bool done = false;
+    int screenshotStep = 0;
+    double lastFrameTime = 0;  // game seconds (unscaled) at this frame
+    std::chrono::steady_clock::time_point frameStart;
+    std::string lastHeld;
+    std::map<std::string, bool> trapChoice;
+    std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
+                                              // whether the bot takes a trap door, drawn once per door
+};
+
+// Prints the summary of one or more bot runs.
+void PrintBotSummary(const std::vector<BotReport>& reports);
+
+}  // namespace sh

@@ -1,0 +1,178 @@
+#include "run/StateQuery.h"
+
+#include <nlohmann/json.hpp>
+
+#include "audio/BackgroundMusic.h"
+#include "core/GameManager.h"
+#include "core/GamePlay.h"
+#include "monsters/Monster.h"
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "player/Player.h"
+#include "player/StateMachine.h"
+#include "rooms/BackwardDoor.h"
+#include "rooms/BookCase.h"
+#include "rooms/Door.h"
+#include "rooms/Furniture.h"
+#include "rooms/LockPart.h"
+#include "rooms/PickableItem.h"
+#include "rooms/Room.h"
+#include "rooms/Switcher.h"
+#include "rooms/Table.h"
+#include "rooms/TrapDoor.h"
+#include "rooms/VisibleItem.h"
+#include "services/HouseAdProvider.h"
+
+namespace sh {
+
+namespace {
+std::string TemplateName(const GameObject& o) {
+    std::string n = o.name;
+    const std::string clone = "(Clone)";
+    if (n.size() > clone.size() && n.compare(n.size() - clone.size(), clone.size(), clone) == 0)
+        n.resize(n.size() - clone.size());
+    return n;
+}
+
+std::string StateName(const StateMachine* sm) {
+    if (!sm || !sm->currentState) return "none";
+    const State* s = sm->currentState;
+    if (s == sm->idleState.get()) return "idle";
+    if (s == sm->moveState.get()) return "move";
+    if (s == sm->hideState.get()) return "hide";
+    if (s == sm->goToOtherRoomState.get()) return "door";
+    if (s == sm->scaredState.get()) return "scared";
+    if (s == sm->getHitState.get()) return "hit";
+    if (s == sm->fall2PepsiState.get()) return "down";
+    if (s == sm->dieState.get()) return "dead";
+    return "none";
+}
+
+bool Shown(const Ref<GameObject>& o) {
+    const GameObject* g = o.get();
+    return g && g->activeInHierarchy();
+}
+
+// Most specific first: a lever is a lock part, a floor flashlight a loose item.
+std::string PieceKind(const Furniture& f) {
+    if (dynamic_cast<const Door*>(&f)) return "door";
+    if (dynamic_cast<const TrapDoor*>(&f)) return "trapdoor";
+    if (dynamic_cast<const BackwardDoor*>(&f)) return "backdoor";
+    if (dynamic_cast<const Switcher*>(&f)) return "lever";
+    if (dynamic_cast<const LockPart*>(&f)) return "lockpart";
+    if (dynamic_cast<const Table*>(&f)) return "table";
+    if (dynamic_cast<const BookCase*>(&f)) return "bookcase";
+    if (dynamic_cast<const VisibleItem*>(&f)) return "item";
+    return "furniture";
+}
+}  // namespace
+
+GameState QueryState(Engine& engine, bool withPieces) {
+    GameState s;
+    GamePlay* gp = GamePlay::instance(engine);
+    Player* player = gp ? gp->player.get() : nullptr;
+    if (!gp || !player) return s;
+    s.ready = true;
+    s.roomPosition = gp->currentRoomId;
+    s.totalRooms = gp->totalRooms;
+    Room* room = player->currentRoom.get();
+    if (!room) room = gp->currentRoom.get();
+    if (room) {
+        s.roomTemplate = TemplateName(room->gameObject());
+        s.inTrapRoom = room->isTrapRoom();
+    }
+    s.playerState = StateName(player->stateMachine.get());
+    s.health = player->currentHealth;
+    if (player->thisStatus && player->thisStatus->currentItem != EPickable::Null)
+        s.heldItem = std::string(NameOf(player->thisStatus->currentItem));
+    s.inputFrozen = player->inputFrozen;
+    s.goingThroughDoor = player->goingThroughDoor();
+    s.playerPosition = player->position();
+    if (gp->gameStatus) s.runCoins = gp->gameStatus->coinCollected;
+    if (GameManager* gm = GameManager::instance(engine); gm && gm->userData()) {
+        const UserData& w = *gm->userData();
+        s.walletCoins = w.coin;
+        s.walletVitamins = w.vitamin;
+        s.walletLockpicks = w.lockpick;
+        s.walletFlashlights = w.flashLight;
+        s.deaths = w.dedCount;
+    }
+    if (room)
+        for (const auto& m : room->allMonsters)
+            if (const Monster* mon = m.get()) {
+                MonsterFact f;
+                f.kind = std::string(NameOf(mon->monsterType));
+                f.state = mon->status ? std::string(NameOf(mon->status->currentState)) : "appear";
+                s.monsters.push_back(f);
+            }
+    if (BackgroundMusic* bgm = BackgroundMusic::instance(engine))
+        if (const AudioSource* src = bgm->audioSource.get(); src && src->isPlaying() && src->clip())
+            s.music = src->clip()->name();
+    if (HouseAdProvider* ads = HouseAdProvider::Of(engine); ads && !ads->cardUnit().empty())
+        s.screen = "ad";
+    else if (Shown(gp->pepsiUI))
+        s.screen = "death";
+    else if (Shown(gp->endGameUI))
+        s.screen = "end";
+    else if (Shown(gp->settingsUI))
+        s.screen = "settings";
+    else if (Shown(gp->boosterUI))
+        s.screen = "shop";
+    else if (Shown(gp->playBtn))
+        s.screen = "home";
+    if (const Furniture* f = player->currentFurniture.get()) {
+        s.prompt = f->gameObject().name;
+        s.promptKind = PieceKind(*f);
+    }
+    s.won = !player->pepsi && s.playerState == "none" && !s.inTrapRoom && gp->totalRooms > 0 &&
+            gp->currentRoomId == gp->totalRooms - 1;
+    if (player->lastKiller != EMonster::None) s.lastKiller = std::string(NameOf(player->lastKiller));
+    if (room && withPieces)
+        for (Furniture* f : room->gameObject().GetComponentsInChildren<Furniture>()) {
+            PieceFact p;
+            p.name = f->gameObject().name;
+            p.kind = PieceKind(*f);
+            const Vector3 at = f->transform().position();
+            p.position = {at.x, at.y};
+            p.usable = f->CanInteract();
+            s.pieces.push_back(p);
+        }
+    return s;
+}
+
+std::string StateJson(const GameState& s, bool withPieces) {
+    nlohmann::ordered_json j;
+    j["ready"] = s.ready;
+    j["room"] = {{"position", s.roomPosition},
+                 {"total", s.totalRooms},
+                 {"template", s.roomTemplate},
+                 {"trap", s.inTrapRoom}};
+    j["player"] = {{"state", s.playerState},       {"health", s.health},      {"held", s.heldItem},
+                   {"inputFrozen", s.inputFrozen}, {"x", s.playerPosition.x}, {"y", s.playerPosition.y}};
+    j["coinsThisRun"] = s.runCoins;
+    j["wallet"] = {{"coin", s.walletCoins},
+                   {"vitamin", s.walletVitamins},
+                   {"lockpick", s.walletLockpicks},
+                   {"flashLight", s.walletFlashlights},
+                   {"deaths", s.deaths}};
+    j["monsters"] = nlohmann::ordered_json::array();
+    for (const auto& m : s.monsters) j["monsters"].push_back({{"kind", m.kind}, {"state", m.state}});
+    j["music"] = s.music;
+    j["screen"] = s.screen;
+    j["prompt"] = s.prompt;
+    j["won"] = s.won;
+    j["lastKiller"] = s.lastKiller;
+    if (withPieces) {
+        j["pieces"] = nlohmann::ordered_json::array();
+        for (const auto& p : s.pieces)
+            j["pieces"].push_back({{"name", p.name},
+                                   {"kind", p.kind},
+                                   {"x", p.position.x},
+                                   {"y", p.position.y},
+                                   {"usable", p.usable}});
+    }
+    return j.dump(1);
+}
+
+}  // namespace sh

@@ -1,0 +1,56 @@
+#pragma once
+// The read-only facts a script, a test or the bot may ask of a running game: where the player is, in what
+// state, with what; what lives in the room, what plays and which screen covers the game. Reading them
+// changes nothing, so a query never disturbs a replay.
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace sh {
+
+class Engine;
+
+struct MonsterFact {
+    std::string kind;   // the monster kind's member name ("RoomMonster_Rush")
+    std::string state;  // "appear", "idle" or "chase"
+};
+
+// A piece of the current room a player can see and walk to.
+struct PieceFact {
+    std::string name;     // the object's name in the room ("Table1")
+    std::string kind;     // "table", "bookcase", "door", "trapdoor", "backdoor", "lockpart", "lever", "item",
+                          // "furniture"
+    Vector2 position;     // world units, where the player stands to use it
+    bool usable = false;  // it would offer the use prompt if the player were near
+};
+
+struct GameState {
+    bool ready = false;    // the game was built; nothing else is filled without it
+    int roomPosition = 0;  // run position of the current main room (the one left for a trap room)
+    int totalRooms = 0;
+    std::string roomTemplate;  // the current room's template name ("hall_a1")
+    bool inTrapRoom = false;
+    std::string playerState;  // "idle", "move", "hide", "door", "scared", "hit", "down", "dead", "none"
+    float health = 0;
+    std::string heldItem;  // an item kind's member name, or "" for empty hands
+    bool inputFrozen = true;
+    bool goingThroughDoor = false;
+    Vector2 playerPosition;
+    int runCoins = 0;  // collected in this run
+    int walletCoins = 0, walletVitamins = 0, walletLockpicks = 0, walletFlashlights = 0, deaths = 0;
+    std::vector<MonsterFact> monsters;  // alive in the current room
+    std::string music;                  // clip name of the tune playing, or ""
+    std::string screen;             // "ad", "home", "death", "end", "settings", "shop", or "" while playing
+    std::string prompt;             // name of the piece whose use prompt is shown, or ""
+    std::string promptKind;         // the piece's kind, as in PieceFact
+    std::vector<PieceFact> pieces;  // only when asked for
+    bool won = false;               // the final door was walked through
+    std::string lastKiller;         // the monster kind of the last death, or ""
+};
+
+GameState QueryState(Engine& engine, bool withPieces = true);
+// The state as one JSON object (what --dump-state prints); `withPieces` adds the room's pieces.
+std::string StateJson(const GameState& state, bool withPieces = false);
+
+}  // namespace sh
