@@ -18,6 +18,8 @@ const char* UsageText() {
            "                  [--view-trap-room N] [--view-room N]\n"
            "                  [--play-sound NAME|list [--wav FILE]] [--ads ok|slow|fail]\n"
            "                  [--remote-config FILE] [--help]\n"
+           "                  [--script FILE | --replay FILE | --bot [--runs N]] [--record FILE]\n"
+           "                  [--capture-audio FILE.wav] [--dump-state] [--realtime]\n"
            "environment: STILLHOUSE_DATA_DIR  the data folder for saves and settings (--data-dir wins)\n"
            "             STILLHOUSE_RESOURCES the read-only game data (default: the source tree's data/)\n"
            "             STILLHOUSE_ASSETS    the baked art (default: the build's assets/)";
