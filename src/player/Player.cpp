@@ -26,6 +26,7 @@
 #include "rooms/TrapDoor.h"
 #include "rooms/VisibleItem.h"
 #include "services/FirebaseManager.h"
+#include "ui/PepsiUI.h"
 
 namespace sh {
 
@@ -424,8 +425,8 @@ void Player::Ded(EMonster monster) {
     if (gp) gp->DeleteStatus();
     if (GameManager* gm = GameManager::instance(engine()); gm && gm->userData()) gm->userData()->PlayerDed();
     lastKiller = monster;
-    if (gp)
-        if (GameObject* screen = gp->pepsiUI.get()) screen->SetActive(true);
+    if (GameObject* screen = gp ? gp->pepsiUI.get() : nullptr)
+        if (PepsiUI* ui = screen->GetComponent<PepsiUI>()) ui->Open(monster, highestRoomId);
     if (StateMachine* sm = stateMachine.get(); sm && sm->dieState) sm->ChangeState(*sm->dieState);
     pepsi = true;
     if (GameObject* b = bloodPuddle.get()) b->SetActive(true);
