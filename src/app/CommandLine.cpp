@@ -16,7 +16,8 @@ const char* UsageText() {
     return "usage: stillhouse [--fullscreen] [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                  [--screenshot FILE [--at-frame N] [--window]] [--check-data [--verbose]]\n"
            "                  [--view-trap-room N] [--view-room N]\n"
-           "                  [--play-sound NAME|list [--wav FILE]] [--help]";
+           "                  [--play-sound NAME|list [--wav FILE]] [--ads ok|slow|fail]\n"
+           "                  [--remote-config FILE] [--help]";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -75,6 +76,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(cl.playSound)) return std::nullopt;
             if (cl.playSound.empty()) {
                 error = "--play-sound wants a sound name or list";
+                return std::nullopt;
+            }
+        } else if (a == "--ads") {
+            if (!value(cl.ads)) return std::nullopt;
+            if (cl.ads != "ok" && cl.ads != "slow" && cl.ads != "fail") {
+                error = "--ads wants ok, slow or fail, not \"" + cl.ads + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--remote-config") {
+            if (!value(cl.remoteConfig)) return std::nullopt;
+            if (cl.remoteConfig.empty()) {
+                error = "--remote-config wants a file";
                 return std::nullopt;
             }
         } else if (a == "--wav") {

@@ -23,8 +23,10 @@ struct CommandLine {
     bool checkData = false;
     bool verbose = false;
     bool help = false;
-    std::string playSound;  // a clip name, or "list"
-    std::string wav;        // with playSound: write the clip here instead of playing it
+    std::string playSound;     // a clip name, or "list"
+    std::string wav;           // with playSound: write the clip here instead of playing it
+    std::string ads;           // how the house ads fill: "ok", "slow" or "fail"; empty is ok
+    std::string remoteConfig;  // the remote values file instead of the data folder's
 };
 
 // Parses argv; on a bad argument returns nothing and fills `error`.

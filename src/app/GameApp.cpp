@@ -19,6 +19,8 @@
 #include "player/Player.h"
 #include "player/PlayerHud.h"
 #include "rooms/Room.h"
+#include "services/FirebaseManager.h"
+#include "services/HouseAdProvider.h"
 
 namespace sh {
 
@@ -139,6 +141,10 @@ int RunGame(const CommandLine& cl) {
         std::fprintf(stderr, "stillhouse: %s\n", error.c_str());
         return 1;
     }
+    // Before the first frame, when the services start.
+    if (HouseAdProvider* ads = HouseAdProvider::Of(engine); ads && !cl.ads.empty())
+        ads->fill = *HouseAdProvider::ParseFill(cl.ads);
+    if (FirebaseManager* fb = FirebaseManager::Of(engine)) fb->remoteConfigPath = cl.remoteConfig;
     Display& display = *engine.GetSystem<Display>();
 
     const float headlessFrame = 1.f / 60.f;

@@ -5,6 +5,7 @@
 #include "core/GamePlay.h"
 #include "core/GameTypesRegistry.h"
 #include "core/SaveWriter.h"
+#include "core/ServiceHooks.h"
 #include "core/Singleton.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -16,7 +17,6 @@
 #include "platform/PrefabLibrary.h"
 #include "platform/Scene.h"
 #include "platform/SkeletonDataCache.h"
-#include "services/FirebaseManager.h"
 
 namespace sh {
 
@@ -27,7 +27,7 @@ void AddGameSystems(Engine& engine) {
     if (!engine.GetSystem<PhysicsWorld>()) engine.AddSystem<PhysicsWorld>(engine);
     if (!engine.GetSystem<GridGraph>()) engine.AddSystem<GridGraph>(engine);
     if (!engine.GetSystem<SkeletonDataCache>()) engine.AddSystem<SkeletonDataCache>(engine);
-    if (!engine.GetSystem<FirebaseManager>()) engine.AddSystem<FirebaseManager>(engine);
+    AddServiceSystems(engine);
     RegisterGameTypes(engine.types());
 }
 

@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/GamePlay.h"
 #include "core/RoomGroup.h"
+#include "core/ServiceHooks.h"
 #include "monsters/Monster.h"
 #include "platform/Collider2D.h"
 #include "platform/Light2D.h"
@@ -51,6 +52,7 @@ void RegisterGameTypes(TypeRegistry& types) {
         types.RegisterEnum<EInteract>({"Interact", "Goto", "Reward"});
         types.RegisterEnum<EMonsterState>({"appear", "idle", "chase"});
     }
+    RegisterServiceTypes(types);
 
     types.Register<Furniture>("Furniture")
         .Field("maxItemContain", &Furniture::maxItemContain)

@@ -25,6 +25,8 @@
 #include "rooms/Room.h"
 #include "rooms/TrapDoor.h"
 #include "rooms/VisibleItem.h"
+#include "services/AppsflyerManager.h"
+#include "services/BridgeController.h"
 #include "services/FirebaseManager.h"
 #include "ui/PepsiUI.h"
 
@@ -492,6 +494,16 @@ bool Player::CheckAvailableSpaceBehind(float distance) {
 
 // ---- rooms and doors ----
 
+namespace {
+// What the room-entry interstitial rule needs to know about a walk from `from` into `room`.
+RoomEntry EntryInto(Engine& engine, const Room* from, const Room& room) {
+    GamePlay* gp = GamePlay::instance(engine);
+    GameManager* gm = GameManager::instance(engine);
+    return {room.roomId, from ? from->roomId : -1,  room.isTrapRoom(),
+            room.hasTV,  gp && gp->noInterAdPlease, gm && gm->userData() ? gm->userData()->dedCount : 0};
+}
+}  // namespace
+
 void Player::Appear(Room& room) {
     if (&room != currentRoom.get()) {
         if (room.roomId == 2 && !room.isTrapRoom())
@@ -501,6 +513,8 @@ void Player::Appear(Room& room) {
             thisStatus->currentRoomId = room.roomId;
             thisStatus->inTrapRoom = room.isTrapRoom();
         }
+        if (BridgeController* bridge = BridgeController::instance(engine()))
+            bridge->OnRoomEntered(EntryInto(engine(), currentRoom.get(), room));
         currentRoom = &room;
         if (!room.isTrapRoom()) highestRoomId = room.roomId;
     }

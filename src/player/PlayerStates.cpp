@@ -15,6 +15,7 @@
 #include "player/StateMachine.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/Room.h"
+#include "services/AppsflyerManager.h"
 
 namespace sh {
 
@@ -210,6 +211,7 @@ void GoToOtherRoomState::Tick() {
         Room* target = targetRoom.get();
         if (!target) {
             stateMachine->ChangeState(*stateMachine->idleState);
+            if (gp) SendLevelAchieved(player->engine(), gp->currentRoomId);
             if (gp) gp->Victory();
             return;
         }

@@ -1,26 +1,133 @@
 #include "services/FirebaseManager.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "core/TimeManager.h"
 #include "platform/Files.h"
+#include "platform/LineWriter.h"
 #include "platform/Log.h"
+#include "services/GameConfig.h"
 
 namespace sh {
 
-std::string FirebaseManager::path() const {
-    return Files::Join(engine.dataFolder(), kFileName);
+FirebaseManager::FirebaseManager(Engine& engine)
+    : engine(engine), filePath(Files::Join(engine.dataFolder(), kFileName)) {}
+
+FirebaseManager::~FirebaseManager() {
+    if (fetchThread.joinable()) fetchThread.join();
+}
+
+const std::string& FirebaseManager::path() const {
+    return filePath;
+}
+
+std::string FirebaseManager::RemoteConfigFile() const {
+    return remoteConfigPath.empty() ? Files::Join(engine.dataFolder(), kRemoteConfigFileName)
+                                    : remoteConfigPath;
+}
+
+void FirebaseManager::Write(const std::string& line) {
+    if (LineWriter* writer = LineWriter::Of(engine))
+        writer->Append(path(), line);
+    else
+        engine.log().Warning(path() + ": no line writer, an analytics line was dropped");
 }
 
 void FirebaseManager::LogEvent(const std::string& name, const Params& params) {
-    nlohmann::json line;
+    nlohmann::ordered_json line;
     line["event"] = name;
-    line["params"] = nlohmann::json::object();
-    for (const auto& [k, v] : params) line["params"][k] = v;
+    line["params"] = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : params)
+        std::visit([&line, &k](const auto& value) { line["params"][k] = value; }, v);
     line["time"] = engine.time().realtimeSinceStartup();
-    std::ofstream out(path(), std::ios::app);
-    if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    if (!out) engine.log().Warning(path() + ": the analytics event \"" + name + "\" could not be written");
+    Write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void FirebaseManager::SetUserProperty(const std::string& name, const std::string& value) {
+    nlohmann::ordered_json line;
+    line["user_property"] = name;
+    line["value"] = value;
+    line["time"] = engine.time().realtimeSinceStartup();
+    Write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void FirebaseManager::Begin() {
+    if (begun) return;
+    begun = true;
+    // The play day was counted by the run's start in this same frame; the local service is always there and
+    // answers on the next frame, as a real one answers later.
+    engine.tasks().Post([this] { OnDependencyChecked(DependencyStatus::Available); });
+}
+
+void FirebaseManager::OnDependencyChecked(DependencyStatus status) {
+    dependencyStatus = status;
+    if (status != DependencyStatus::Available) {
+        engine.log().Error("Could not resolve all analytics dependencies: UnavailableOther");
+        return;
+    }
+    SetUserProperty("retent_type", std::to_string(TimeManager::retention(engine)));
+    SetUserProperty("days_played", std::to_string(TimeManager::dayPlayed(engine)));
+    // The defaults are what GameConfig returns now: a key the fetch does not carry keeps its value.
+    Fetch();
+}
+
+FirebaseManager::FetchResult FirebaseManager::ReadRemoteValues(const std::string& file) {
+    FetchResult r;
+    std::string error;
+    auto text = Files::ReadAll(file, &error);
+    if (!text) {
+        r.error = file + ": no remote values (" + (error.empty() ? "cannot be read" : error) + ")";
+        return r;
+    }
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        r.error = file + ": not a JSON object of remote values";
+        return r;
+    }
+    for (const auto& key : GameConfig::kKeys) {
+        auto it = j.find(key.name);
+        if (it == j.end()) continue;
+        if (!it->is_number_integer()) {
+            r.error = file + ": " + key.name + ": expected a whole number, got " + it->dump();
+            r.values.clear();
+            return r;
+        }
+        r.values.emplace_back(key.name, it->get<long long>());
+    }
+    r.ok = true;
+    return r;
+}
+
+void FirebaseManager::Fetch() {
+    engine.log().Info("Fetching data...");
+    if (fetchThread.joinable()) fetchThread.join();
+    // Only the file name crosses to the thread; the answer comes back through the task queue.
+    fetchThread = std::thread([file = RemoteConfigFile(), &tasks = engine.tasks(), this] {
+        FetchResult result = ReadRemoteValues(file);
+        tasks.Post([this, result = std::move(result)] { OnFetched(result); });
+    });
+}
+
+void FirebaseManager::OnFetched(const FetchResult& result) {
+    fetchDone = true;
+    Log& log = engine.log();
+    if (!result.ok) {
+        log.Info("Fetch encountered an error.");
+        // No file is the desktop's "no network"; a file that is there but broken is worth a warning.
+        if (Files::Exists(RemoteConfigFile()))
+            log.Warning(result.error);
+        else
+            log.Info(result.error);
+        log.Info("Fetch failed for unknown reason");
+        return;
+    }
+    log.Info("Fetch completed successfully!");
+    log.Info("Remote data loaded and ready (last fetch time " +
+             std::to_string(engine.time().realtimeSinceStartup()) + ").");
+    GameConfig config(engine);
+    for (const auto& key : GameConfig::kKeys)
+        for (const auto& [name, value] : result.values)
+            if (name == key.name) config.Set(key, static_cast<int>(static_cast<std::uint32_t>(value)));
 }
 
 }  // namespace sh

@@ -13,6 +13,9 @@
 #include "platform/Tween.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
+#include "services/AppsflyerManager.h"
+#include "services/BridgeController.h"
+#include "services/GameConfig.h"
 #include "ui/PlayText.h"
 
 namespace sh {
@@ -68,7 +71,7 @@ void PepsiUI::Awake() {
 }
 
 int PepsiUI::reviveableCount() const {
-    return engine().prefs().GetInt("reviveable_count", 1);
+    return GameConfig(engine()).ReviveableCount();
 }
 
 int PepsiUI::deadCount(EMonster kind) const {
@@ -90,12 +93,26 @@ bool PepsiUI::isOpen() const {
     return s && s->activeSelf();
 }
 
-AdGate& PepsiUI::ads() {
-    return AdGate::Of(engine(), houseAds);
+void PepsiUI::ShowInterAds(std::function<void()> callback, bool preinter) {
+    if (BridgeController* b = BridgeController::instance(engine()))
+        b->ShowInterAds(std::move(callback), preinter);
+    else if (callback)
+        callback();
+}
+
+void PepsiUI::ShowRewardedAds(std::function<void()> successCallback) {
+    if (BridgeController* b = BridgeController::instance(engine()))
+        b->ShowRewardedAds(std::move(successCallback));
+    else if (successCallback)
+        successCallback();
+}
+
+void PepsiUI::ShowBannerAds(bool value) {
+    if (BridgeController* b = BridgeController::instance(engine())) b->ShowBannerAds(value);
 }
 
 void PepsiUI::Open(EMonster monster, int passedDoors) {
-    ads().ShowInterstitial({}, true);
+    ShowInterAds({}, true);
     if (Image* bg = bgImage.get()) bg->color = {0, 0, 0, 0.87f};
     choosed = false;
     Activate(btnsParent, false);
@@ -116,8 +133,8 @@ void PepsiUI::Open(EMonster monster, int passedDoors) {
         engine().tweens().Add(Tweens::Fade(*blood, 0.55f, 1.5f))->SetDelay(0.3f).SetUnscaled();
     }
     Activate(screen, true);
-    ads().ShowBanner(true);
-    log().Info("level achieved " + std::to_string(passedDoors));
+    ShowBannerAds(true);
+    SendLevelAchieved(engine(), passedDoors);
     StopSequence(notesSeq);
     notesSeq = StartSequence(playDedNote(monster), "dedNotes");
     if (SoundManager* s = SoundManager::instance(engine()); s && gp)
@@ -168,7 +185,7 @@ Task PepsiUI::playDedNote(EMonster monster) {
 void PepsiUI::_Revive() {
     if (choosed || !canRevive()) return;
     Ref<PepsiUI> self(this);
-    ads().ShowRewarded([self] {
+    ShowRewardedAds([self] {
         PepsiUI* ui = self.get();
         if (!ui || ui->choosed) return;
         ui->reviveCount += 1;
@@ -181,7 +198,7 @@ void PepsiUI::_Revive() {
 void PepsiUI::_Replay() {
     if (choosed) return;
     Ref<PepsiUI> self(this);
-    ads().ShowInterstitial(
+    ShowInterAds(
         [self] {
             PepsiUI* ui = self.get();
             if (!ui || ui->choosed) return;
@@ -213,7 +230,7 @@ Task PepsiUI::returnBack(bool revive) {
     }
     Activate(youDiedImage, false);
     Activate(roomReachedText, false);
-    ads().ShowBanner(false);
+    ShowBannerAds(false);
     if (Image* bg = bgImage.get())
         engine().tweens().Add(Tweens::Fade(*bg, 0, 0.9f))->SetEase(Ease::OutQuad).SetUnscaled();
     if (Image* blood = bloodImage.get()) engine().tweens().Add(Tweens::Fade(*blood, 0, 0.9f))->SetUnscaled();

@@ -2,6 +2,7 @@
 // The death screen: how far the run got, hint notes about the monster that killed (chosen by how often that
 // kind has killed before), then revive (after a rewarded ad, a limited number of times per run) or replay
 // (after an interstitial, a new run). A choice fades the screen out and carries itself out under black.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
 #include "platform/Text.h"
-#include "ui/AdGate.h"
 
 namespace sh {
 
@@ -53,8 +53,7 @@ public:
     // Revives since the last replay; memory only, so a restart of the app gives the allowance back.
     int reviveCount = 0;
 
-    // Revives allowed per run: the remote value "reviveable_count" as the remote configuration stored it,
-    // 1 until it has.
+    // Revives allowed per run (the remote value "reviveable_count").
     int reviveableCount() const;
     bool canRevive() const { return reviveCount < reviveableCount(); }
     // Times the notes of `kind` were shown to the end, kept under "dedcause" + the kind's name.
@@ -79,8 +78,10 @@ private:
     bool pressed() const;
     // Waits `seconds` of game time; a press ends it early when `skippable`.
     Task wait(float seconds, bool skippable);
-    AdGate& ads();
-    AdGate houseAds;
+    // Through the ad bridge; in a world without one no ad is shown and a reward is granted at once.
+    void ShowInterAds(std::function<void()> callback, bool preinter);
+    void ShowRewardedAds(std::function<void()> successCallback);
+    void ShowBannerAds(bool value);
     SequenceHandle notesSeq;
 };
 

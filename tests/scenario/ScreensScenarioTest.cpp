@@ -10,6 +10,7 @@
 #include "platform/RichText.h"
 #include "platform/Text.h"
 #include "scenario/KeyDriver.h"
+#include "services/HouseAdProvider.h"
 #include "support/GameHarness.h"
 #include "ui/PauseUI.h"
 #include "ui/PepsiUI.h"
@@ -34,12 +35,34 @@ void Snap(GameHarness& game, const std::string& name) {
         EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
 }
 
+// Sits through a full-screen house ad, if one is up, and closes it by its close button once it may (a
+// rewarded one after its reward). True when there was one.
+bool SitThroughAd(GameHarness& game, const std::string& snap = {}) {
+    HouseAdProvider* house = HouseAdProvider::Of(*game);
+    KeyDriver drive{game};
+    for (int i = 0; i < 60 && house->cardUnit().empty(); ++i) drive.Wait(0.05f);
+    if (house->cardUnit().empty()) return false;
+    drive.Wait(5.2f);
+    if (!snap.empty()) Snap(game, snap);
+    GameObject* card = game->scene().Find("HouseAdCard");
+    Transform* close = card ? card->transform().Find("Panel/Close") : nullptr;
+    if (!close) {
+        ADD_FAILURE() << "the ad card has no close button";
+        return true;
+    }
+    game.Tap(close->gameObject().GetComponent<RectTransform>()->ScreenPosition());
+    drive.Wait(0.2f);
+    EXPECT_TRUE(house->cardUnit().empty()) << "the close button closed the card";
+    return true;
+}
+
 // Dies as a monster's killing blow kills, then presses through the notes by key until the buttons show.
 PepsiUI& DieAndReadNotes(GameHarness& game, EMonster killer, const std::string& snap) {
     KeyDriver drive{game};
     drive.player().GetHit(200, 1, killer);
     PepsiUI& ui = *game.Find<PepsiUI>();
     EXPECT_TRUE(ui.isOpen());
+    SitThroughAd(game);  // the death's interstitial, when one is due
     drive.Wait(2.6f);
     Snap(game, snap + "_note");
     for (int i = 0; i < 40 && !Shown(ui.btnsParent.get()); ++i) {
@@ -52,7 +75,7 @@ PepsiUI& DieAndReadNotes(GameHarness& game, EMonster killer, const std::string& 
 }
 
 TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) {
-    GameHarness game(3);
+    GameHarness game(3, true);
     ASSERT_EQ(game.startError(), "");
     KeyDriver drive{game};
     game.Frames(2);
@@ -69,6 +92,7 @@ TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) 
     EXPECT_FALSE(SaveLoadSystem::HasKey(*game, GamePlay::kStatusKey));
     const Vector2 fellAt = drive.player().position();
     TapOn(game, *ui.reviveBtn);
+    EXPECT_TRUE(SitThroughAd(game, "revive_ad")) << "a revive costs a rewarded ad";
     drive.Wait(3.5f);
     EXPECT_FALSE(ui.isOpen());
     EXPECT_FALSE(drive.player().pepsi);
@@ -85,6 +109,7 @@ TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) 
     Transform* replay = ui.btnsParent->transform().Find("Replay");
     ASSERT_NE(replay, nullptr);
     TapOn(game, replay->gameObject());
+    SitThroughAd(game);
     drive.Wait(3.5f);
     EXPECT_FALSE(ui.isOpen());
     EXPECT_TRUE(Shown(drive.gp().playBtn.get())) << "a new run starts at home";

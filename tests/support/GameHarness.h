@@ -14,13 +14,15 @@
 #include "platform/EventSystem.h"
 #include "platform/Scene.h"
 #include "platform/SdlEvents.h"
+#include "services/BridgeController.h"
 #include "support/TestEngine.h"
 
 namespace sh::test {
 
 class GameHarness {
 public:
-    explicit GameHarness(std::uint64_t seed = 1) : seed(seed) { Start(); }
+    // Without `ads` the game runs with its ads switched off (`ignoreAds`), so that no card stops a walk.
+    explicit GameHarness(std::uint64_t seed = 1, bool ads = false) : seed(seed), ads(ads) { Start(); }
 
     // Quits (as closing the window does) and starts a new game process on the same data folder.
     void Restart() {
@@ -83,6 +85,8 @@ private:
         so.width = 960;  // half size keeps the software frames cheap
         so.height = 540;
         error = StartGame(*engine, so);
+        if (!ads)
+            if (BridgeController* bridge = Find<BridgeController>()) bridge->ignoreAds = true;
     }
     void Key(Uint32 type, SDL_Scancode key) {
         SDL_Event e{};
@@ -94,6 +98,7 @@ private:
     }
 
     std::uint64_t seed;
+    bool ads;
     TempDir dir;
     std::unique_ptr<Engine> engine;
     std::string error;

@@ -1,0 +1,14 @@
+#pragma once
+// The services folder's part of start-up (ads, analytics, remote values, reminders). Declared here and
+// defined there, so that start-up reaches the services without knowing any of their classes.
+namespace sh {
+
+class Engine;
+class TypeRegistry;
+
+// The services' level-data types.
+void RegisterServiceTypes(TypeRegistry& types);
+// The line writer, the analytics and attribution managers and the ad provider, once per engine.
+void AddServiceSystems(Engine& engine);
+
+}  // namespace sh
