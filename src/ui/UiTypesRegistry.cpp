@@ -13,6 +13,7 @@
 #include "ui/ButtonClick.h"
 #include "ui/ChangeSceneEffect.h"
 #include "ui/ClosePanel.h"
+#include "ui/FocusNav.h"
 #include "ui/LoopAnim.h"
 #include "ui/ObjectAppear.h"
 #include "ui/PauseUI.h"
@@ -140,6 +141,9 @@ void RegisterUiKitTypes(TypeRegistry& types) {
         .Field("playIcon", &PauseUI::playIcon)
         .Action("_open", &PauseUI::_open)
         .Action("_close", &PauseUI::_close);
+    types.Register<FocusNav>("FocusNav")
+        .Field("frame", &FocusNav::frame)
+        .Field("framePadding", &FocusNav::framePadding);
     types.Register<ChangeSceneEffect>("ChangeSceneEffect").Field("image", &ChangeSceneEffect::image);
     types.Register<OnOffSetting>("OnOffSetting")
         .Field("setting", &OnOffSetting::setting)

@@ -12,11 +12,13 @@
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
 #include "platform/PrefabLibrary.h"
+#include "platform/Selectable.h"
 #include "platform/Slider.h"
 #include "platform/Toggle.h"
 #include "player/Player.h"
 #include "services/GameConfig.h"
 #include "support/GameHarness.h"
+#include "ui/FocusNav.h"
 #include "ui/PauseUI.h"
 #include "ui/PepsiUI.h"
 #include "ui/PlayText.h"
@@ -232,6 +234,64 @@ TEST(SettingsPanel, LoudnessScalesEffectsAndTheMusicsFullVolume) {
     sound.SetMusicVolume(250);  // out of range: kept within 0..100
     EXPECT_EQ(sound.musicVolume(), 100);
     EXPECT_FLOAT_EQ(sound.maxMusicVolume, full);
+}
+
+// Keys reach every shown control of each screen, the focused one wears the frame, and Enter presses it.
+TEST(FocusNavigation, KeysReachEveryControlOfTheDeathScreenAndTheSettingsPanel) {
+    Game g;
+    g.Play();
+    g.DieAndWaitForButtons(EMonster::RoomMonster_Seek);
+    g.game.HoldKey(SDL_SCANCODE_ESCAPE, 1);  // no pause over the death screen
+    EXPECT_FALSE(Shown(&g.settings().gameObject()));
+    struct Screen {
+        const char* name;
+        FocusNav* nav;
+        SDL_Scancode step;
+        std::size_t controls;
+    };
+    FocusNav* deathNav = g.death().btnsParent->GetComponent<FocusNav>();
+    for (const Screen& sc : {Screen{"death", deathNav, SDL_SCANCODE_RIGHT, 2}}) {
+        ASSERT_NE(sc.nav, nullptr) << sc.name;
+        const auto all = sc.nav->Controls();
+        EXPECT_EQ(all.size(), sc.controls) << sc.name;
+        std::vector<Selectable*> reached;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            g.game.HoldKey(sc.step, 1);
+            reached.push_back(sc.nav->focused());
+            EXPECT_TRUE(Shown(sc.nav->frame.get())) << sc.name;
+            EXPECT_EQ(sc.nav->frame->transform().parent(), &sc.nav->focused()->transform()) << sc.name;
+        }
+        EXPECT_EQ(reached, all) << sc.name;
+    }
+    // On "replay" (the second), Enter chooses it.
+    g.game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    g.Seconds(3.2f);
+    EXPECT_FALSE(g.death().isOpen());
+
+    // The settings panel at home: every switch, slider and button; the slider moves by a tenth; Enter does
+    // not start the run under the panel.
+    GamePlay::instance(*g.game)->_OpenSetting();
+    g.game.Frames(2);
+    FocusNav* nav = g.settings().gameObject().GetComponentInChildren<FocusNav>();
+    ASSERT_NE(nav, nullptr);
+    const auto all = nav->Controls();
+    EXPECT_EQ(all.size(), 8u) << "3 toggles, 2 tap switches, 2 sliders, back";
+    std::vector<Selectable*> reached;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        g.game.HoldKey(SDL_SCANCODE_DOWN, 1);
+        reached.push_back(nav->focused());
+    }
+    EXPECT_EQ(reached, all);
+    g.game.HoldKey(SDL_SCANCODE_UP, 1);  // from "back" to the effects slider
+    auto* slider = dynamic_cast<Slider*>(nav->focused());
+    ASSERT_NE(slider, nullptr);
+    g.game.HoldKey(SDL_SCANCODE_LEFT, 1);
+    EXPECT_EQ(SoundManager::instance(*g.game)->sfxVolume(), 90);
+    g.game.HoldKey(SDL_SCANCODE_UP, 1);
+    g.game.HoldKey(SDL_SCANCODE_UP, 1);  // the fixed joystick tap switch
+    g.game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    EXPECT_FALSE(SoundManager::instance(*g.game)->fixedJoystick());
+    EXPECT_FALSE(SettingsUI::InPlay(*g.game)) << "Enter on the panel did not press play";
 }
 
 TEST(DeathNotesData, ABadNoteSetIsReportedWithItsPlace) {
