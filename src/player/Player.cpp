@@ -261,42 +261,51 @@ bool Player::PickItem(PickableItem& item, int fixedCoin) {
     return true;
 }
 
+// The held item leaves the hand as a loose item, thrown to `landAt` on the floor of the player's room, where
+// it can be picked up again.
+void Player::TossHeldItem(Vector3 landAt) {
+    PickableItem* held = currentHoldItem.get();
+    if (!held) return;
+    GamePlay* gp = GamePlay::instance(engine());
+    if (gp) Play(engine(), gp->gameData().tossItem, 0.8f);
+    GameObject* loose = gp ? gp->GetVisibleItem(held->itemType) : nullptr;
+    VisibleItem* vi = loose ? loose->GetComponent<VisibleItem>() : nullptr;
+    Room* room = currentRoom.get();
+    if (vi && room) {
+        vi->SetRoom(*room);
+        Vector3 from = hand ? hand->transform().position() : transform().position();
+        loose->transform().SetPosition(from);
+        SpriteRenderer* sr = vi->avatar ? vi->avatar->spriteRenderer.get() : nullptr;
+        if (sr) sr->sortingOrder = 1;
+        Ref<VisibleItem> vref = vi;
+        Ref<Room> rref = room;
+        GameCore::JumpTo(
+            *this, loose->transform(), {landAt.x, landAt.y},
+            [vref, rref] {
+                VisibleItem* v = vref.get();
+                Room* r = rref.get();
+                if (!v || !r) return;
+                if (v->avatar && v->avatar->spriteRenderer) v->avatar->spriteRenderer->sortingOrder = 0;
+                v->transform().SetParent(&r->transform(), true);
+                r->VisibleItemPopOutSomeWhere(*v);
+            },
+            1.25f, 6, 0, true);
+    } else if (loose) {
+        engine().scene().Destroy(loose);
+    }
+    engine().scene().Destroy(&held->gameObject());
+    currentHoldItem = nullptr;
+    if (thisStatus) thisStatus->currentItem = EPickable::Null;
+    movementRatio = 1;
+    TellStatesItem(EPickable::Key);
+}
+
 void Player::PickVisibleItem(VisibleItem& pickItem) {
     PickableItem* avatar = pickItem._avatar();
     if (!avatar) return;
-    GamePlay* gp = GamePlay::instance(engine());
     isPickingItem = true;
     const Vector3 landAt = pickItem.transform().position();
-    if (PickableItem* held = currentHoldItem.get()) {
-        if (gp) Play(engine(), gp->gameData().tossItem, 0.8f);
-        GameObject* loose = gp ? gp->GetVisibleItem(held->itemType) : nullptr;
-        VisibleItem* vi = loose ? loose->GetComponent<VisibleItem>() : nullptr;
-        Room* room = currentRoom.get();
-        if (vi && room) {
-            vi->SetRoom(*room);
-            Vector3 from = hand ? hand->transform().position() : transform().position();
-            loose->transform().SetPosition(from);
-            SpriteRenderer* sr = vi->avatar ? vi->avatar->spriteRenderer.get() : nullptr;
-            if (sr) sr->sortingOrder = 1;
-            Ref<VisibleItem> vref = vi;
-            Ref<Room> rref = room;
-            GameCore::JumpTo(
-                *this, loose->transform(), {landAt.x, landAt.y},
-                [vref, rref] {
-                    VisibleItem* v = vref.get();
-                    Room* r = rref.get();
-                    if (!v || !r) return;
-                    if (v->avatar && v->avatar->spriteRenderer) v->avatar->spriteRenderer->sortingOrder = 0;
-                    v->transform().SetParent(&r->transform(), true);
-                    r->VisibleItemPopOutSomeWhere(*v);
-                },
-                1.25f, 6, 0, true);
-        } else if (loose) {
-            engine().scene().Destroy(loose);
-        }
-        engine().scene().Destroy(&held->gameObject());
-        currentHoldItem = nullptr;
-    }
+    TossHeldItem(landAt);
     const EPickable kind = avatar->itemType;
     Transform* anchor = nullptr;
     SetAnchor(kind, anchor);

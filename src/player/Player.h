@@ -144,6 +144,7 @@ public:
     bool PickItem(PickableItem& item, int fixedCoin = 0);
     // Takes a loose item; a held item is tossed to where the loose one lay.
     void PickVisibleItem(VisibleItem& pickItem);
+    void TossHeldItem(Vector3 landAt);
     // Hands over the held item (detached), or null.
     PickableItem* UseItem();
     void Suffocated();

@@ -21,6 +21,9 @@ bool PickItem(Player& p, PickableItem& item) {
 void PickVisibleItem(Player& p, VisibleItem& item) {
     p.PickVisibleItem(item);
 }
+void TossHeldItem(Player& p, Vector3 landAt) {
+    p.TossHeldItem(landAt);
+}
 bool IsPickingItem(const Player& p) {
     return p.isPickingItem;
 }

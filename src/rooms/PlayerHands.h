@@ -9,6 +9,7 @@ class Player;
 class PickableItem;
 class VisibleItem;
 struct Vector2;
+struct Vector3;
 
 namespace hands {
 // The kind of the item in the player's hand, Null when empty.
@@ -18,6 +19,8 @@ PickableItem* UseItem(Player& p);
 // The player takes `item`; false when it cannot carry it now (the item stays where it is).
 bool PickItem(Player& p, PickableItem& item);
 void PickVisibleItem(Player& p, VisibleItem& item);
+// The held item is thrown to the floor at `landAt` (world), where it lies as a loose item.
+void TossHeldItem(Player& p, Vector3 landAt);
 bool IsPickingItem(const Player& p);
 bool IsFullHealth(const Player& p);
 void ActiveScan(Player& p, bool value);

@@ -46,7 +46,16 @@ void Puller::Interact() {
         return;
     }
     Player* p = t ? t->player() : nullptr;
-    if (!p || !hands::PickItem(*p, *inside)) return;
+    if (!p) return;
+    // A full hand would leave the item in the drawer for good (nothing else empties a hand that holds a
+    // spare key), and the run could not be finished: the held item goes to the floor in front of the table,
+    // where it can be taken again, and the drawer's item comes to the hand.
+    if (!IsConsumable(inside->itemType) && hands::HeldKind(*p) != EPickable::Null) {
+        const Vector3 at = t->transform().position();
+        hands::TossHeldItem(*p,
+                            {at.x + (p->transform().position().x < at.x ? -0.9f : 0.9f), at.y - 0.9f, at.z});
+    }
+    if (!hands::PickItem(*p, *inside)) return;
     if (t) t->ItemPicked(inside->itemType);
     item = Ref<PickableItem>();
 }

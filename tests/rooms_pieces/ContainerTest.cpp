@@ -45,14 +45,23 @@ TEST_F(ContainerTest, EachPressOpensTheNextDrawerAndWalkingAwayShutsThemAll) {
     EXPECT_TRUE(table->CanInteract());
 }
 
-TEST_F(ContainerTest, DrawerKeepsAnItemThePlayerCannotCarryNow) {
+// With nothing else to empty a full hand, a drawer that kept its item would end the run for a player holding
+// a spare key: the held item goes to the floor in front of the table instead, where it can be taken again.
+TEST_F(ContainerTest, DrawerItemTakenWithAFullHandSendsTheHeldItemToTheFloor) {
     MakeRun({"t/wood", "t/plain", "t/plain"});
-    auto* table = In<Table>(*RoomAt(0), "Table");
-    GiveItem(EPickable::Lockpick);
-    table->PutItem(EPickable::Key);
+    Room* room = RoomAt(0);
+    auto* table = In<Table>(*room, "Table");
+    GiveItem(EPickable::Key);
+    table->PutItem(EPickable::Lockpick);
+    const std::size_t before = room->thisStatus->popVIStatus.size();
     for (int i = 0; i < 3; ++i) table->Interact();
     EXPECT_EQ(hands::HeldKind(*player), EPickable::Lockpick);
-    EXPECT_EQ(table->thisStatus->items, std::vector<EPickable>{EPickable::Key});
+    EXPECT_TRUE(table->thisStatus->items.empty());
+    Step(60);
+    ASSERT_EQ(room->thisStatus->popVIStatus.size(), before + 1);
+    EXPECT_EQ(room->thisStatus->popVIStatus.back()->itemType, EPickable::Key);
+    const Vector3 at = table->transform().position();
+    EXPECT_LT(room->thisStatus->popVIStatus.back()->posY, at.y) << "on the floor in front of the table";
 }
 
 TEST_F(ContainerTest, BookcaseThrowsAKeyTwoUnitsToItsSideWhereItBecomesAFloorItem) {
