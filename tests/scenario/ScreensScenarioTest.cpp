@@ -126,6 +126,10 @@ TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) 
     game.HoldKey(SDL_SCANCODE_D, 30);
     EXPECT_EQ(drive.player().position().x, before);
     Snap(game, "pause");
+    drive.Press(SDL_SCANCODE_DOWN);
+    drive.Press(SDL_SCANCODE_DOWN);
+    drive.Wait(0.1f);
+    Snap(game, "pause_focus");
 
     // Sound effects off by their switch.
     Transform* sfx = settings.transform().Find("Box/Sfx/Switch");
