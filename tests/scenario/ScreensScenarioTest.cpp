@@ -31,8 +31,9 @@ void TapOn(GameHarness& game, const GameObject& o) {
 
 // With STILLHOUSE_SCREENS_PNG set to a folder, the screens are written there to look at.
 void Snap(GameHarness& game, const std::string& name) {
-    if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG"))
+    if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
         EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
+    }
 }
 
 // Sits through a full-screen house ad, if one is up, and closes it by its close button once it may (a
