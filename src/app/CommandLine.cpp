@@ -17,7 +17,10 @@ const char* UsageText() {
            "                  [--screenshot FILE [--at-frame N] [--window]] [--check-data [--verbose]]\n"
            "                  [--view-trap-room N] [--view-room N]\n"
            "                  [--play-sound NAME|list [--wav FILE]] [--ads ok|slow|fail]\n"
-           "                  [--remote-config FILE] [--help]";
+           "                  [--remote-config FILE] [--help]\n"
+           "environment: STILLHOUSE_DATA_DIR  the data folder for saves and settings (--data-dir wins)\n"
+           "             STILLHOUSE_RESOURCES the read-only game data (default: the source tree's data/)\n"
+           "             STILLHOUSE_ASSETS    the baked art (default: the build's assets/)";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -110,6 +113,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.viewRoom = static_cast<int>(n);
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) return std::nullopt;
+            if (cl.screenshot.empty()) {
+                error = "--screenshot wants a file name";
+                return std::nullopt;
+            }
         } else {
             error = "unknown argument " + a;
             return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "core/DataCheck.h"
@@ -13,6 +14,7 @@
 #include "platform/AudioSystem.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SynthBank.h"
@@ -112,6 +114,16 @@ bool ViewRoom(Engine& engine, int id) {
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
+    // A game that cannot save must not play on as if it could: a data folder asked for and unusable stops
+    // here (the preference folder SDL picks is only logged, as a phone's would be).
+    const char* envDir = std::getenv("STILLHOUSE_DATA_DIR");
+    std::string dataDir = !cl.dataDir.empty() ? cl.dataDir : (envDir ? envDir : "");
+    if (!dataDir.empty() && !Files::CreateDirectories(dataDir)) {
+        std::fprintf(stderr, "stillhouse: the data folder %s cannot be used: %s\n", dataDir.c_str(),
+                     Files::KindOf(dataDir) == Files::Kind::None ? "it cannot be created"
+                                                                 : "something other than a folder is there");
+        return 2;
+    }
     if (!cl.playSound.empty()) return PlaySound(cl);
     EngineOptions eo;
     eo.headless = cl.headless || (!cl.screenshot.empty() && !cl.window && !cl.fullscreen);

@@ -1,6 +1,5 @@
 #include "core/DataCheck.h"
 
-#include <filesystem>
 #include <map>
 
 #include "core/GameBootstrap.h"
@@ -59,8 +58,7 @@ void DescribeRooms(const PrefabLibrary& lib, std::vector<std::string>& details) 
 
 }  // namespace
 
-DataCheckReport CheckAllData(Engine& engine) {
-    DataCheckReport report;
+std::optional<GameData> LoadDataFiles(Engine& engine, AudioSystem& audio, DataCheckReport& report) {
     const std::string root = engine.resourceFolder();
     report.details.push_back("data folder: " + root);
 
@@ -75,49 +73,51 @@ DataCheckReport CheckAllData(Engine& engine) {
     report.errors.insert(report.errors.end(), rigs.errors.begin(), rigs.errors.end());
     report.details.insert(report.details.end(), rigs.details.begin(), rigs.details.end());
 
+    std::string error;
+    if (!audio.LoadSounds(error)) {
+        report.errors.push_back(error);
+        return std::nullopt;
+    }
+    report.details.push_back("sounds: " + std::to_string(audio.ClipNames().size()) + " clips and tunes");
+    auto data = LoadGameData(engine, audio, error);
+    if (!data) {
+        report.errors.push_back(error);
+        return std::nullopt;
+    }
+    report.details.push_back("gamedata.json: every clip has a recipe");
+    const std::pair<const char*, const LayerNames*> masks[] = {
+        {"playerLM", &data->playerLM}, {"monsterLM", &data->monsterLM}, {"obstacleLM", &data->obstacleLM}};
+    for (const auto& [field, names] : masks)
+        for (std::size_t i = 0; physics.settings && i < names->layers.size(); ++i)
+            if (physics.settings->NameToLayer(names->layers[i]) < 0)
+                report.errors.push_back("gamedata.json: " + std::string(field) + "[" + std::to_string(i) +
+                                        "]: no physics layer named \"" + names->layers[i] + "\"");
+    if (!report.ok()) return std::nullopt;
+    return data;
+}
+
+DataCheckReport CheckAllData(Engine& engine) {
+    DataCheckReport report;
     // Sounds are synthesised as at start-up, silently, so a recipe that fails to render is caught too.
     AudioOptions quiet;
     quiet.forceLoopback = true;
     quiet.renderEachFrame = false;
     AudioSystem audio(engine, quiet);
-    std::string error;
-    if (!audio.LoadSounds(error)) {
-        report.errors.push_back(error);
-    } else {
-        report.details.push_back("sounds: " + std::to_string(audio.ClipNames().size()) + " clips and tunes");
-        auto data = LoadGameData(engine, audio, error);
-        if (!data) {
-            report.errors.push_back(error);
-        } else {
-            report.details.push_back("gamedata.json: every clip has a recipe");
-            const std::pair<const char*, const LayerNames*> masks[] = {{"playerLM", &data->playerLM},
-                                                                       {"monsterLM", &data->monsterLM},
-                                                                       {"obstacleLM", &data->obstacleLM}};
-            for (const auto& [field, names] : masks)
-                for (std::size_t i = 0; physics.settings && i < names->layers.size(); ++i)
-                    if (physics.settings->NameToLayer(names->layers[i]) < 0)
-                        report.errors.push_back("gamedata.json: " + std::string(field) + "[" +
-                                                std::to_string(i) + "]: no physics layer named \"" +
-                                                names->layers[i] + "\"");
-        }
-    }
+    LoadDataFiles(engine, audio, report);
 
     RegisterGameTypes(engine.types());
-    std::string templates = Files::Join(root, "templates");
-    if (std::filesystem::is_directory(templates)) {
-        PrefabLibrary& lib = engine.prefabs();
-        if (physics.settings) {
-            PhysicsSettings s = *physics.settings;
-            lib.layerByName = [s](const std::string& name) { return s.NameToLayer(name); };
-        }
-        std::vector<std::string> errs;
-        lib.LoadFolder(templates, errs);
-        if (errs.empty()) lib.Resolve(errs);
-        if (errs.empty()) GamePlay::CheckLevelData(lib, kGameRootTemplate, errs);
-        report.errors.insert(report.errors.end(), errs.begin(), errs.end());
-        report.details.push_back("templates: " + std::to_string(lib.Names().size()));
-        if (errs.empty()) DescribeRooms(lib, report.details);
+    PhysicsSettingsResult physics =
+        PhysicsSettings::Load(Files::Join(engine.resourceFolder(), "physics.json"));
+    PrefabLibrary& lib = engine.prefabs();
+    if (physics.settings) {
+        PhysicsSettings s = *physics.settings;
+        lib.layerByName = [s](const std::string& name) { return s.NameToLayer(name); };
     }
+    std::vector<std::string> errs;
+    bool levelOk = LoadLevelData(engine, errs);
+    report.errors.insert(report.errors.end(), errs.begin(), errs.end());
+    report.details.push_back("templates: " + std::to_string(lib.Names().size()));
+    if (levelOk) DescribeRooms(lib, report.details);
     return report;
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -32,6 +34,10 @@ double Number(const json& j, const std::string& path) {
 }
 int Integer(const json& j, const std::string& path) {
     if (!j.is_number_integer()) Fail(path, "expected a whole number, not " + j.dump());
+    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > std::numeric_limits<int>::max()
+                               : j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                     j.get<std::int64_t>() > std::numeric_limits<int>::max())
+        Fail(path, "whole number out of range: " + j.dump());
     return j.get<int>();
 }
 std::pair<double, double> Pair(const json& j, const std::string& path) {

@@ -1,5 +1,6 @@
 #include "core/GameStartup.h"
 
+#include "core/DataCheck.h"
 #include "core/GameBootstrap.h"
 #include "core/GameData.h"
 #include "platform/AudioSystem.h"
@@ -23,12 +24,16 @@ std::string StartGame(Engine& engine, const StartupOptions& options) {
     engine.AddSystem<EventSystem>(engine);
     engine.AddSystem<InputDevices>(engine);
     auto& audio = engine.AddSystem<AudioSystem>(engine);
-    std::string error;
-    if (!audio.LoadSounds(error)) return error;
-    // A clip name without a recipe stops the game here, before anything is built.
-    auto gameData = LoadGameData(engine, audio, error);
-    if (!gameData) return error;
-    if (!BuildGame(engine, &*gameData)) return "the level data cannot be used (see the log; try --check-data)";
+    // Any error the data check would report stops the game here, before anything is built.
+    DataCheckReport report;
+    auto gameData = LoadDataFiles(engine, audio, report);
+    if (!gameData) {
+        std::string error;
+        for (const auto& e : report.errors) error += (error.empty() ? "" : "\n") + e;
+        return error;
+    }
+    if (!BuildGame(engine, &*gameData))
+        return "the level data cannot be used (see the log; try --check-data)";
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include "core/ServiceHooks.h"
 #include "monsters/Monster.h"
 #include "platform/Collider2D.h"
+#include "platform/Image.h"
 #include "platform/Light2D.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/SpriteRenderer.h"
@@ -22,8 +23,12 @@
 #include "rooms/BookCase.h"
 #include "rooms/Door.h"
 #include "rooms/ElevatorControlPanel.h"
+#include "rooms/EventTrigger.h"
 #include "rooms/Furniture.h"
+#include "rooms/HideCabinet.h"
+#include "rooms/HideView.h"
 #include "rooms/LightBulb.h"
+#include "rooms/LightTrigger.h"
 #include "rooms/LockPart.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/PickableItem.h"
@@ -34,6 +39,7 @@
 #include "rooms/Table.h"
 #include "rooms/TrapDoor.h"
 #include "rooms/VisibleItem.h"
+#include "rooms/Weather.h"
 #include "rooms/Windows.h"
 #include "ui/PlayText.h"
 
@@ -114,6 +120,17 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("outsideSR", &Windows::outsideSR)
         .Field("windowsLight", &Windows::windowsLight)
         .Field("floorLights", &Windows::floorLights);
+    types.Register<HideCabinet>("HideCabinet", "Furniture")
+        .Field("hasJackInside", &HideCabinet::hasJackInside)
+        .Field("maxHideDuration", &HideCabinet::maxHideDuration)
+        .Field("dongObj", &HideCabinet::dongObj)
+        .Field("moObj", &HideCabinet::moObj)
+        .Field("moToangObj", &HideCabinet::moToangObj)
+        .Field("skeleton", &HideCabinet::skeleton)
+        .Field("notifiAnchor", &HideCabinet::notifiAnchor)
+        .Field("jackObj", &HideCabinet::jackObj)
+        .Field("onInteractEvt", &HideCabinet::onInteractEvt);
+    types.Register<HideView>("HideView").Field("view", &HideView::view).Field("airBar", &HideView::airBar);
     types.Register<VisibleItem>("VisibleItem", "Furniture")
         .Field("avatar", &VisibleItem::avatar)
         .Field("col", &VisibleItem::col)
@@ -144,7 +161,11 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("lightBulbSR", &LightBulb::lightBulbSR)
         .Field("dust", &LightBulb::dust)
         .Field("lightSource", &LightBulb::lightSource)
-        .Field("fadeSpeed", &LightBulb::fadeSpeed);
+        .Field("fadeSpeed", &LightBulb::fadeSpeed)
+        .Field("glow", &LightBulb::glow);
+    types.Register<LightTrigger>("LightTrigger").Field("flashCount", &LightTrigger::flashCount);
+    types.Register<EventTrigger>("EventTrigger").Field("evt", &EventTrigger::evt);
+    types.Register<Weather>("Weather").Action("Restart", &Weather::Restart);
     types.Register<Switcher_Light>("Switcher_Light")
         .Field("connectedLightBulb", &Switcher_Light::connectedLightBulb)
         .Field("lightOnTrigger", &Switcher_Light::lightOnTrigger)

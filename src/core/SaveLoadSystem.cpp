@@ -4,7 +4,6 @@
 #include <cereal/types/polymorphic.hpp>
 #include <cstring>
 #include <exception>
-#include <istream>
 #include <ostream>
 #include <streambuf>
 
@@ -12,6 +11,7 @@
 #include "core/DoorStatus.h"
 #include "core/GameStatus.h"
 #include "core/LockPartStatus.h"
+#include "core/RecordArchive.h"
 #include "core/SaveWriter.h"
 #include "core/TableStatus.h"
 #include "core/UserData.h"
@@ -95,15 +95,16 @@ private:
     std::string& out;
 };
 
-// Reads straight from the file's bytes.
-class MemorySource : public std::streambuf {
-public:
-    MemorySource(const char* data, std::size_t size) {
-        char* p = const_cast<char*>(data);  // never written through: this buffer has no put area
-        setg(p, p, p + size);
-    }
-    std::size_t left() const { return static_cast<std::size_t>(egptr() - gptr()); }
-};
+// Fills in the header in front of the body that follows it in `file`.
+void WriteHeader(std::string& file, std::string_view recordName) {
+    std::string_view body(file.data() + SaveLoadSystem::kHeaderSize,
+                          file.size() - SaveLoadSystem::kHeaderSize);
+    std::memcpy(file.data(), kMagic, sizeof kMagic);
+    PutLE(file.data() + kVersionAt, SaveLoadSystem::kFormatVersion, 4);
+    PutLE(file.data() + kTagAt, RecordTag(recordName), 4);
+    PutLE(file.data() + kLengthAt, body.size(), 8);
+    PutLE(file.data() + kChecksumAt, Checksum(body), 8);
+}
 
 std::string MainPath(const RecordStore& store, const std::string& key, const std::string& folder) {
     return SaveLoadSystem::PathOf(store.root, key, folder);
@@ -132,7 +133,7 @@ RecordStore SaveLoadSystem::StoreOf(Engine& engine) {
 bool SaveLoadSystem::HasKey(const RecordStore& store, const std::string& key, const std::string& folder) {
     std::string path = MainPath(store, key, folder);
     WaitForWrites(store, path);
-    return Files::Exists(path);
+    return Files::KindOf(path) != Files::Kind::None || Files::KindOf(BackupPath(path)) != Files::Kind::None;
 }
 
 template <class T>
@@ -146,12 +147,15 @@ std::string SaveLoadSystem::Encode(const T& data) {
         cereal::BinaryOutputArchive archive(stream);
         archive(data);
     }
-    std::string_view body(out.data() + kHeaderSize, out.size() - kHeaderSize);
-    std::memcpy(out.data(), kMagic, sizeof kMagic);
-    PutLE(out.data() + kVersionAt, kFormatVersion, 4);
-    PutLE(out.data() + kTagAt, RecordTag(T::kRecordName), 4);
-    PutLE(out.data() + kLengthAt, body.size(), 8);
-    PutLE(out.data() + kChecksumAt, Checksum(body), 8);
+    WriteHeader(out, T::kRecordName);
+    return out;
+}
+
+template <class T>
+std::string SaveLoadSystem::Frame(std::string_view body) {
+    std::string out(kHeaderSize, '\0');
+    out.append(body);
+    WriteHeader(out, T::kRecordName);
     return out;
 }
 
@@ -188,14 +192,10 @@ LoadResult<T> SaveLoadSystem::Decode(std::string_view bytes, const std::string& 
     }
     try {
         auto record = std::make_shared<T>();
-        MemorySource source(body.data(), body.size());
-        std::istream stream(&source);
-        {
-            cereal::BinaryInputArchive archive(stream);
-            archive(*record);
-        }
-        if (source.left() != 0) {
-            r.error = path + ": " + std::to_string(source.left()) + " bytes left over after the record";
+        RecordInputArchive archive(body.data(), body.size());
+        archive(*record);
+        if (archive.Left() != 0) {
+            r.error = path + ": " + std::to_string(archive.Left()) + " bytes left over after the record";
             return r;
         }
         r.record = std::move(record);
@@ -231,45 +231,65 @@ bool SaveLoadSystem::Save(const RecordStore& store, const T& data, const std::st
     return written.ok;
 }
 
+namespace {
+// The record's file at `path`, read without following a symlink; anything but a regular file is unreadable.
+template <class T>
+LoadResult<T> ReadRecord(const std::string& path) {
+    LoadResult<T> r;
+    Files::Kind kind = Files::KindOf(path);
+    if (kind == Files::Kind::None) return r;
+    r.status = LoadStatus::Unreadable;
+    if (kind != Files::Kind::File) {
+        r.error = path + ": is " + Files::Describe(kind) + ", not a saved record";
+        return r;
+    }
+    std::string readError;
+    auto bytes = Files::ReadAll(path, &readError, false);
+    if (!bytes) {
+        r.error = readError;
+        return r;
+    }
+    return SaveLoadSystem::Decode<T>(*bytes, path);
+}
+}  // namespace
+
 template <class T>
 LoadResult<T> SaveLoadSystem::Load(const RecordStore& store, const std::string& key,
                                    const std::string& folder) {
     std::string path = MainPath(store, key, folder);
     WaitForWrites(store, path);
-    if (!Files::Exists(path)) {
-        store.log->Info("save file not found in " + path);
-        return {};
-    }
-    std::string readError;
-    auto bytes = Files::ReadAll(path, &readError);
-    LoadResult<T> main;
-    if (bytes) {
-        main = Decode<T>(*bytes, path);
-        if (main) return main;
-    } else {
-        main.status = LoadStatus::Unreadable;
-        main.error = readError;
-    }
+    LoadResult<T> main = ReadRecord<T>(path);
+    if (main) return main;
 
     std::string backup = BackupPath(path);
-    if (!Files::Exists(backup)) return main;
-    auto backupBytes = Files::ReadAll(backup, &readError);
-    if (!backupBytes) return main;
-    LoadResult<T> fallback = Decode<T>(*backupBytes, backup);
+    LoadResult<T> fallback = ReadRecord<T>(backup);
     if (!fallback) {
-        main.error += "; the backup too: " + fallback.error;
+        if (main.status == LoadStatus::Missing && fallback.status == LoadStatus::Missing) {
+            store.log->Info("save file not found in " + path);
+        } else if (main.status == LoadStatus::Missing) {
+            main = std::move(fallback);
+            main.error = path + ": missing; " + main.error;
+        } else if (fallback.status == LoadStatus::Unreadable) {
+            main.error += "; the backup too: " + fallback.error;
+        }
         return main;
     }
-    // Put the good copy back in place, so the next save keeps it as the backup instead of the broken file.
+    if (main.status == LoadStatus::Missing) main.error = path + ": missing";
     store.log->Warning(main.error + "; using the backup " + backup);
-    if (Files::Result moved = Files::MoveAside(path, std::string(kCorruptSuffix)); !moved)
-        store.log->Error(moved.error);
-    else
-        store.log->Warning("moved the unreadable " + path + " aside as " + path +
-                           std::string(kCorruptSuffix));
-    if (store.writer)
-        store.writer->Enqueue(path, std::move(*backupBytes), {});
-    else if (Files::Result restored = Files::WriteAtomic(path, *backupBytes); !restored)
+    // Put the good copy back in place, so the next save keeps it as the backup instead of the broken file.
+    // The backup is never moved or written here, and the broken file is kept until its replacement is on
+    // disk, so a kill at any step leaves the same two files to recover from at the next start.
+    std::string corrupt(kCorruptSuffix);
+    Files::Kind kind = Files::KindOf(path);
+    // (A folder or a symlink in the way is moved instead: a rename cannot replace a folder.)
+    if (kind != Files::Kind::None) {
+        if (Files::Result kept = Files::CopyAside(path, corrupt); !kept)
+            store.log->Error(kept.error);
+        else
+            store.log->Warning("kept the unreadable " + path + " as " + path + corrupt);
+    }
+    std::string backupBytes = Encode(*fallback.record);
+    if (Files::Result restored = Files::WriteAtomic(path, backupBytes); !restored)
         store.log->Error("cannot restore " + path + " from its backup: " + restored.error);
     fallback.fromBackup = true;
     return fallback;
@@ -280,6 +300,14 @@ void SaveLoadSystem::Delete(const RecordStore& store, const std::string& key, co
     WaitForWrites(store, path);
     if (!Files::Remove(path)) store.log->Error("cannot delete " + path);
     if (!Files::Remove(BackupPath(path))) store.log->Error("cannot delete " + BackupPath(path));
+    std::string file = path.substr(path.find_last_of('/') + 1);
+    Files::RemoveTemporaries(path.substr(0, path.find_last_of('/')), file + ".");
+}
+
+void SaveLoadSystem::RemoveLeftovers(const RecordStore& store) {
+    if (int n = Files::RemoveTemporaries(store.root); n > 0)
+        store.log->Info("removed " + std::to_string(n) + " unfinished temporary file" + (n == 1 ? "" : "s") +
+                        " from " + store.root);
 }
 
 template <class T>
@@ -296,7 +324,7 @@ void SaveLoadSystem::SetAside(const RecordStore& store, const std::string& key, 
     WaitForWrites(store, path);
     std::string corrupt(kCorruptSuffix);
     for (const std::string& p : {path, BackupPath(path)}) {
-        if (!Files::Exists(p)) continue;
+        if (Files::KindOf(p) == Files::Kind::None) continue;
         if (Files::Result moved = Files::MoveAside(p, corrupt); !moved)
             store.log->Error(moved.error);
         else
@@ -307,6 +335,7 @@ void SaveLoadSystem::SetAside(const RecordStore& store, const std::string& key, 
 #define SH_RECORD_TYPE(T)                                                                                 \
     template std::string SaveLoadSystem::Encode<T>(const T&);                                             \
     template LoadResult<T> SaveLoadSystem::Decode<T>(std::string_view, const std::string&);               \
+    template std::string SaveLoadSystem::Frame<T>(std::string_view);                                      \
     template bool SaveLoadSystem::Save<T>(const RecordStore&, const T&, const std::string&,               \
                                           const std::string&);                                            \
     template LoadResult<T> SaveLoadSystem::Load<T>(const RecordStore&, const std::string&,                \

@@ -5,7 +5,9 @@
 // (magic, format version, record type, body length, word-wise FNV-1a 64 checksum of the body) followed by the
 // cereal binary archive of the tree: shared records stay shared, null entries stay null and derived furniture
 // records come back as their own types. Files are replaced atomically (temporary file, flush, rename) with
-// the previous good file kept as K.voP.bak; a load falls back to it when the main file is unreadable.
+// the previous good file kept as K.voP.bak; a load falls back to it when the main file is unreadable or
+// missing, and puts it back in place without ever moving the backup, so a kill during that is harmless too.
+// Lengths, truth values and numbers in a body are checked as they are read (see RecordArchive.h).
 //
 //   SaveLoadSystem::Save(engine, *gameStatus, "gamestatus");
 //   if (auto run = SaveLoadSystem::LoadOrSetAside<GameStatus>(engine, "gamestatus")) ...
@@ -55,20 +57,23 @@ public:
     // The engine's data folder, log and background writer (when one was added).
     static RecordStore StoreOf(Engine& engine);
 
-    // Whether the record's file exists (after any pending write of it).
+    // Whether the record's file or its backup is there (after any pending write of it).
     static bool HasKey(const RecordStore& store, const std::string& key, const std::string& folder = {});
     // Serialises the whole tree now and writes it (in the background when the store has a writer). False,
     // with a log line, when it could not be written; the previous file is kept then.
     template <class T>
     static bool Save(const RecordStore& store, const T& data, const std::string& key,
                      const std::string& folder = {});
-    // Missing file: logs "save file not found in <path>". Unreadable main file: uses the .bak copy if that
-    // reads (the broken file is moved aside and the main file restored). Never throws.
+    // No file and no backup: logs "save file not found in <path>". A main file that is missing, unreadable or
+    // not a regular file: uses the .bak copy if that reads (the broken file is kept as .corrupt and the main
+    // file restored from the backup). Symlinks are never followed. Never throws.
     template <class T>
     static LoadResult<T> Load(const RecordStore& store, const std::string& key,
                               const std::string& folder = {});
-    // Removes the record and its backup; nothing when there is none.
+    // Removes the record, its backup and any unfinished temporary file of it; nothing when there is none.
     static void Delete(const RecordStore& store, const std::string& key, const std::string& folder = {});
+    // Removes the temporary files that saves killed half way left in the data folder. Run once at start.
+    static void RemoveLeftovers(const RecordStore& store);
     // Load for callers that carry on without the record: an unreadable file is moved aside as .corrupt
     // (with its unreadable backup) and logged, and the result is null as if it were missing.
     template <class T>
@@ -103,6 +108,9 @@ public:
     static std::string Encode(const T& data);
     template <class T>
     static LoadResult<T> Decode(std::string_view bytes, const std::string& path);
+    // A file of `body` with the header a T record gets (for tools and tests that craft bodies).
+    template <class T>
+    static std::string Frame(std::string_view body);
 };
 
 }  // namespace sh

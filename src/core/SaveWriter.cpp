@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "core/SaveLoadSystem.h"
 #include "platform/Files.h"
 
 namespace sh {
 
-SaveWriter::SaveWriter(Engine& e) : engine(e), thread([this] { Run(); }) {}
+SaveWriter::SaveWriter(Engine& e) : engine(e) {
+    // Before the first write, so no temporary file of ours is in flight.
+    SaveLoadSystem::RemoveLeftovers({engine.dataFolder(), &engine.log(), nullptr});
+    thread = std::thread([this] { Run(); });
+}
 
 SaveWriter::~SaveWriter() {
     {

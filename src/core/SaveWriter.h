@@ -2,7 +2,8 @@
 // The one background thread that puts saved records on disk, so a slow flush (tens of milliseconds on a
 // phone) never stalls a frame. Writes run in the order they were queued; a write queued while an older one
 // for the same file still waits replaces it. Failures are logged on the main thread through the task queue.
-// Added to the engine once at start-up; without it records are written on the calling thread.
+// Added to the engine once at start-up (it clears what killed saves left behind); without it records are
+// written on the calling thread.
 #include <condition_variable>
 #include <deque>
 #include <mutex>

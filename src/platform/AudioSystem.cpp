@@ -20,9 +20,11 @@
 namespace sh {
 
 namespace {
-std::shared_ptr<AudioDevice> OpenDefault() {
+std::shared_ptr<AudioDevice> OpenDefault(std::string& name) {
     ALCdevice* d = alcOpenDevice(nullptr);
     if (!d) return nullptr;
+    const ALCchar* spec = alcGetString(d, ALC_DEVICE_SPECIFIER);
+    name = spec ? spec : "the default device";
     ALCint attrs[] = {ALC_MONO_SOURCES, 256, ALC_HRTF_SOFT, ALC_FALSE, 0};
     ALCcontext* c = alcCreateContext(d, attrs);
     if (!c) {
@@ -71,8 +73,12 @@ std::shared_ptr<AudioDevice> OpenLoopback(int frequency, std::string& why) {
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& e, AudioOptions options) : engine(e), opts(options) {
-    if (!opts.forceLoopback && !engine.headless()) dev = OpenDefault();
-    if (!dev) {
+    // One line always says where the sound goes, so a silent game can be told from a broken one.
+    std::string deviceName;
+    if (!opts.forceLoopback && !engine.headless()) dev = OpenDefault(deviceName);
+    if (dev)
+        engine.log().Info("audio: playing through " + deviceName);
+    else {
         std::string why;
         dev = OpenLoopback(opts.mixFrequency, why);
         if (!dev)

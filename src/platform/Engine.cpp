@@ -41,7 +41,11 @@ std::string PrefFolder() {
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : opts(std::move(options)), randomValue(opts.seed), sequenceRunner(*this), tweenEngine(timeValue) {
+    : opts(std::move(options)),
+      randomValue(opts.seed),
+      effectsRandomValue(opts.seed ^ 0x9e3779b97f4a7c15ull),
+      sequenceRunner(*this),
+      tweenEngine(timeValue) {
     logValue.SetEcho(opts.echoLog);
     dataFolderPath = FirstOf(opts.dataDir, "STILLHOUSE_DATA_DIR", "");
     if (dataFolderPath.empty()) dataFolderPath = PrefFolder();

@@ -68,6 +68,9 @@ public:
     Time& time() { return timeValue; }
     const Time& time() const { return timeValue; }
     Random& random() { return randomValue; }
+    // A second stream, from the same seed, for what only looks or sounds different (particles, the rain's
+    // start): effects added to a template must not reshuffle the run that the game's own draws lay out.
+    Random& effectsRandom() { return effectsRandomValue; }
     Log& log() { return logValue; }
     TaskQueue& tasks() { return taskQueue; }
     Scene& scene() { return *sceneValue; }
@@ -135,6 +138,7 @@ private:
     Log logValue;
     Time timeValue;
     Random randomValue;
+    Random effectsRandomValue;
     TaskQueue taskQueue;
     std::string dataFolderPath, resourceFolderPath, assetFolderPath;
     std::unique_ptr<KeyValueStore> prefsValue;

@@ -1,6 +1,8 @@
 #include "platform/FieldCodec.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -43,10 +45,18 @@ std::string CheckBool(const nlohmann::json& j) {
     return j.is_boolean() ? "" : "expected true or false";
 }
 std::string CheckInt(const nlohmann::json& j) {
-    return j.is_number_integer() ? "" : "expected a whole number";
+    if (!j.is_number_integer()) return "expected a whole number";
+    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > std::numeric_limits<int>::max()
+                               : j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                     j.get<std::int64_t>() > std::numeric_limits<int>::max())
+        return "whole number out of range: " + j.dump();
+    return {};
 }
 std::string CheckFloat(const nlohmann::json& j) {
-    return j.is_number() ? "" : "expected a number";
+    if (!j.is_number()) return "expected a number";
+    if (!InDataRange(j.get<double>()))
+        return "number out of range: " + j.dump() + " (numbers go " + kDataRangeText + ")";
+    return {};
 }
 std::string CheckString(const nlohmann::json& j) {
     return j.is_string() ? "" : "expected a string";
@@ -58,8 +68,10 @@ std::string CheckVector(const nlohmann::json& j, int minSize, int maxSize) {
                                                 std::to_string(maxSize) + " numbers";
     if (!j.is_array() || static_cast<int>(j.size()) < minSize || static_cast<int>(j.size()) > maxSize)
         return "expected " + want;
-    for (const auto& e : j)
+    for (const auto& e : j) {
         if (!e.is_number()) return "expected " + want;
+        if (std::string range = CheckFloat(e); !range.empty()) return range;
+    }
     return {};
 }
 

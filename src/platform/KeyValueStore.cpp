@@ -134,7 +134,7 @@ void KeyValueStore::DeleteAll() {
 void KeyValueStore::Flush() {
     if (!changed) return;
     nlohmann::json vals = nlohmann::json::object();
-    for (auto& [k, v] : values) std::visit([&](auto& x) { vals[k] = x; }, v);
+    for (auto& entry : values) std::visit([&](auto& x) { vals[entry.first] = x; }, entry.second);
     nlohmann::json j{{"version", kFormatVersion}, {"values", vals}};
     auto r = Files::WriteAtomic(path, j.dump(2) + "\n");
     if (!r) {

@@ -5,6 +5,15 @@
 
 namespace sh {
 
+// The largest position, size, angle or time the game takes from a data file or a saved record: far beyond
+// any level, and small enough that physics and transforms stay exact. Anything larger, or not finite, is
+// refused where it is read.
+inline constexpr double kMaxDataMagnitude = 1e6;
+inline constexpr const char* kDataRangeText = "from -1000000 to 1000000";
+inline bool InDataRange(double v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxDataMagnitude;
+}
+
 struct Vector2 {
     float x = 0, y = 0;
     constexpr Vector2() = default;

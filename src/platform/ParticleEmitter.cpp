@@ -18,7 +18,7 @@ float ParticleEmitter::Random01() {
 }
 
 void ParticleEmitter::Awake() {
-    seed = static_cast<std::uint32_t>(random().Range(1, 0x7fffffff));
+    seed = static_cast<std::uint32_t>(engine().effectsRandom().Range(1, 0x7fffffff));
 }
 
 void ParticleEmitter::OnEnable() {

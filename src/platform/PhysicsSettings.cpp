@@ -161,6 +161,8 @@ PhysicsSettingsResult PhysicsSettings::Parse(std::string_view text, const std::s
         return {std::move(s), {}};
     } catch (const ParseError& e) {
         return {std::nullopt, e.message};
+    } catch (const Json::exception& e) {
+        return {std::nullopt, source + ": (file): " + e.what()};
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/RenderList.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SkeletonAnimation.h"
+#include "platform/SkeletonGraphic.h"
 #include "platform/SortingGroup.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextCache.h"
@@ -84,7 +85,16 @@ void RegisterWorldTypes(TypeRegistry& types) {
         .Field("loop", static_cast<bool SkeletonAnimation::*>(&SkeletonAnimation::startingLoop))
         .Field("skin", static_cast<std::string SkeletonAnimation::*>(&SkeletonAnimation::initialSkin))
         .Field("timeScale", static_cast<float SkeletonAnimation::*>(&SkeletonAnimation::timeScale))
-        .Field("color", static_cast<Color SkeletonAnimation::*>(&SkeletonAnimation::color));
+        .Field("color", static_cast<Color SkeletonAnimation::*>(&SkeletonAnimation::color))
+        .Field("sortingOrder", &SkeletonAnimation::sortingOrder)
+        .Field("lit", &SkeletonAnimation::lit);
+    types.Register<SkeletonGraphic>("SkeletonGraphic")
+        .Field("rig", static_cast<std::string SkeletonGraphic::*>(&SkeletonGraphic::rigName))
+        .Field("animation", static_cast<std::string SkeletonGraphic::*>(&SkeletonGraphic::startingAnimation))
+        .Field("loop", static_cast<bool SkeletonGraphic::*>(&SkeletonGraphic::startingLoop))
+        .Field("unscaledTime", static_cast<bool SkeletonGraphic::*>(&SkeletonGraphic::unscaledTime))
+        .Field("pixelsPerUnit", &SkeletonGraphic::pixelsPerUnit)
+        .Field("sortingOrder", &SkeletonGraphic::sortingOrder);
     types.Register<WorldText>("WorldText")
         .Field("text", &WorldText::text)
         .Field("fontSize", &WorldText::fontSize)

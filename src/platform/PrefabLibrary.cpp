@@ -23,6 +23,7 @@ std::string Key(const std::string& base, const std::string& k) {
 
 std::optional<Vector3> ReadVec(const nlohmann::json& j, bool allowScalar) {
     if (allowScalar && j.is_number()) {
+        if (!codec::CheckFloat(j).empty()) return std::nullopt;
         float s = j.get<float>();
         return Vector3{s, s, 1};
     }
@@ -101,6 +102,8 @@ struct Parser {
             } else if (k == "rotation") {
                 if (!v.is_number())
                     Error(at, "expected degrees");
+                else if (std::string range = codec::CheckFloat(v); !range.empty())
+                    Error(at, range);
                 else
                     node.rotation = v.get<float>();
             } else if (k == "scale") {
@@ -182,7 +185,7 @@ bool PrefabLibrary::AddTemplate(const std::string& name, const std::string& file
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also a number beyond a double ("1e999")
         errors.push_back(file + ": not valid JSON: " + e.what());
         return false;
     }
@@ -220,12 +223,19 @@ void PrefabLibrary::LoadFolder(const std::string& folder, std::vector<std::strin
         return;
     }
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(folder, ec);
-         !ec && it != fs::recursive_directory_iterator(); ++it)
-        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    // The non-throwing forms throughout: a symlink loop or an unreadable subfolder is reported, not thrown.
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (it->is_regular_file(fileEc) && it->path().extension() == ".json")
+            files.push_back(it->path());
+        else if (fileEc)
+            errors.push_back(it->path().string() + ": cannot read: " + fileEc.message());
+    }
+    if (ec) errors.push_back(folder + ": cannot list the templates: " + ec.message());
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
-        std::string rel = fs::relative(f, folder).replace_extension("").generic_string();
+        std::string rel = f.lexically_relative(folder).replace_extension("").generic_string();
         std::string err;
         auto text = Files::ReadAll(f.string(), &err);
         if (!text) {
@@ -350,8 +360,8 @@ void PrefabLibrary::CheckEvent(const TemplateDef& t, const std::string& where, c
         const nlohmann::json* arg = hasArg ? &a["arg"] : nullptr;
         bool fits = argKind == ArgKind::None    ? !hasArg
                     : argKind == ArgKind::Bool  ? hasArg && arg->is_boolean()
-                    : argKind == ArgKind::Int   ? hasArg && arg->is_number_integer()
-                    : argKind == ArgKind::Float ? hasArg && arg->is_number()
+                    : argKind == ArgKind::Int   ? hasArg && codec::CheckInt(*arg).empty()
+                    : argKind == ArgKind::Float ? hasArg && codec::CheckFloat(*arg).empty()
                                                 : hasArg && arg->is_string();
         static const char* kArgNames[] = {"no argument", "true or false", "a whole number", "a number",
                                           "a string"};

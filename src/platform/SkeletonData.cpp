@@ -162,12 +162,11 @@ public:
             Error(Join(path, key), "must be a number");
             return fallback;
         }
-        float v = it->get<float>();
-        if (!std::isfinite(v)) {
-            Error(Join(path, key), "must be a finite number");
+        if (!InDataRange(it->get<double>())) {
+            Error(Join(path, key), std::string("must be a finite number ") + kDataRangeText);
             return fallback;
         }
-        return v;
+        return it->get<float>();
     }
 
     std::string String(const json& j, const std::string& path, const char* key, bool required = false) {
@@ -478,7 +477,7 @@ SkeletonDataLoad ParseSkeletonData(std::string_view text, const std::string& fil
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // also a number beyond a double ("1e999")
         std::string what = e.what();
         if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
         r.Error("(document)", what);

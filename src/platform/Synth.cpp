@@ -327,6 +327,29 @@ std::vector<float> Render(const Recipe& recipe) {
     return out;
 }
 
+RenderCost CostOf(const Recipe& recipe) {
+    RenderCost cost;
+    const double rate = recipe.sampleRate;
+    float maxTail = 0;
+    for (const auto& l : recipe.layers) maxTail = std::max(maxTail, l.env.release + TailSeconds(l.effects));
+    double tail = recipe.loop ? (maxTail + TailSeconds(recipe.effects)) * rate : 0;
+    cost.mixSamples = recipe.duration * rate + tail;
+    for (const Layer& layer : recipe.layers) {
+        // As Render: each voice runs to its end or the end of the mix, whichever comes first.
+        double voices = 0;
+        if (layer.notes.empty()) {
+            double held = layer.length >= 0 ? layer.length : std::max(0.f, recipe.duration - layer.start);
+            voices = std::min(cost.mixSamples, (held + layer.env.release) * rate);
+        }
+        for (const Note& n : layer.notes)
+            voices += std::min(cost.mixSamples, static_cast<double>(n.length + layer.env.release) * rate);
+        cost.work += voices * std::max(1, layer.repeat) +
+                     cost.mixSamples * static_cast<double>(2 + layer.effects.size());
+    }
+    cost.work += cost.mixSamples * static_cast<double>(4 + recipe.effects.size());
+    return cost;
+}
+
 std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples) {
     std::vector<std::int16_t> pcm(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i)

@@ -84,6 +84,15 @@ struct Recipe {
 
 // Mono samples in [-1, 1], duration x sampleRate long.
 std::vector<float> Render(const Recipe& recipe);
+
+// What Render will take, known without rendering, so a loader can refuse a recipe that would exhaust the
+// machine: the length of the mix (the clip and any looped tail) and the samples computed by all voices and
+// effects (its time).
+struct RenderCost {
+    double mixSamples = 0;
+    double work = 0;
+};
+RenderCost CostOf(const Recipe& recipe);
 std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples);
 
 // Frequency of a note name ("A4" = 440 Hz, "C#3", "Eb2"); 0 for a name that is not a note.

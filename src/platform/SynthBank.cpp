@@ -15,9 +15,17 @@ namespace sh {
 std::optional<std::vector<synth::Recipe>> LoadRecipeFolder(const std::string& folder, std::string& error) {
     std::vector<std::string> files;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            files.push_back(entry.path().string());
+    // The non-throwing forms: a symlink loop or an unreadable entry is reported, not thrown.
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".json") continue;
+        std::error_code fileEc;
+        if (it->is_regular_file(fileEc)) {
+            files.push_back(it->path().string());
+        } else if (fileEc) {
+            error = it->path().string() + ": cannot read: " + fileEc.message();
+            return std::nullopt;
+        }
+    }
     if (ec) {
         error = folder + ": cannot read the sound folder: " + ec.message();
         return std::nullopt;
@@ -42,6 +50,10 @@ std::optional<std::vector<synth::Recipe>> LoadRecipeFolder(const std::string& fo
             seen[r.name] = f;
             all.push_back(std::move(r));
         }
+    }
+    if (std::string over = synth::CheckBankBudget(all, folder); !over.empty()) {
+        error = over;
+        return std::nullopt;
     }
     return all;
 }

@@ -65,6 +65,10 @@ struct Node {
 
 constexpr float kBig = 1e6f;
 
+std::string Samples(double n) {
+    return std::to_string(static_cast<long long>(n));
+}
+
 Sweep ReadSweep(const Node& n, float lo, float hi) {
     if (n.j.is_number()) {
         float v = n.Number(lo, hi);
@@ -166,6 +170,8 @@ private:
         while (pos < tok.size()) {
             const std::string& s = tok[pos];
             if (s == "(") {
+                if (depth + 1 > kMaxGroupDepth)
+                    node.Fail("groups nested deeper than " + std::to_string(kMaxGroupDepth));
                 ++pos;
                 std::size_t startNote = out.size();
                 float startT = t;
@@ -178,6 +184,10 @@ private:
                 else if (close != ")")
                     node.Fail("bad group end \"" + close + "\" (write \")x3\")");
                 if (times < 1 || times > 1000) node.Fail("bad repeat count in \"" + close + "\"");
+                if (out.size() + (out.size() - startNote) * static_cast<std::size_t>(times - 1) >
+                    static_cast<std::size_t>(kMaxNotesPerLayer))
+                    node.Fail("more than " + std::to_string(kMaxNotesPerLayer) + " notes once \"" + close +
+                              "\" is repeated");
                 std::vector<Note> body(out.begin() + static_cast<std::ptrdiff_t>(startNote), out.end());
                 float len = t - startT;
                 for (int k = 1; k < times; ++k)
@@ -220,6 +230,8 @@ private:
                 std::string name = parts[0].substr(c, d == std::string::npos ? d : d - c);
                 float f = NoteFrequency(name);
                 if (f <= 0) node.Fail("unknown note \"" + name + "\" in \"" + s + "\"");
+                if (out.size() >= static_cast<std::size_t>(kMaxNotesPerLayer))
+                    node.Fail("more than " + std::to_string(kMaxNotesPerLayer) + " notes");
                 out.push_back({t * beat, beats * beat * legato, f, velocity});
             }
         }
@@ -321,16 +333,39 @@ Recipe ReadRecipe(const Node& n, const std::string& name) {
     if (!layers.j.is_array() || layers.j.empty()) layers.Fail("expected a non-empty list of layers");
     for (std::size_t i = 0; i < layers.j.size(); ++i) r.layers.push_back(ReadLayer(layers.At(i), tempo));
     if (n.Has("effects")) r.effects = ReadEffects(n["effects"]);
+    RenderCost cost = CostOf(r);
+    if (cost.mixSamples > kMaxRecipeSamples)
+        n.Fail("too long to render: " + Samples(cost.mixSamples) + " samples, the limit is " +
+               Samples(kMaxRecipeSamples) + " (shorten \"duration\" or the echo tail)");
+    if (cost.work > kMaxRecipeWork)
+        n.Fail("too costly to render: " + Samples(cost.work) + " voice samples, the limit is " +
+               Samples(kMaxRecipeWork) + " (fewer repeats, notes or shorter layers)");
     return r;
 }
 }  // namespace
+
+std::string CheckBankBudget(const std::vector<Recipe>& recipes, const std::string& folder) {
+    double samples = 0, work = 0;
+    for (const Recipe& r : recipes) {
+        RenderCost c = CostOf(r);
+        samples += c.mixSamples;
+        work += c.work;
+    }
+    if (samples > kMaxBankSamples)
+        return folder + ": the sounds together are too long: " + Samples(samples) +
+               " samples, the limit is " + Samples(kMaxBankSamples);
+    if (work > kMaxBankWork)
+        return folder + ": the sounds together are too costly to render: " + Samples(work) +
+               " voice samples, the limit is " + Samples(kMaxBankWork);
+    return {};
+}
 
 std::optional<RecipeFile> ParseRecipes(const std::string& jsonText, const std::string& fileName,
                                        std::string& error) {
     json doc;
     try {
         doc = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // also a number beyond a double ("1e999")
         error = fileName + ": not valid JSON: " + e.what();
         return std::nullopt;
     }

@@ -14,6 +14,16 @@ namespace sh::synth {
 
 inline constexpr int kRecipeFormat = 1;
 
+// What one recipe, and all of them together, may cost to render: checked before anything is rendered, so a
+// recipe cannot exhaust the memory, the stack or the start-up time. Several times what the shipped sounds
+// use.
+inline constexpr double kMaxRecipeSamples = 8e6;  // the mix of one sound, about 3 minutes at 44.1 kHz
+inline constexpr double kMaxRecipeWork = 2e8;     // samples computed by its voices and effects
+inline constexpr double kMaxBankSamples = 3.2e7;  // all sounds together, kept in memory as 16-bit
+inline constexpr double kMaxBankWork = 1e9;       // the whole start-up synthesis
+inline constexpr int kMaxNotesPerLayer = 4096;    // after the repeats are expanded
+inline constexpr int kMaxGroupDepth = 8;          // nested "( ... )x3" groups
+
 struct RecipeFile {
     std::vector<Recipe> recipes;  // in the file's order
 };
@@ -21,5 +31,7 @@ struct RecipeFile {
 // `fileName` is only used in messages. On failure returns nothing and sets `error`.
 std::optional<RecipeFile> ParseRecipes(const std::string& jsonText, const std::string& fileName,
                                        std::string& error);
+// Empty when the recipes together fit the bank's budget, else what is over it (naming `folder`).
+std::string CheckBankBudget(const std::vector<Recipe>& recipes, const std::string& folder);
 
 }  // namespace sh::synth

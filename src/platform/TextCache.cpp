@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include "platform/Files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -58,6 +60,20 @@ std::size_t TextCache::KeyHash::operator()(const TextRequest& r) const {
     return h;
 }
 
+#ifndef STILLHOUSE_FALLBACK_FONT
+#define STILLHOUSE_FALLBACK_FONT ""
+#endif
+
+void TextCache::UseBundledFont(const std::string& why) {
+    const std::string bundled = STILLHOUSE_FALLBACK_FONT;
+    if (bundled.empty() || !Files::Exists(bundled)) {
+        log.Error("text: " + why + " and the build carries none; texts will not be drawn");
+        return;
+    }
+    log.Warning("text: " + why + "; using the font the build carries, " + bundled);
+    regularPath = bundled;  // SDL_ttf makes the bold and italic faces from it
+}
+
 TextCache::TextCache(SDL_Renderer* r, Log& lg) : renderer(r), log(lg) {
     if (TTF_Init() != 0) {
         log.Error(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
@@ -67,7 +83,7 @@ TextCache::TextCache(SDL_Renderer* r, Log& lg) : renderer(r), log(lg) {
     // A configuration of our own, released with the cache, rather than fontconfig's process-wide one.
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) {
-        log.Error("text: fontconfig cannot start; texts will not be drawn");
+        UseBundledFont("fontconfig cannot start");
         return;
     }
     struct Release {
@@ -79,7 +95,7 @@ TextCache::TextCache(SDL_Renderer* r, Log& lg) : renderer(r), log(lg) {
     if (regularPath.empty()) {
         regularPath = MatchFont(config, "sans-serif", &family);
         if (regularPath.empty()) {
-            log.Error("text: no font found through fontconfig; texts will not be drawn");
+            UseBundledFont("no font found through fontconfig");
             return;
         }
     }

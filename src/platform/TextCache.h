@@ -63,6 +63,8 @@ public:
     std::size_t size() const { return entries.size(); }
 
 private:
+    // When fontconfig gives nothing: the font file the build copied into its assets, or an error line.
+    void UseBundledFont(const std::string& why);
     struct Entry {
         TextTexture tex;
         std::uint64_t lastUsed = 0;

@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Light2D.h"
 #include "platform/SpriteRenderer.h"
+#include "rooms/FlashSafety.h"
 
 namespace sh {
 
@@ -16,6 +17,7 @@ void LightBulb::Awake() {
         lightColor = l->color;
         peakAlpha = l->color.a;
     }
+    if (SpriteRenderer* g = glow.get()) glowAlpha = g->color.a;
 }
 
 void LightBulb::Init(std::shared_ptr<LightBulbStatus> status) {
@@ -61,10 +63,16 @@ void LightBulb::TurnTheLight(bool on, bool playSound) {
     if (playSound) PlayFlicker();
 }
 
-void LightBulb::Flash(bool flash) {
-    ShowSprite(flash);
-    targetAlpha = flash ? 1.f : 0.f;
-    if (flash) PlayFlicker();
+void LightBulb::Flash(bool on) {
+    ShowSprite(on);
+    // Reduce flashing: a flicker only dips a lit bulb and barely lifts a dark one.
+    if (flash::ReduceFlashing(engine())) {
+        const float base = isOn() ? 1.f : 0.f;
+        targetAlpha = on ? std::max(base, flash::kReducedStrength) : base * (1 - flash::kReducedStrength);
+    } else {
+        targetAlpha = on ? 1.f : 0.f;
+    }
+    if (on) PlayFlicker();
 }
 
 void LightBulb::CircuitBreak(bool yes) {
@@ -88,6 +96,7 @@ void LightBulb::Update() {
     float& a = lightColor.a;
     a = a < goal ? std::min(goal, a + step) : std::max(goal, a - step);
     l->color = lightColor;
+    if (SpriteRenderer* g = glow.get()) g->color.a = peakAlpha > 0 ? a / peakAlpha * glowAlpha : 0;
 }
 
 }  // namespace sh

@@ -24,6 +24,9 @@ public:
     Ref<GameObject> dust;
     Ref<Light2D> lightSource;
     float fadeSpeed = 8;  // brightness per second
+    // A warm unlit halo over the wall (and the cone under a ceiling bulb): the multiplied light alone turns
+    // amber into green on the cold wallpaper. Its alpha follows the light's brightness.
+    Ref<SpriteRenderer> glow;
 
     // Run time.
     float targetAlpha = 0;
@@ -34,7 +37,7 @@ public:
     void Init(std::shared_ptr<LightBulbStatus> status);
     void Refresh();
     void TurnTheLight(bool on, bool playSound = false);
-    void Flash(bool flash);
+    void Flash(bool on);
     void CircuitBreak(bool yes);
     // Breaks the bulb when its x lies in the interval a monster swept, from oldPosX to posX.
     void Ruin(float oldPosX, float posX);
@@ -46,6 +49,7 @@ private:
     void ShowSprite(bool lit);
     void PlayFlicker();
     float peakAlpha = 1;
+    float glowAlpha = 1;
 };
 
 }  // namespace sh

@@ -16,6 +16,7 @@
 #include "player/Player.h"
 #include "rooms/BackwardDoor.h"
 #include "rooms/Door.h"
+#include "rooms/FlashSafety.h"
 #include "rooms/Furniture.h"
 #include "rooms/LightBulb.h"
 #include "rooms/LockPart.h"
@@ -449,11 +450,15 @@ Task Room::lightFlashing(int count, float duration1, float duration2) {
         --count;
         for (auto& b : lightBulbs)
             if (b) b->Flash(true);
-        for (float t = random().Range(duration1, duration2); t > 0; t -= time().deltaTime())
+        // Never faster than three flickers a second.
+        for (float t = std::max(random().Range(duration1, duration2), flash::kMinGap * 0.5f); t > 0;
+             t -= time().deltaTime())
             co_await NextFrame{};
         for (auto& b : lightBulbs)
             if (b) b->Flash(false);
-        for (float t = random().Range(duration1, duration2); t > 0; t -= time().deltaTime())
+        // Never faster than three flickers a second.
+        for (float t = std::max(random().Range(duration1, duration2), flash::kMinGap * 0.5f); t > 0;
+             t -= time().deltaTime())
             co_await NextFrame{};
     }
     for (auto& b : lightBulbs)

@@ -24,6 +24,10 @@ void Switcher_Light::OnTriggerEnter2D(Collider2D& other) {
     if (LightBulb* b = connectedLightBulb.get()) b->TurnTheLight(lightOnTrigger, true);
 }
 
-void Switcher_Light::OnTriggerExit2D(Collider2D&) {}
+void Switcher_Light::OnTriggerExit2D(Collider2D& other) {
+    if (!other.gameObject().GetComponentInParent<Player>() || !thisStatus) return;
+    if (switchOnlyOnce && thisStatus->switched) return;
+    if (LightBulb* b = connectedLightBulb.get()) b->TurnTheLight(!lightOnTrigger, true);
+}
 
 }  // namespace sh

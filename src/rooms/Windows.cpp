@@ -1,6 +1,7 @@
 #include "rooms/Windows.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
@@ -9,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Light2D.h"
 #include "platform/SpriteRenderer.h"
+#include "rooms/FlashSafety.h"
 
 namespace sh {
 
@@ -24,7 +26,10 @@ void Windows::PlayerEnter(float volume) {
     SoundManager* sm = SoundManager::instance(engine());
     if (!gp || !sm) return;
     Vector3 p = transform().position();
-    audioSource = sm->PlaySfxAPosition(gp->gameData().rain, {p.x, p.y}, volume, true);
+    audioSource = sm->PlaySfxAPosition(gp->gameData().rain, {p.x, p.y}, volume, true, 18);
+    // Windows of one room must not play the rain in step.
+    if (AudioSource* a = audioSource.get(); a && a->clip())
+        a->SetTime(engine().effectsRandom().Range(0.f, a->clip()->length()));
 }
 
 void Windows::Disable() {
@@ -32,28 +37,46 @@ void Windows::Disable() {
     audioSource = nullptr;
 }
 
-void Windows::ThunderStrike(int angleId, float strength) {
+void Windows::ThunderStrike(int angleId, float strength, bool soft) {
+    if (Light2D* old = floorLight.get()) old->gameObject().SetActive(false);
     if (angleId >= 0 && angleId < static_cast<int>(floorLights.size())) floorLight = floorLights[angleId];
     lightColor.a = strength;
-    if (Light2D* w = windowsLight.get()) w->color = lightColor;
-    if (Light2D* f = floorLight.get()) {
-        f->color = lightColor;
-        f->gameObject().SetActive(true);
+    riseSpeed = soft ? strength / flash::kPulseRise : 0;
+    if (!soft) shown = strength;
+    if (Light2D* f = floorLight.get()) f->gameObject().SetActive(true);
+    ApplyStrike();
+}
+
+void Windows::ApplyStrike() {
+    Color c = lightColor;
+    c.a = shown;
+    if (Light2D* f = floorLight.get()) f->color = c;
+    // A strike never darkens the window below its usual light.
+    if (Light2D* w = windowsLight.get())
+        w->color = shown > windowsLightNormalColor.a ? c : windowsLightNormalColor;
+    if (SpriteRenderer* o = outsideSR.get()) {
+        const float k = std::min(1.f, shown * 2.5f);
+        o->color = {outsideNormalColor.r + (1 - outsideNormalColor.r) * k,
+                    outsideNormalColor.g + (1 - outsideNormalColor.g) * k,
+                    outsideNormalColor.b + (1 - outsideNormalColor.b) * k, outsideNormalColor.a};
     }
-    if (SpriteRenderer* o = outsideSR.get()) o->color = {1, 1, 1, 1};
 }
 
 void Windows::Update() {
+    if (riseSpeed > 0) {
+        shown = std::min(lightColor.a, shown + riseSpeed * time().deltaTime());
+        if (shown >= lightColor.a) riseSpeed = 0;
+        ApplyStrike();
+        return;
+    }
     if (lightColor.a <= 0) return;
     lightColor.a = std::max(0.f, lightColor.a - fadeSpeed * time().deltaTime());
-    if (Light2D* f = floorLight.get()) {
-        f->color = lightColor;
-        if (lightColor.a <= 0) f->gameObject().SetActive(false);
-    }
-    if (Light2D* w = windowsLight.get())
-        w->color = lightColor.a > windowsLightNormalColor.a ? lightColor : windowsLightNormalColor;
-    if (lightColor.a <= 0)
-        if (SpriteRenderer* o = outsideSR.get()) o->color = outsideNormalColor;
+    shown = lightColor.a;
+    ApplyStrike();
+    if (lightColor.a > 0) return;
+    if (SpriteRenderer* o = outsideSR.get()) o->color = outsideNormalColor;
+    if (Light2D* w = windowsLight.get()) w->color = windowsLightNormalColor;
+    if (Light2D* f = floorLight.get()) f->gameObject().SetActive(false);
 }
 
 }  // namespace sh

@@ -21,7 +21,7 @@ public:
     Ref<SpriteRenderer> outsideSR;
     Ref<Light2D> windowsLight;
     std::vector<Ref<Light2D>> floorLights;
-    float fadeSpeed = 2;  // strength per second
+    float fadeSpeed = 5;  // strength per second
 
     // Run time.
     Ref<Light2D> floorLight;
@@ -33,11 +33,18 @@ public:
     void Disable() override;
     // The room is entered: start the rain at `volume` (0..1) unless it already plays here.
     void PlayerEnter(float volume);
-    // angleId 0..2, strength 0..1.
-    void ThunderStrike(int angleId, float strength);
+    // angleId 0..2, strength 0..1. `soft`: the flash rises over flash::kPulseRise instead of at once.
+    void ThunderStrike(int angleId, float strength, bool soft = false);
+    // The strength shown now (rises during a soft pulse, then fades).
+    float shownStrength() const { return shown; }
 
     void Start() override;
     void Update() override;
+
+private:
+    void ApplyStrike();
+    float shown = 0;
+    float riseSpeed = 0;  // strength per second while a soft pulse rises; 0 when not rising
 };
 
 }  // namespace sh

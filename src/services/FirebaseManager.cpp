@@ -37,8 +37,9 @@ void FirebaseManager::LogEvent(const std::string& name, const Params& params) {
     nlohmann::ordered_json line;
     line["event"] = name;
     line["params"] = nlohmann::ordered_json::object();
+    // The key by name, not the binding: clang 14 (the fuzz build) cannot capture structured bindings.
     for (const auto& [k, v] : params)
-        std::visit([&line, &k](const auto& value) { line["params"][k] = value; }, v);
+        std::visit([&line, &key = k](const auto& value) { line["params"][key] = value; }, v);
     line["time"] = engine.time().realtimeSinceStartup();
     Write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Image.h"
+#include "platform/SkeletonGraphic.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
@@ -14,6 +15,8 @@
 #include "ui/ChangeSceneEffect.h"
 #include "ui/ClosePanel.h"
 #include "ui/FocusNav.h"
+#include "ui/HitScreen.h"
+#include "ui/JumpScare.h"
 #include "ui/LoopAnim.h"
 #include "ui/ObjectAppear.h"
 #include "ui/PauseUI.h"
@@ -175,6 +178,14 @@ void RegisterUiKitTypes(TypeRegistry& types) {
         .Field("referenceDPI", &AdaptingEventSystemDragThreshold::referenceDPI)
         .Field("referencePixelDrag", &AdaptingEventSystemDragThreshold::referencePixelDrag)
         .Field("runOnCreation", &AdaptingEventSystemDragThreshold::runOnCreation);
+    types.Register<HitScreen>("HitScreen")
+        .Field("hurtColor", &HitScreen::hurtColor)
+        .Field("screenBloodImage", &HitScreen::screenBloodImage);
+    types.Register<JumpScare>("JumpScare")
+        .Field("animName", &JumpScare::animName)
+        .Field("scareSkeleton", &JumpScare::scareSkeleton)
+        .Field("blocUIObj", &JumpScare::blocUIObj)
+        .Field("effectRoot", &JumpScare::effectRoot);
 }
 
 }  // namespace sh

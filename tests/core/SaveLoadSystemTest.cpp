@@ -10,45 +10,26 @@
 #include "core/DoorStatus.h"
 #include "core/GameStatus.h"
 #include "core/LockPartStatus.h"
+#include "core/RecordBytes.h"
 #include "core/SaveLoadSystem.h"
 #include "core/SaveWriter.h"
 #include "core/TableStatus.h"
 #include "core/UserData.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "support/FileSizeLimit.h"
 
 namespace sh {
 namespace {
 
 using test::CoreTest;
+using test::Reframe;
 
 std::string ReadFile(const std::string& path) {
     return Files::ReadAll(path).value_or("");
 }
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// The checksum the store writes, so a test can build a file whose header is right but whose body is not.
-std::uint64_t Checksum(std::string_view bytes) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, bytes.data() + i, 8);  // the test machine is little-endian
-        h = (h ^ w) * 0x100000001b3ull;
-    }
-    for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
-    return h ^ (h >> 32);
-}
-std::string Reframe(std::string file, std::string body) {
-    file.resize(SaveLoadSystem::kHeaderSize);
-    std::uint64_t length = body.size(), sum = Checksum(body);
-    for (int i = 0; i < 8; ++i) {
-        file[16 + i] = static_cast<char>(length >> (8 * i));
-        file[24 + i] = static_cast<char>(sum >> (8 * i));
-    }
-    return file + body;
 }
 
 std::shared_ptr<GameStatus> MixedTree() {
@@ -308,15 +289,17 @@ TEST_F(SaveLoadTest, BrokenFileAndBrokenBackupAreBothSetAside) {
     EXPECT_FALSE(Files::Exists(path + ".bak"));
 }
 
-// The store cannot create its temporary file (here: a folder is in the way; chmod does not stop root).
+// The disk fills up half way through the write (chmod would not stop root).
 TEST_F(SaveLoadTest, FailedWriteKeepsTheOldFileAndSaysSo) {
     GameStatus old;
     old.coinCollected = 7;
     ASSERT_TRUE(SaveLoadSystem::Save(*engine, old, "gamestatus"));
-    ASSERT_TRUE(Files::CreateDirectories(path + ".tmp"));
     GameStatus newer;
     newer.coinCollected = 8;
-    EXPECT_FALSE(SaveLoadSystem::Save(*engine, newer, "gamestatus"));
+    {
+        test::FileSizeLimit full(SaveLoadSystem::kHeaderSize);
+        EXPECT_FALSE(SaveLoadSystem::Save(*engine, newer, "gamestatus"));
+    }
     EXPECT_TRUE(engine->log().Contains("cannot save " + path));
     auto r = SaveLoadSystem::Load<GameStatus>(*engine, "gamestatus");
     ASSERT_TRUE(r) << r.error;
@@ -361,9 +344,11 @@ TEST_F(BackgroundSaveTest, FailureIsLoggedOnTheMainThreadAndTheOldFileKept) {
     old.coinCollected = 7;
     SaveLoadSystem::Save(*engine, old, "gamestatus");
     writer->WaitAll();
-    ASSERT_TRUE(Files::CreateDirectories(path + ".tmp"));
-    EXPECT_TRUE(SaveLoadSystem::Save(*engine, GameStatus{}, "gamestatus"));
-    writer->WaitAll();
+    {
+        test::FileSizeLimit full(SaveLoadSystem::kHeaderSize);
+        EXPECT_TRUE(SaveLoadSystem::Save(*engine, GameStatus{}, "gamestatus"));
+        writer->WaitAll();
+    }
     EXPECT_FALSE(engine->log().Contains("cannot save")) << "logged off the main thread";
     Step();
     EXPECT_TRUE(engine->log().Contains("cannot save " + path));

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Random.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEngine.h"
 
 namespace sh {
@@ -191,14 +192,15 @@ TEST(Files, FailedAtomicWriteKeepsTheOldFile) {
     test::TempDir dir;
     std::string path = Files::Join(dir.path, "run.voP");
     ASSERT_TRUE(Files::WriteAtomic(path, "old"));
-    // A folder where the temporary file would go makes the write fail however privileged we are.
-    ASSERT_TRUE(Files::CreateDirectories(path + ".tmp"));
-    auto r = Files::WriteAtomic(path, "new");
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find(path), std::string::npos);
+    {
+        test::FileSizeLimit full(2);
+        auto r = Files::WriteAtomic(path, "new");
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(path), std::string::npos);
+    }
     EXPECT_EQ(*Files::ReadAll(path), "old");
+    EXPECT_EQ(Files::RemoveTemporaries(dir.path), 0) << "the failed write left its temporary file";
 
-    std::filesystem::remove(path + ".tmp");
     ASSERT_TRUE(Files::WriteAtomic(path, "new", path + ".bak"));
     EXPECT_EQ(*Files::ReadAll(path), "new");
     EXPECT_EQ(*Files::ReadAll(path + ".bak"), "old");

@@ -184,3 +184,25 @@ TEST(AudioOutput, WithoutAnAudioSystemSourcesKeepTimeSilently) {
 
 }  // namespace
 }  // namespace sh
+
+namespace sh {
+namespace {
+
+// Whether sound plays, and where, is always said once, with or without a window or a sound card.
+TEST(AudioDeviceLine, OneLineSaysWhereTheSoundGoes) {
+    for (bool headless : {true, false}) {
+        test::TempDir dir;
+        EngineOptions o;
+        o.headless = headless;
+        o.dataDir = dir.path;
+        o.echoLog = false;
+        Engine e(o);
+        e.AddSystem<AudioSystem>(e);
+        int lines = 0;
+        for (const auto& line : e.log().Lines()) lines += line.rfind("audio: ", 0) == 0;
+        EXPECT_EQ(lines, 1) << (headless ? "headless" : "windowed");
+    }
+}
+
+}  // namespace
+}  // namespace sh

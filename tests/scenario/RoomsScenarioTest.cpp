@@ -26,6 +26,7 @@
 #include "rooms/Room.h"
 #include "rooms/Table.h"
 #include "rooms/TrapDoor.h"
+#include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
 #include "ui/PlayText.h"
 
@@ -290,31 +291,22 @@ TEST_F(RoomsScenario, TheDoorHidesThePlayerWalkingThroughIt) {
         }
 }
 
-// The first seed whose run ends in a hall with a wooden exit door and a trap door. Searched rather than
-// fixed, so that a change in what the start-up draws from the dice does not quietly move the case away.
-std::uint64_t SeedEndingInAWoodenHallWithATrapDoor() {
-    for (std::uint64_t seed = 1; seed <= 64; ++seed) {
-        GameHarness game(seed);
-        game.Frames(2);
-        game.Tap({480, 370});  // play
-        game.Frames(2);
-        GamePlay& gp = *GamePlay::instance(*game);
-        while (gp.currentRoomId < gp.totalRooms - 1) {
-            gp.CheckNextRoomSpawned(gp.currentRoomId);
-            gp.GoToNextRoom();
-        }
-        const Room* last = gp.GetRoom(gp.totalRooms - 1);
-        if (last && last->exitDoor && last->exitDoor->isWoodDoor &&
-            !last->gameObject().GetComponentsInChildren<TrapDoor>().empty())
-            return seed;
+// The run ends in a hall with a wooden exit door and a trap door.
+bool EndsInAWoodenHallWithATrapDoor(GamePlay& gp) {
+    while (gp.currentRoomId < gp.totalRooms - 1) {
+        gp.CheckNextRoomSpawned(gp.currentRoomId);
+        gp.GoToNextRoom();
     }
-    ADD_FAILURE() << "no seed up to 64 ends the run in a wooden-door hall with a trap door";
-    return 1;
+    const Room* last = gp.GetRoom(gp.totalRooms - 1);
+    return last && last->exitDoor && last->exitDoor->isWoodDoor &&
+           !last->gameObject().GetComponentsInChildren<TrapDoor>().empty();
 }
 
 class FinalRoomScenario : public RoomsScenario {
 protected:
-    FinalRoomScenario() : RoomsScenario(SeedEndingInAWoodenHallWithATrapDoor()) {}
+    FinalRoomScenario()
+        : RoomsScenario(FirstSeedWhere(EndsInAWoodenHallWithATrapDoor,
+                                       "the run ends in a wooden-door hall with a trap door")) {}
 };
 
 TEST_F(FinalRoomScenario, WoodenFinalDoorOpensWithoutAKeyAndItsPlateSaysExit) {

@@ -13,6 +13,7 @@
 #include "rooms/Room.h"
 #include "rooms/TrapDoor.h"
 #include "scenario/KeyDriver.h"
+#include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
 
 namespace sh::test {
@@ -47,9 +48,18 @@ void QuitAndContinue(GameHarness& game) {
     game.Frames(2);
 }
 
+// The first room holds one trap door; it leads to trap room 0, where a piece offers a coin.
+bool ATrapDoorInTheFirstRoomToACellarWithACoin(GamePlay& gp) {
+    Room* room0 = gp.GetRoom(0);
+    if (!room0) return false;
+    auto traps = room0->gameObject().GetComponentsInChildren<TrapDoor>();
+    return traps.size() == 1 && traps[0]->nextRoom && traps[0]->nextRoom->roomId == 0 &&
+           traps[0]->nextRoom.get() == gp.GetTrapRoom(0) && PieceWithCoin(*gp.GetTrapRoom(0));
+}
+
 TEST(SaveScenarioTest, TrapRoomVisitCoinAndHitSurviveAQuit) {
-    // Seed 3: the first room holds a trap door that leads to trap room 0.
-    GameHarness game(3);
+    GameHarness game(FirstSeedWhere(ATrapDoorInTheFirstRoomToACellarWithACoin,
+                                    "the first room's trap door leads to trap room 0, which holds a coin"));
     ASSERT_EQ(game.startError(), "");
     game.Frames(2);
     KeyDriver drive{game};

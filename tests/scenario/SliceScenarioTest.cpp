@@ -21,15 +21,32 @@
 #include "rooms/Table.h"
 #include "rooms/TrapDoor.h"
 #include "scenario/KeyDriver.h"
+#include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
 #include "ui/PlayText.h"
 
 namespace sh::test {
 namespace {
 
+// The first room's exit door is wooden and locked and a table in the room holds its key and a coin in its
+// drawers; the second room, built with the first, has one trap door.
+bool KeyInATableOfTheFirstRoomAndATrapDoorInTheSecond(GamePlay& gp) {
+    Room* room0 = gp.GetRoom(0);
+    Room* room1 = gp.GetRoom(1);
+    if (!room0 || !room1 || !room0->exitDoor || !room0->exitDoor->isWoodDoor || !room0->exitDoor->locked)
+        return false;
+    if (room1->gameObject().GetComponentsInChildren<TrapDoor>().size() != 1) return false;
+    Table* table = TableHolding(*room0, EPickable::Key);
+    if (!table) return false;
+    for (auto& p : table->pullers)
+        if (p && p->item && p->item->itemType == EPickable::Coin) return true;
+    return false;
+}
+
 TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
-    // Seed 2: the first room holds a key in a table drawer; the second has a trap door.
-    GameHarness game(2);
+    GameHarness game(FirstSeedWhere(KeyInATableOfTheFirstRoomAndATrapDoorInTheSecond,
+                                    "the first room's locked wooden door has its key (and a coin) in a table "
+                                    "and the second room has a trap door"));
     ASSERT_EQ(game.startError(), "");
     game.Frames(2);
     KeyDriver drive{game};
@@ -62,7 +79,7 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     EXPECT_TRUE(door0->locked);
     EXPECT_EQ(player.currentRoom.get(), room0);
 
-    // Back to the table: its drawers open one by one, the items go to the player.
+    // Back to the table: its drawers open one by one, the items go to the player; the key stays in hand.
     Table* table = TableHolding(*room0, EPickable::Key);
     ASSERT_NE(table, nullptr);
     const Vector3 tp = table->transform().position();
@@ -72,14 +89,14 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
             false, false, true, false, [&] { return player.currentFurniture.get() == table; }, 3));
     }
     const int coins = gp.gameStatus->coinCollected;
-    for (int i = 0; i < static_cast<int>(table->pullers.size()) && !player.currentHoldItem; ++i) {
+    for (int i = 0; i < static_cast<int>(table->pullers.size()); ++i) {
         drive.Press(SDL_SCANCODE_E);
         drive.Wait(0.6f);
     }
     ASSERT_NE(player.currentHoldItem.get(), nullptr);
     EXPECT_EQ(player.currentHoldItem->itemType, EPickable::Key);
     EXPECT_EQ(player.thisStatus->currentItem, EPickable::Key);
-    EXPECT_GT(gp.gameStatus->coinCollected, coins);  // the coin in the first drawer was taken too
+    EXPECT_GT(gp.gameStatus->coinCollected, coins);  // the coin in another drawer was taken too
 
     // Into the locked door with the key: it flies to the lock, the door opens and the walk takes the
     // player into room 1, where the run is saved.

@@ -23,6 +23,7 @@
 #include "rooms/Room.h"
 #include "rooms/Table.h"
 #include "scenario/KeyDriver.h"
+#include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
 
 namespace sh::test {
@@ -52,8 +53,18 @@ float Peak(const std::vector<float>& samples) {
     return peak;
 }
 
+// The first room's exit door is wooden and locked (using it without a key types the hint) and a table
+// stands in the room.
+bool ALockedWoodenDoorAndATableInTheFirstRoom(GamePlay& gp) {
+    Room* room0 = gp.GetRoom(0);
+    return room0 && room0->exitDoor && room0->exitDoor->locked && room0->exitDoor->isWoodDoor &&
+           !room0->gameObject().GetComponentsInChildren<Table>().empty();
+}
+
 TEST(SoundScenario, HomeTuneUntilPlayThenTheHintTypesAndTheDrawerSounds) {
-    GameHarness game(2);  // seed 2: the first room's exit door is locked and a table stands in it
+    GameHarness game(
+        FirstSeedWhere(ALockedWoodenDoorAndATableInTheFirstRoom,
+                       "the first room's exit door is locked and wooden and a table stands in it"));
     ASSERT_EQ(game.startError(), "");
     game.Frames(60);
     auto* sm = game.Find<SoundManager>();

@@ -11,6 +11,7 @@
 #include "rooms/Room.h"
 #include "rooms/Table.h"
 #include "scenario/KeyDriver.h"
+#include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
 
 namespace sh {
@@ -63,8 +64,16 @@ Opening PlayOpening(std::uint64_t seed) {
     return out;
 }
 
+// The first room's exit door is locked and a table in the room holds its key in a drawer.
+bool KeyForTheFirstDoorInATable(GamePlay& gp) {
+    Room* room0 = gp.GetRoom(0);
+    return room0 && room0->exitDoor && room0->exitDoor->locked && test::TableHolding(*room0, EPickable::Key);
+}
+
 TEST(StartupScenario, ASeededRunPlayedByKeysRepeatsFrameForFrame) {
-    const Opening a = PlayOpening(2), b = PlayOpening(2);
+    const std::uint64_t seed = test::FirstSeedWhere(KeyForTheFirstDoorInATable,
+                                                    "the first room's locked door has its key in a table");
+    const Opening a = PlayOpening(seed), b = PlayOpening(seed);
     EXPECT_TRUE(a.keyTaken);
     EXPECT_EQ(a.roomReached, 1);
     ASSERT_GT(a.digests.size(), 30u);

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The program refuses what it cannot work with before it plays: exit code 2 and a line saying why.
+#   program_args.sh path/to/stillhouse
+set -uo pipefail
+program="$1"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+touch "$scratch/a-file"
+failed=0
+
+# expect CODE TEXT [ENV=VALUE ...] -- ARGS...
+expect() {
+  local code="$1" text="$2"
+  shift 2
+  local env=()
+  while [ "$1" != "--" ]; do env+=("$1"); shift; done
+  shift
+  out="$(env "${env[@]}" "$program" "$@" 2>&1)"
+  got=$?
+  if [ "$got" -ne "$code" ] || ! grep -qF -- "$text" <<<"$out"; then
+    echo "FAIL: ${env[*]} stillhouse $*: exit $got (want $code), output lacks \"$text\":"
+    echo "$out" | head -5
+    failed=1
+  fi
+}
+
+expect 2 "the data folder $scratch/a-file cannot be used" -- --headless --frames 1 --data-dir "$scratch/a-file"
+expect 2 "cannot be created" -- --headless --frames 1 --data-dir "$scratch/a-file/below"
+expect 2 "the data folder $scratch/a-file cannot be used" "STILLHOUSE_DATA_DIR=$scratch/a-file" -- --headless --frames 1
+expect 2 "--screenshot wants a file name" -- --headless --screenshot ""
+for variable in STILLHOUSE_DATA_DIR STILLHOUSE_RESOURCES STILLHOUSE_ASSETS; do
+  expect 0 "$variable" -- --help
+done
+exit "$failed"
