@@ -1,7 +1,9 @@
 #include "audio/SoundManager.h"
 
+#include <algorithm>
 #include <string>
 
+#include "audio/BackgroundMusic.h"
 #include "core/GameData.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -23,6 +25,8 @@ void SoundManager::Awake() {
     asPool.clear();
     asPool.push_back(originAS);
     ratio = 1;
+    fullMusicVolume = maxMusicVolume;
+    ApplyMusicVolume();
 }
 
 // Settings ----------------------------------------------------------------------------------------------
@@ -81,6 +85,36 @@ void SoundManager::SetFixedJoystick(bool value) {
     fixedJoystickOnOff.Invoke();
 }
 
+int SoundManager::musicVolume() const {
+    return std::clamp(engine().prefs().GetInt("music_volume", 100), 0, 100);
+}
+int SoundManager::sfxVolume() const {
+    return std::clamp(engine().prefs().GetInt("sfx_volume", 100), 0, 100);
+}
+
+void SoundManager::SetMusicVolume(int percent) {
+    engine().prefs().SetInt("music_volume", std::clamp(percent, 0, 100));
+    ApplyMusicVolume();
+}
+
+void SoundManager::SetSfxVolume(int percent) {
+    engine().prefs().SetInt("sfx_volume", std::clamp(percent, 0, 100));
+}
+
+void SoundManager::ApplyMusicVolume() {
+    if (fullMusicVolume < 0) fullMusicVolume = maxMusicVolume;
+    const float old = maxMusicVolume;
+    maxMusicVolume = fullMusicVolume * static_cast<float>(musicVolume()) / 100.f;
+    if (old <= 0) return;
+    // A tune fading in keeps fading towards the new level; one at full volume moves there at once.
+    const float scale = maxMusicVolume / old;
+    auto rescale = [scale](AudioSource* s) {
+        if (s && s->isPlaying()) s->SetVolume(s->volume() * scale);
+    };
+    rescale(bgSource.get());
+    if (BackgroundMusic* bg = BackgroundMusic::instance(engine())) rescale(bg->audioSource.get());
+}
+
 void SoundManager::Vibrate(int miliseconds) {
     if (!vibration()) return;
     if (auto* h = engine().GetSystem<Haptics>())
@@ -118,7 +152,7 @@ AudioSource* SoundManager::PlaySfx(const AudioClipPtr& clip, float delay, float 
     s->SetTime(0);
     s->SetLoop(loop);
     s->SetSpatial(false);
-    s->SetVolume(volume);
+    s->SetVolume(volume * static_cast<float>(sfxVolume()) / 100.f);
     if (delay > 0)
         s->PlayDelayed(delay);
     else
@@ -134,7 +168,7 @@ AudioSource* SoundManager::PlaySfxAPosition(const AudioClipPtr& clip, Vector2 po
     s->SetTime(0);
     s->SetLoop(loop);
     s->SetSpatial(true);
-    s->SetVolume(volume);
+    s->SetVolume(volume * static_cast<float>(sfxVolume()) / 100.f);
     s->SetMaxDistance(maxDistance == 0 ? defaultSoundDistance() : maxDistance);
     s->transform().SetPosition({position.x, position.y, 0});
     if (delay > 0)

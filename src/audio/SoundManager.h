@@ -44,6 +44,12 @@ public:
     void SetNotifi(bool value);
     void SetFixedJoystick(bool value);
     void Vibrate(int miliseconds);
+    // Loudness in percent, 0..100 (100 unless stored), under "music_volume" and "sfx_volume". Effects scale
+    // each effect's own volume; the music scales the full music volume the level data gives.
+    int musicVolume() const;
+    int sfxVolume() const;
+    void SetMusicVolume(int percent);
+    void SetSfxVolume(int percent);
 
     // Each returns the source used, or null when nothing plays (sound effects off, no clip). The source
     // stays valid while it plays; keep it as a Ref across frames. Delay in seconds, volume 0..1.
@@ -80,6 +86,10 @@ public:
 
 private:
     bool Setting(const char* key) const;
+    // Sets maxMusicVolume from the level data's full volume and the music loudness, and rescales the
+    // tunes playing now.
+    void ApplyMusicVolume();
+    float fullMusicVolume = -1;
     void Store(const char* key, bool value);
     AudioClipPtr PickBgClip();
     // Fades the loop's source to silence at 1 unit per second, then stops it.

@@ -28,6 +28,7 @@
 #include "services/AppsflyerManager.h"
 #include "services/BridgeController.h"
 #include "services/FirebaseManager.h"
+#include "ui/PepsiUI.h"
 
 namespace sh {
 
@@ -435,8 +436,8 @@ void Player::Ded(EMonster monster) {
     if (gp) gp->DeleteStatus();
     if (GameManager* gm = GameManager::instance(engine()); gm && gm->userData()) gm->userData()->PlayerDed();
     lastKiller = monster;
-    if (gp)
-        if (GameObject* screen = gp->pepsiUI.get()) screen->SetActive(true);
+    if (GameObject* screen = gp ? gp->pepsiUI.get() : nullptr)
+        if (PepsiUI* ui = screen->GetComponent<PepsiUI>()) ui->Open(monster, highestRoomId);
     if (StateMachine* sm = stateMachine.get(); sm && sm->dieState) sm->ChangeState(*sm->dieState);
     pepsi = true;
     if (GameObject* b = bloodPuddle.get()) b->SetActive(true);
@@ -445,7 +446,6 @@ void Player::Ded(EMonster monster) {
     const std::string roomName = currentRoom ? currentRoom->gameObject().name : std::string();
     if (FirebaseManager* fb = FirebaseManager::Of(engine()))
         fb->LogEvent("player_die", {{"causedby", monsterName}, {"roomName", roomName}});
-    SendLevelAchieved(engine(), highestRoomId);
     StartSequence(dedLog(roomName, monsterName), "dedlog");
 }
 

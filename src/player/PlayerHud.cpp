@@ -6,7 +6,9 @@
 #include "core/GamePlay.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/GameObject.h"
+#include "platform/Graphic.h"
 #include "platform/Image.h"
 #include "platform/InputDevices.h"
 #include "platform/RectTransform.h"
@@ -21,6 +23,17 @@ namespace {
 
 bool Shown(const Ref<Button>& b) {
     return b && b->gameObject().activeInHierarchy() && b->interactable;
+}
+
+// A key presses a button only where a finger could reach it: not under a panel drawn over the HUD.
+bool Uncovered(Engine& engine, const Button& b) {
+    const EventSystem* es = engine.GetSystem<EventSystem>();
+    const RectTransform* rt = b.gameObject().GetComponent<RectTransform>();
+    if (!es || !rt) return true;
+    const Graphic* top = es->Raycast(rt->ScreenPosition());
+    for (const Transform* t = top ? &top->transform() : nullptr; t; t = t->parent())
+        if (t == &b.transform()) return true;
+    return !top;
 }
 
 }  // namespace
@@ -131,7 +144,7 @@ void PlayerHud::Update() {
     if (!in) return;
     if (in->GetKeyDown(SDL_SCANCODE_E) || in->GetKeyDown(SDL_SCANCODE_RETURN) ||
         in->GetButtonDown(SDL_CONTROLLER_BUTTON_A))
-        if (Button* b = ShownPromptButton()) b->onClick.Invoke();
+        if (Button* b = ShownPromptButton(); b && Uncovered(engine(), *b)) b->onClick.Invoke();
     if ((in->GetKeyDown(SDL_SCANCODE_F) || in->GetButtonDown(SDL_CONTROLLER_BUTTON_Y)) &&
         Shown(flashLightBtn))
         flashLightBtn->onClick.Invoke();

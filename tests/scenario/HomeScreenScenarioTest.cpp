@@ -11,6 +11,7 @@
 #include "player/PlayerHud.h"
 #include "scenario/KeyDriver.h"
 #include "support/GameHarness.h"
+#include "ui/PepsiUI.h"
 
 namespace sh::test {
 namespace {
@@ -63,7 +64,13 @@ TEST(HomeScreenScenarioTest, HomeShowsNoHudAndIsPlayableAgainAfterReplayOrGoHome
         GamePlay& gp = *GamePlay::instance(*game);
         if (c.die) gp.player->GetHit(200, 1, EMonster::RoomMonster_Seek);
         game.Frames(5);
-        (gp.*c.back)();
+        if (c.die) {
+            // The replay is the death screen's: it closes the screen as the new run starts.
+            game.Find<PepsiUI>()->_Replay();
+            game.Frames(200);
+        } else {
+            (gp.*c.back)();
+        }
         game.Frames(2);
         ExpectHome(game, c.what);
         PlayAndWalk(game, c.what);

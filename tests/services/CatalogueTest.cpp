@@ -9,8 +9,8 @@
 #include "platform/LineWriter.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
-#include "services/FirebaseManager.h"
 #include "services/AppsflyerManager.h"
+#include "services/FirebaseManager.h"
 #include "services/GameConfig.h"
 #include "services/HouseAdProvider.h"
 #include "support/GameHarness.h"
@@ -53,6 +53,9 @@ TEST(Catalogue, AdAndDeathEventsReachTheFilesWithTheirParameters) {
     Player* player = game.Find<Player>();
     ASSERT_NE(player, nullptr);
     player->Ded(EMonster::RoomMonster_Rush);
+    // The death screen asks for an interstitial; the death's later events wait under it (game time stops).
+    game.Frames(280);
+    house->CloseCard();
     game.Frames(280);
     LineWriter::Of(*game)->WaitAll();
 

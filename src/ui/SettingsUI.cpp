@@ -1,0 +1,71 @@
+#include "ui/SettingsUI.h"
+
+#include "core/GamePlay.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Text.h"
+#include "player/Player.h"
+#include "ui/ChangeSceneEffect.h"
+#include "ui/ClosePanel.h"
+
+namespace sh {
+
+bool SettingsUI::InPlay(Engine& engine) {
+    GamePlay* gp = GamePlay::instance(engine);
+    if (!gp) return false;
+    const GameObject* top = gp->topUI.get();
+    const Player* p = gp->player.get();
+    return top && top->activeSelf() && p && !p->pepsi;
+}
+
+void SettingsUI::Open(bool home) {
+    atHome = home;
+    opening = true;
+    gameObject().SetActive(true);
+    opening = false;
+    Apply();
+}
+
+void SettingsUI::OnEnable() {
+    // Opened by the run's settings button (which only activates the panel): at home unless play is on.
+    if (!opening) atHome = !InPlay(engine());
+    Apply();
+}
+
+void SettingsUI::Apply() {
+    if (Text* t = labelText.get()) t->SetText(atHome ? "SETTINGS" : "PAUSED");
+    if (Text* t = closeLabel.get()) t->SetText(atHome ? "back" : "resume");
+    if (!atHome) engine().time().SetTimeScale(0);
+    if (GameObject* h = homeBtn.get()) {
+        h->SetActive(!atHome);
+        if (Transform* row = h->transform().parent()) row->gameObject().SetActive(!atHome);
+    }
+}
+
+void SettingsUI::OnDisable() {
+    engine().time().SetTimeScale(1);
+}
+
+void SettingsUI::_close() {
+    if (!gameObject().activeSelf()) return;
+    if (ClosePanel* cp = gameObject().GetComponent<ClosePanel>())
+        cp->Close();
+    else
+        gameObject().SetActive(false);
+}
+
+void SettingsUI::_goHome() {
+    Ref<SettingsUI> self(this);
+    auto covered = [self] {
+        SettingsUI* ui = self.get();
+        if (!ui) return;
+        if (GamePlay* gp = GamePlay::instance(ui->engine())) gp->GoHome();
+        ui->gameObject().SetActive(false);
+    };
+    if (ChangeSceneEffect* e = changeScene.get())
+        e->Play(1, 2, covered);
+    else
+        covered();
+}
+
+}  // namespace sh

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/SaveLoadSystem.h"
+#include "platform/GameObject.h"
+#include "platform/KeyValueStore.h"
+#include "platform/RectTransform.h"
+#include "platform/RichText.h"
+#include "platform/Text.h"
+#include "scenario/KeyDriver.h"
+#include "services/HouseAdProvider.h"
+#include "support/GameHarness.h"
+#include "ui/PauseUI.h"
+#include "ui/PepsiUI.h"
+#include "ui/SettingsUI.h"
+
+namespace sh::test {
+namespace {
+
+bool Shown(const GameObject* o) {
+    return o && o->activeInHierarchy();
+}
+
+// Taps the centre of a shown element, as a finger does.
+void TapOn(GameHarness& game, const GameObject& o) {
+    ASSERT_TRUE(Shown(&o)) << o.name << " is not shown";
+    game.Tap(o.GetComponent<RectTransform>()->ScreenPosition());
+}
+
+// With STILLHOUSE_SCREENS_PNG set to a folder, the screens are written there to look at.
+void Snap(GameHarness& game, const std::string& name) {
+    if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
+        EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
+    }
+}
+
+// Sits through a full-screen house ad, if one is up, and closes it by its close button once it may (a
+// rewarded one after its reward). True when there was one.
+bool SitThroughAd(GameHarness& game, const std::string& snap = {}) {
+    HouseAdProvider* house = HouseAdProvider::Of(*game);
+    KeyDriver drive{game};
+    for (int i = 0; i < 60 && house->cardUnit().empty(); ++i) drive.Wait(0.05f);
+    if (house->cardUnit().empty()) return false;
+    drive.Wait(5.2f);
+    if (!snap.empty()) Snap(game, snap);
+    GameObject* card = game->scene().Find("HouseAdCard");
+    Transform* close = card ? card->transform().Find("Panel/Close") : nullptr;
+    if (!close) {
+        ADD_FAILURE() << "the ad card has no close button";
+        return true;
+    }
+    game.Tap(close->gameObject().GetComponent<RectTransform>()->ScreenPosition());
+    drive.Wait(0.2f);
+    EXPECT_TRUE(house->cardUnit().empty()) << "the close button closed the card";
+    return true;
+}
+
+// Dies as a monster's killing blow kills, then presses through the notes by key until the buttons show.
+PepsiUI& DieAndReadNotes(GameHarness& game, EMonster killer, const std::string& snap) {
+    KeyDriver drive{game};
+    drive.player().GetHit(200, 1, killer);
+    PepsiUI& ui = *game.Find<PepsiUI>();
+    EXPECT_TRUE(ui.isOpen());
+    SitThroughAd(game);  // the death's interstitial, when one is due
+    drive.Wait(2.6f);
+    Snap(game, snap + "_note");
+    for (int i = 0; i < 40 && !Shown(ui.btnsParent.get()); ++i) {
+        drive.Press(SDL_SCANCODE_RETURN);
+        drive.Wait(0.3f);
+    }
+    EXPECT_TRUE(Shown(ui.btnsParent.get()));
+    Snap(game, snap + "_buttons");
+    return ui;
+}
+
+TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) {
+    GameHarness game(3, true);
+    ASSERT_EQ(game.startError(), "");
+    KeyDriver drive{game};
+    game.Frames(2);
+    SettingsUI& settings = *game.Find<PauseUI>()->panel;
+    Snap(game, "home");
+    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    game.HoldKey(SDL_SCANCODE_D, 30);
+    ASSERT_FALSE(drive.player().inputFrozen);
+
+    // The first death of the run offers a revive; it stands the player up where it fell and saves the run.
+    PepsiUI& ui = DieAndReadNotes(game, EMonster::RoomMonster_Rush, "death1");
+    EXPECT_EQ(StripRichText(ui.roomReachedText->text),
+              "Reached 0/" + std::to_string(drive.gp().totalRooms - 1) + " Doors");
+    EXPECT_FALSE(SaveLoadSystem::HasKey(*game, GamePlay::kStatusKey));
+    const Vector2 fellAt = drive.player().position();
+    TapOn(game, *ui.reviveBtn);
+    EXPECT_TRUE(SitThroughAd(game, "revive_ad")) << "a revive costs a rewarded ad";
+    drive.Wait(3.5f);
+    EXPECT_FALSE(ui.isOpen());
+    EXPECT_FALSE(drive.player().pepsi);
+    EXPECT_EQ(drive.player().currentHealth, drive.player().maxHealth);
+    EXPECT_NEAR(drive.player().position().x, fellAt.x, 0.5f);
+    EXPECT_TRUE(SaveLoadSystem::HasKey(*game, GamePlay::kStatusKey));
+    const float x = drive.player().position().x;
+    game.HoldKey(SDL_SCANCODE_D, 20);
+    EXPECT_GT(drive.player().position().x, x) << "the revived player walks";
+
+    // The second death of the run offers only a new run.
+    DieAndReadNotes(game, EMonster::RoomMonster_Rush, "death2");
+    EXPECT_FALSE(Shown(ui.reviveBtn.get()));
+    Transform* replay = ui.btnsParent->transform().Find("Replay");
+    ASSERT_NE(replay, nullptr);
+    TapOn(game, replay->gameObject());
+    SitThroughAd(game);
+    drive.Wait(3.5f);
+    EXPECT_FALSE(ui.isOpen());
+    EXPECT_TRUE(Shown(drive.gp().playBtn.get())) << "a new run starts at home";
+
+    // Play again, pause by Escape: the game stands still while the panel is up.
+    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    ASSERT_TRUE(SettingsUI::InPlay(*game));
+    drive.Press(SDL_SCANCODE_ESCAPE);
+    drive.Wait(0.5f);
+    ASSERT_TRUE(Shown(&settings.gameObject()));
+    EXPECT_EQ(settings.labelText->text, "PAUSED");
+    EXPECT_EQ(game->time().timeScale(), 0);
+    const float before = drive.player().position().x;
+    game.HoldKey(SDL_SCANCODE_D, 30);
+    EXPECT_EQ(drive.player().position().x, before);
+    Snap(game, "pause");
+    drive.Press(SDL_SCANCODE_DOWN);
+    drive.Press(SDL_SCANCODE_DOWN);
+    drive.Wait(0.1f);
+    Snap(game, "pause_focus");
+
+    // Sound effects off by their switch.
+    Transform* sfx = settings.transform().Find("Box/Sfx/Switch");
+    ASSERT_NE(sfx, nullptr);
+    TapOn(game, sfx->gameObject());
+    EXPECT_EQ(game->prefs().GetInt("sfx", 0), 1);
+
+    // Home under the cover, then play on.
+    TapOn(game, *settings.homeBtn);
+    drive.Wait(1.2f);
+    EXPECT_FALSE(Shown(&settings.gameObject()));
+    EXPECT_EQ(game->time().timeScale(), 1);
+    EXPECT_TRUE(Shown(drive.gp().playBtn.get()));
+    drive.Wait(2);
+    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    EXPECT_TRUE(SettingsUI::InPlay(*game));
+    const float x2 = drive.player().position().x;
+    game.HoldKey(SDL_SCANCODE_D, 30);
+    EXPECT_GT(drive.player().position().x, x2);
+}
+
+}  // namespace
+}  // namespace sh::test
