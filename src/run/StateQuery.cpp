@@ -23,6 +23,7 @@
 #include "rooms/TrapDoor.h"
 #include "rooms/VisibleItem.h"
 #include "services/HouseAdProvider.h"
+#include "ui/PepsiUI.h"
 
 namespace sh {
 
@@ -52,6 +53,13 @@ std::string StateName(const StateMachine* sm) {
 bool Shown(const Ref<GameObject>& o) {
     const GameObject* g = o.get();
     return g && g->activeInHierarchy();
+}
+
+// The death screen's object stays active so the run can find it; what shows is its content.
+bool DeathScreenShown(const Ref<GameObject>& o) {
+    const GameObject* g = o.get();
+    const PepsiUI* ui = g ? g->GetComponent<PepsiUI>() : nullptr;
+    return ui ? Shown(ui->screen) : Shown(o);
 }
 
 // Most specific first: a lever is a lock part, a floor flashlight a loose item.
@@ -111,7 +119,7 @@ GameState QueryState(Engine& engine, bool withPieces) {
             s.music = src->clip()->name();
     if (HouseAdProvider* ads = HouseAdProvider::Of(engine); ads && !ads->cardUnit().empty())
         s.screen = "ad";
-    else if (Shown(gp->pepsiUI))
+    else if (DeathScreenShown(gp->pepsiUI))
         s.screen = "death";
     else if (Shown(gp->endGameUI))
         s.screen = "end";
