@@ -23,8 +23,8 @@ namespace {
 std::shared_ptr<AudioDevice> OpenDefault(std::string& name) {
     ALCdevice* d = alcOpenDevice(nullptr);
     if (!d) return nullptr;
-    const ALCchar* spec = alcGetString(d, ALC_DEVICE_SPECIFIER);
-    name = spec ? spec : "the default device";
+    const ALCchar* deviceName = alcGetString(d, ALC_DEVICE_SPECIFIER);
+    name = deviceName ? deviceName : "the default device";
     ALCint attrs[] = {ALC_MONO_SOURCES, 256, ALC_HRTF_SOFT, ALC_FALSE, 0};
     ALCcontext* c = alcCreateContext(d, attrs);
     if (!c) {
