@@ -32,6 +32,7 @@
 #include "rooms/LockPart.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/PickableItem.h"
+#include "rooms/PropTypesRegistry.h"
 #include "rooms/Room.h"
 #include "rooms/RoomMonsterTrigger.h"
 #include "rooms/Switcher.h"
@@ -130,6 +131,7 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("notifiAnchor", &HideCabinet::notifiAnchor)
         .Field("jackObj", &HideCabinet::jackObj)
         .Field("onInteractEvt", &HideCabinet::onInteractEvt);
+    RegisterPropTypes(types);
     types.Register<HideView>("HideView").Field("view", &HideView::view).Field("airBar", &HideView::airBar);
     types.Register<VisibleItem>("VisibleItem", "Furniture")
         .Field("avatar", &VisibleItem::avatar)

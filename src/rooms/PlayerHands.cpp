@@ -15,8 +15,8 @@ EPickable HeldKind(const Player& p) {
 PickableItem* UseItem(Player& p) {
     return p.UseItem();
 }
-bool PickItem(Player& p, PickableItem& item) {
-    return p.PickItem(item, 0);
+bool PickItem(Player& p, PickableItem& item, int fixedCoin) {
+    return p.PickItem(item, fixedCoin);
 }
 void PickVisibleItem(Player& p, VisibleItem& item) {
     p.PickVisibleItem(item);
@@ -32,6 +32,12 @@ bool IsFullHealth(const Player& p) {
 }
 void ActiveScan(Player& p, bool value) {
     p.ActiveScan(value);
+}
+void GetScared(Player& p, float dirX, float delay, bool jumpBack) {
+    p.GetScared(dirX, delay, jumpBack);
+}
+Vector2 Position(const Player& p) {
+    return p.position();
 }
 
 void FreezeInput(Player& p, bool value) {
