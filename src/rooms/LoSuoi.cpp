@@ -8,8 +8,19 @@
 
 namespace sh {
 
+// The record decides, not the activation: a restored room is woken after its record is read, and showing
+// the starting state then would light a fire the player had put out (or put out one it had lit).
 void LoSuoi::OnEnable() {
-    on = onFromStart;
+    on = triggered ? !onFromStart : onFromStart;
+    check();
+}
+
+// A new run stops every looping effect after the first rooms have woken; a burning fire crackles again.
+void LoSuoi::Update() {
+    if (!on) return;
+    const AudioSource* s = audioSource.get();
+    if (s && s->isPlaying()) return;
+    audioSource = nullptr;
     check();
 }
 

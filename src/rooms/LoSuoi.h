@@ -1,7 +1,6 @@
 #pragma once
 // A fireplace that burns or lies cold when its room is shown, and flares up or goes out once, the first time
-// a body walks past it. The toggle is saved: a restored run shows it; a room activated again shows the
-// starting state.
+// a body walks past it. The toggle is saved and shown from then on, also after a restore.
 #include <memory>
 #include <vector>
 
@@ -35,6 +34,7 @@ public:
     void Disable() override;
 
     void OnEnable() override;
+    void Update() override;
     void OnTriggerEnter2D(Collider2D& other) override;
 
 private:

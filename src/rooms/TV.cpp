@@ -15,7 +15,17 @@
 namespace sh {
 
 void TV::OnEnable() {
-    if (!audioSource) PlayStatic();
+    if (!StaticPlaying()) PlayStatic();
+}
+
+// A new run stops every looping effect after the first rooms have woken; the static comes back by itself.
+void TV::Update() {
+    if (thisStatus && !thisStatus->interacted && !StaticPlaying()) PlayStatic();
+}
+
+bool TV::StaticPlaying() const {
+    const AudioSource* s = audioSource.get();
+    return s && s->isPlaying();
 }
 
 void TV::Disable() {
@@ -92,7 +102,7 @@ void TV::OnRewardShown() {
     if (SkeletonAnimation* s = skeleton.get()) s->SetAnimation("idle", true);
     Uninteract();
     if (Player* p = player()) hands::ActiveScan(*p, true);
-    if (gameObject().activeInHierarchy() && !audioSource) PlayStatic();
+    if (gameObject().activeInHierarchy() && !StaticPlaying()) PlayStatic();
 }
 
 Task TV::giveCoin() {

@@ -32,6 +32,7 @@ public:
     void Disable() override;
 
     void OnEnable() override;
+    void Update() override;
 
 private:
     void rewardSuccess();
@@ -39,6 +40,7 @@ private:
     Task giveCoin();
     void PlayStatic();
     void StopStatic();
+    bool StaticPlaying() const;
     Vector3 ScreenPosition() const;
 };
 
