@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
@@ -27,6 +29,12 @@
 
 namespace sh::test {
 namespace {
+
+// With STILLHOUSE_SCREENS_PNG set to a folder, the props are written there to look at.
+void Snap(GameHarness& game, const char* name) {
+    if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG"))
+        EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
+}
 
 template <class T>
 T* PropIn(Room& room) {
@@ -84,9 +92,12 @@ TEST_F(PropsScenario, VaseAndFireplaceChangeOnceWhenWalkedPastAndStaySoAfterCont
     ASSERT_TRUE(visual.activeInHierarchy());
     WalkPast(vase, 0.1f);
     EXPECT_TRUE(vase.thisStatus->interacted) << "knocked down";
+    game.Frames(8);
+    Snap(game, "vase_falling");
     for (int f = 0; f < 60 && visual.activeSelf(); ++f) game.Frames(1);
     EXPECT_FALSE(visual.activeSelf()) << "shattered on landing";
     game.Frames(3);
+    Snap(game, "vase_shattered");
     ASSERT_NE(vase.breakPS.get(), nullptr);
     EXPECT_GT(vase.breakPS->particleCount(), 0) << "shards fly";
     WalkPast(vase, 1.5f);
@@ -101,8 +112,10 @@ TEST_F(PropsScenario, VaseAndFireplaceChangeOnceWhenWalkedPastAndStaySoAfterCont
     ASSERT_TRUE(fire.on) << "it burns when the room is shown";
     EXPECT_TRUE(fire.lightSource->gameObject().activeSelf());
     EXPECT_TRUE(fire.audioSource && fire.audioSource->isPlaying()) << "it crackles";
+    Snap(game, "fireplace_burning");
     WalkPast(fire, 1.5f);
     EXPECT_FALSE(fire.on) << "it goes out";
+    Snap(game, "fireplace_out");
     EXPECT_FALSE(fire.lightSource->gameObject().activeSelf());
     for (auto& f : fire.fireObjs) EXPECT_FALSE(f->activeSelf());
     EXPECT_FALSE(fire.audioSource) << "and falls silent";
@@ -148,7 +161,9 @@ TEST_F(PropsScenario, TelevisionPaysTenCoinsOf25ForAnAdWatchedToTheEndAndNothing
         ASSERT_FALSE(house->cardUnit().empty()) << c.what << ": a rewarded ad shows";
         drive.Wait(c.watchSeconds);
         house->CloseCard();
-        drive.Wait(3);
+        drive.Wait(0.45f);
+        Snap(game, c.paid ? "tv_paying" : "tv_no_pay");
+        drive.Wait(2.55f);
         EXPECT_EQ(Coins() - before, c.paid) << c.what;
         EXPECT_TRUE(tv.CanInteract()) << c.what << ": usable again";
         EXPECT_TRUE(tv.audioSource && tv.audioSource->isPlaying()) << c.what << ": static again";
@@ -174,6 +189,7 @@ TEST_F(PropsScenario, EyeFollowsThePlayerAboutItsRoom) {
         EXPECT_GT(pupil.x * c.side, 0) << "player at " << c.dx;
         EXPECT_LT(pupil.y, 0) << "the player stands below the eye";
         EXPECT_LE(std::abs(pupil.x), eye.radius * eye.xRatio + 1e-4f);
+        if (c.dx < 0) Snap(game, "eye_looking_left");
     }
 }
 
