@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BareLights.h"
-#include "core/GameBootstrap.h"
+#include "run/GameBootstrap.h"
 #include "platform/Camera.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"

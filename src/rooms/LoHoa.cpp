@@ -3,9 +3,9 @@
 #include "audio/SoundManager.h"
 #include "core/GameCore.h"
 #include "core/GameData.h"
+#include "core/PlayerHands.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleEmitter.h"
-#include "rooms/PlayerHands.h"
 #include "rooms/Room.h"
 
 namespace sh {
@@ -44,9 +44,9 @@ void LoHoa::disappear() {
     if (sm && data) sm->PlaySfx(data->loHoaVo, 0, 0.8f);
     LayToRest();
     if (ParticleEmitter* ps = breakPS.get()) ps->Play();
-    if (Player* p = player()) {
-        const float dx = GraphicsTransform().position().x - hands::Position(*p).x;
-        hands::GetScared(*p, dx < 0 ? -1.f : 1.f, 0, false);
+    if (PlayerHands* p = player()) {
+        const float dx = GraphicsTransform().position().x - p->position().x;
+        p->GetScared(dx < 0 ? -1.f : 1.f, 0, false);
     }
 }
 

@@ -2,14 +2,14 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
+#include "core/PlayerHands.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SkeletonAnimation.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/PickableItem.h"
-#include "rooms/PlayerHands.h"
 #include "services/BridgeController.h"
 
 namespace sh {
@@ -57,7 +57,7 @@ Vector3 TV::ScreenPosition() const {
 }
 
 void TV::Notifi(bool value) {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
     if (!n) return;
     if (value) {
@@ -101,7 +101,7 @@ void TV::rewardSuccess() {
 void TV::OnRewardShown() {
     if (SkeletonAnimation* s = skeleton.get()) s->SetAnimation("idle", true);
     Uninteract();
-    if (Player* p = player()) hands::ActiveScan(*p, true);
+    if (PlayerHands* p = player()) p->ActiveScan(true);
     if (gameObject().activeInHierarchy() && !StaticPlaying()) PlayStatic();
 }
 
@@ -109,15 +109,15 @@ Task TV::giveCoin() {
     co_await Seconds{0.3f};
     for (int i = 0; i < kRewardCoins; ++i) {
         if (i > 0) co_await Seconds{0.05f};
-        GamePlay* gp = GamePlay::instance(engine());
-        Player* p = player();
+        GameRun* gp = GameRun::instance(engine());
+        PlayerHands* p = player();
         GameObject* made = gp ? gp->GetPickableItem(EPickable::Coin) : nullptr;
         PickableItem* coin = made ? made->GetComponent<PickableItem>() : nullptr;
         if (!coin) co_return;
         made->transform().SetParent(&transform(), false);
         made->transform().SetPosition(ScreenPosition() + Vector3{0, 1, 0});
         made->transform().SetLocalScale({1, 1, 1});
-        if (!p || !hands::PickItem(*p, *coin, kCoinValue)) Destroy(made);
+        if (!p || !p->PickItem(*coin, kCoinValue)) Destroy(made);
     }
 }
 

@@ -10,7 +10,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
+#include "run/GamePlay.h"
 #include "core/UserData.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
