@@ -10,7 +10,6 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
-#include "run/GamePlay.h"
 #include "core/UserData.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
@@ -23,6 +22,7 @@
 #include "rooms/Mp3Player.h"
 #include "rooms/Room.h"
 #include "rooms/TV.h"
+#include "run/GamePlay.h"
 #include "scenario/KeyDriver.h"
 #include "services/HouseAdProvider.h"
 #include "support/GameHarness.h"
@@ -32,8 +32,9 @@ namespace {
 
 // With STILLHOUSE_SCREENS_PNG set to a folder, the props are written there to look at.
 void Snap(GameHarness& game, const char* name) {
-    if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG"))
+    if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
         EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
+    }
 }
 
 template <class T>
@@ -189,7 +190,9 @@ TEST_F(PropsScenario, EyeFollowsThePlayerAboutItsRoom) {
         EXPECT_GT(pupil.x * c.side, 0) << "player at " << c.dx;
         EXPECT_LT(pupil.y, 0) << "the player stands below the eye";
         EXPECT_LE(std::abs(pupil.x), eye.radius * eye.xRatio + 1e-4f);
-        if (c.dx < 0) Snap(game, "eye_looking_left");
+        if (c.dx < 0) {
+            Snap(game, "eye_looking_left");
+        }
     }
 }
 
