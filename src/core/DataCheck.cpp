@@ -6,6 +6,7 @@
 #include "core/GameData.h"
 #include "core/GamePlay.h"
 #include "core/GameTypesRegistry.h"
+#include "core/ServiceHooks.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -72,6 +73,7 @@ std::optional<GameData> LoadDataFiles(Engine& engine, AudioSystem& audio, DataCh
     RigFolderCheck rigs = CheckRigFolder(Files::Join(root, "rigs"));
     report.errors.insert(report.errors.end(), rigs.errors.begin(), rigs.errors.end());
     report.details.insert(report.details.end(), rigs.details.begin(), rigs.details.end());
+    CheckServiceData(engine, report.errors, report.details);
 
     std::string error;
     if (!audio.LoadSounds(error)) {

@@ -7,6 +7,7 @@
 #include "platform/LineWriter.h"
 #include "platform/Log.h"
 #include "services/GameConfig.h"
+#include "services/JsonLine.h"
 
 namespace sh {
 
@@ -33,23 +34,27 @@ void FirebaseManager::Write(const std::string& line) {
         engine.log().Warning(path() + ": no line writer, an analytics line was dropped");
 }
 
-void FirebaseManager::LogEvent(const std::string& name, const Params& params) {
-    nlohmann::ordered_json line;
-    line["event"] = name;
-    line["params"] = nlohmann::ordered_json::object();
-    // The key by name, not the binding: clang 14 (the fuzz build) cannot capture structured bindings.
-    for (const auto& [k, v] : params)
-        std::visit([&line, &key = k](const auto& value) { line["params"][key] = value; }, v);
-    line["time"] = engine.time().realtimeSinceStartup();
-    Write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+void FirebaseManager::LogEvent(std::string_view name, const Params& params) {
+    JsonLine line(lineBuffer);
+    line.Key("event").Text(name).Key("params").Open();
+    for (const auto& [key, value] : params) {
+        line.Key(key);
+        if (const auto* text = std::get_if<std::string>(&value))
+            line.Text(*text);
+        else
+            line.Number(std::get<double>(value));
+    }
+    line.Close().Key("time").Number(engine.time().realtimeSinceStartup());
+    line.End();
+    Write(lineBuffer);
 }
 
 void FirebaseManager::SetUserProperty(const std::string& name, const std::string& value) {
-    nlohmann::ordered_json line;
-    line["user_property"] = name;
-    line["value"] = value;
-    line["time"] = engine.time().realtimeSinceStartup();
-    Write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    JsonLine line(lineBuffer);
+    line.Key("user_property").Text(name).Key("value").Text(value);
+    line.Key("time").Number(engine.time().realtimeSinceStartup());
+    line.End();
+    Write(lineBuffer);
 }
 
 void FirebaseManager::Begin() {
@@ -129,6 +134,12 @@ void FirebaseManager::OnFetched(const FetchResult& result) {
     for (const auto& key : GameConfig::kKeys)
         for (const auto& [name, value] : result.values)
             if (name == key.name) config.Set(key, static_cast<int>(static_cast<std::uint32_t>(value)));
+}
+
+void LogBuyBooster(Engine& engine, EPickable booster, int price) {
+    if (FirebaseManager* fb = FirebaseManager::Of(engine))
+        fb->LogEvent("buy_booster",
+                     {{"booster_name", std::string(NameOf(booster))}, {"price", std::to_string(price)}});
 }
 
 }  // namespace sh
