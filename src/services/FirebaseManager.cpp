@@ -98,7 +98,18 @@ FirebaseManager::FetchResult FirebaseManager::ReadRemoteValues(const std::string
             r.values.clear();
             return r;
         }
-        r.values.emplace_back(key.name, it->get<long long>());
+        // Every value is a count, a room number or seconds: a negative one, or one that 32 bits would turn
+        // negative, is a broken file rather than a setting.
+        const long long v = it->is_number_unsigned() && it->get<unsigned long long>() > 0x7fffffffULL
+                                ? -1
+                                : it->get<long long>();
+        if (v < 0 || v > 0x7fffffff) {
+            r.error =
+                file + ": " + key.name + ": expected a whole number from 0 to 2147483647, got " + it->dump();
+            r.values.clear();
+            return r;
+        }
+        r.values.emplace_back(key.name, v);
     }
     r.ok = true;
     return r;
@@ -133,7 +144,7 @@ void FirebaseManager::OnFetched(const FetchResult& result) {
     GameConfig config(engine);
     for (const auto& key : GameConfig::kKeys)
         for (const auto& [name, value] : result.values)
-            if (name == key.name) config.Set(key, static_cast<int>(static_cast<std::uint32_t>(value)));
+            if (name == key.name) config.Set(key, static_cast<int>(value));
 }
 
 void LogBuyBooster(Engine& engine, EPickable booster, int price) {
