@@ -9,6 +9,7 @@
 #include "core/RoomGroup.h"
 #include "core/ServiceHooks.h"
 #include "monsters/Monster.h"
+#include "monsters/MonsterTypesRegistry.h"
 #include "platform/Collider2D.h"
 #include "platform/Image.h"
 #include "platform/Light2D.h"
@@ -170,7 +171,7 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("connectedLightBulb", &Switcher_Light::connectedLightBulb)
         .Field("lightOnTrigger", &Switcher_Light::lightOnTrigger)
         .Field("switchOnlyOnce", &Switcher_Light::switchOnlyOnce);
-    types.Register<Monster>("Monster").Field("monsterType", &Monster::monsterType);
+    RegisterMonsterTypes(types);
     types.Register<RoomMonsterTrigger>("RoomMonsterTrigger");
     types.Register<FlyCoin>("FlyCoin");
     types.Register<NotifiItemManager>("NotifiItemManager")

@@ -1,11 +1,14 @@
 #pragma once
-// Base of every monster: its kind, its saved record and the room it belongs to. The kinds build their state
-// machines on this; the room only uses what is here.
+// Base of every monster kind: its kind and tuning, the room it belongs to, its saved record (the very
+// object the run's tree holds), and what all kinds share - depth scale and facing every frame, chasing on
+// the room's path grid, reach tests, hiding its body, crowd avoidance and walking through doors.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/GameTypes.h"
 #include "core/MonsterStatus.h"
+#include "monsters/MonsterData.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -13,34 +16,88 @@
 namespace sh {
 
 class Room;
-
-// Tuning shared by every kind.
-struct MonsterData {
-    // Above 0: the monster follows the player through doors and is not woken by a room entry.
-    int goThroughDoor = 0;
-};
+class Player;
+class PathPlanner;
+class PathAgent;
+class Collider2D;
+class GameObject;
+class MonsterStateMachine;
+class MonState;
+class MonIdleState;
+class MonHidingState;
 
 class Monster : public Component {
 public:
     // Level data.
     EMonster monsterType = EMonster::None;
     MonsterData monsterData;
+    Ref<PathPlanner> pathPlanner;  // may be empty: the kind never path-finds
+    Ref<PathAgent> pathAgent;
+    Ref<MonsterStateMachine> stateMachine;  // the one on this object when left empty
 
-    std::shared_ptr<MonsterStatus> status;
+    // Run time.
+    Ref<GameObject> gfx;  // the graphic: the first child, looked up when first needed
     Ref<Room> currentRoom;
-    bool awake = false;
+    Ref<Player> player;
+    std::shared_ptr<MonsterStatus> status;
+    Ref<Collider2D> col;  // may be empty
+    Vector3 scale{1, 1, 1};
+    int lookDirX = 0;  // +1 right, -1 left, 0 until first set
+    float spaceRatio = 1;
+    float speedRatio = 1;
+    Vector2 v{0, 0};
+    std::vector<Collider2D*> otherMons;
+    Vector2 avoid{0, 0}, neighborDir{0, 0};
+    int neighborCount = 0;
 
-    // Joins `room` (SetRoom) and adopts `inStatus`, or makes a fresh record when given none.
+    Vector2 position() const;
+
+    // State factories, asked once each when the states are made; an empty result leaves the slot empty.
+    virtual std::unique_ptr<MonState> GetAppearState(Player* p);
+    virtual std::unique_ptr<MonIdleState> GetIdleState(Player* p);
+    virtual std::unique_ptr<MonState> GetWanderingState(Player* p);
+    virtual std::unique_ptr<MonState> GetChaseState(Player* p);
+    virtual std::unique_ptr<MonState> GetAttackState(Player* p);
+    virtual std::unique_ptr<MonHidingState> GetHidingState(Player* p);
+
+    // Once after cloning: joins `room`, adopts `inStatus` (and its position) or makes a fresh record, makes
+    // the states and enters the appear state - a restored monster starts there too.
     virtual void Init(Room& room, std::shared_ptr<MonsterStatus> inStatus);
     // Leaves the old room's books, joins the new one's and moves under its transform.
-    void SetRoom(Room& room);
+    virtual void SetRoom(Room& room);
     virtual void WakeUp();
     virtual void Disable();
     // Tells its room it died and destroys its object.
     virtual void Destroy();
-    // Leaving through a door: for now the monster is put at `appearPos` at once.
-    virtual void ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAppearPos,
-                                 Vector2 appearPos, std::function<void()> finished);
+    // Walks to `disappearPos`, belongs to `toRoom` from there, comes out at `startAppearPos` and walks to
+    // `appearPos`, where `finished` runs once (the callers change state there).
+    void ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAppearPos, Vector2 appearPos,
+                         std::function<void()> finished);
+
+    // Asks for a path to `targetPos` (the player when empty) at `moveRatio` x moveSpeed. Nothing without a
+    // path planner.
+    void RefreshChasePath(const Vector2* targetPos, float moveRatio);
+    void StopChase();
+    void Look(int dirX);
+    void LookAt(float x);
+    void SetPos(Vector2 pos);
+    // Hides (or shows) the graphic and the collider, and stops chasing.
+    void Hide(bool value);
+    // Lifts the graphic `height` units above the monster's floor point.
+    void Jump(float height);
+    // In the player's room, within attackDist (depth counts four times) and nothing solid between.
+    bool ReachedPlayer();
+    // Within 1.5 x attackDist on the depth-scaled floor; room and player state are the caller's to test.
+    bool PlayerNearBy() const;
+    bool ReachedEndOfPath() const;
+    // Steps away from other monsters within avoidDist.
+    void Avoidance();
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    GameObject* Gfx();
 };
 
 }  // namespace sh

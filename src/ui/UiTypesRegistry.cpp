@@ -22,6 +22,7 @@
 #include "ui/PauseUI.h"
 #include "ui/PepsiUI.h"
 #include "ui/PlayText.h"
+#include "ui/CaptionLine.h"
 #include "ui/RotateUI.h"
 #include "ui/SettingSwitches.h"
 #include "ui/SettingsUI.h"
@@ -82,6 +83,9 @@ void RegisterUiKitTypes(TypeRegistry& types) {
     types.Register<SortingOrderByY>("SortingOrderByY")
         .Field("spriteRenderer", &SortingOrderByY::spriteRenderer);
 
+    types.Register<CaptionLine>("CaptionLine")
+        .Field("text", &CaptionLine::text)
+        .Field("showSeconds", &CaptionLine::showSeconds);
     types.Register<PlayText>("PlayText")
         .Field("content", &PlayText::content)
         .Field("mute", &PlayText::mute)
@@ -126,8 +130,8 @@ void RegisterUiKitTypes(TypeRegistry& types) {
                 }
         });
 
-    types.RegisterEnum<ESetting>({"SOUND", "MUSIC", "HAPTIC", "NOTIFI", "FIXED_JOYSTICK"});
-    types.RegisterEnum<SettingToggle::ESetting>({"music", "sfx", "vibration"});
+    types.RegisterEnum<ESetting>({"SOUND", "MUSIC", "HAPTIC", "NOTIFI", "FIXED_JOYSTICK", "CAPTIONS"});
+    types.RegisterEnum<SettingToggle::ESetting>({"music", "sfx", "vibration", "captions"});
     types.RegisterEnum<VolumeSlider::EChannel>({"music", "sfx"});
     types.Register<SettingsUI>("SettingsUI")
         .Field("labelText", &SettingsUI::labelText)
