@@ -148,7 +148,8 @@ void Bot::Plan(const GameState& s) {
     phase = phaseFrames = presses = stillFrames = 0;
     std::vector<const PieceFact*> search, locks;
     for (const auto& p : s.pieces) {
-        if (!p.usable || IsDoorKind(p.kind)) continue;
+        // A wardrobe holds nothing, and the air inside is wanted when the lamps stutter.
+        if (!p.usable || IsDoorKind(p.kind) || p.kind == "cabinet") continue;
         // A piece is searched once; a plate or lever again only when the hands hold something new.
         const bool lock = p.kind == "lever" || p.kind == "lockpart";
         if (auto it = used.find(roomKey + "/" + p.name);
@@ -156,11 +157,7 @@ void Bot::Plan(const GameState& s) {
             continue;
         (p.kind == "lever" || p.kind == "lockpart" ? locks : search).push_back(&p);
     }
-    // Wardrobes hold nothing and their air is needed when the lamps stutter: looked into last.
-    auto byX = [](const PieceFact* a, const PieceFact* b) {
-        const bool ca = a->kind == "cabinet", cb = b->kind == "cabinet";
-        return ca != cb ? cb : a->position.x < b->position.x;
-    };
+    auto byX = [](const PieceFact* a, const PieceFact* b) { return a->position.x < b->position.x; };
     std::sort(search.begin(), search.end(), byX);
     std::sort(locks.begin(), locks.end(), byX);
     for (const auto* p : search) tasks.push_back({Goal::Use, p->name, p->position});
@@ -217,7 +214,7 @@ void Bot::Step(Engine& engine, const GameState& s) {
                 if (WalkTo(engine, s, {t.at.x, t.at.y - kFrontOf}, 0.3f)) phase = 1, phaseFrames = 0;
             } else if (phase == 1) {
                 // The prompt shows the nearest usable piece: use it, whichever it is.
-                if (!s.prompt.empty() && !IsDoorKind(s.promptKind)) {
+                if (!s.prompt.empty() && !IsDoorKind(s.promptKind) && s.promptKind != "cabinet") {
                     t.piece = s.prompt;
                     Keys(engine, false, false, false, false);
                     phase = 2;
