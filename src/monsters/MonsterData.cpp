@@ -14,7 +14,8 @@ struct Key {
 template <class V>
 Key KeyOf(V MonsterData::*member) {
     if constexpr (std::is_same_v<V, int>)
-        return {codec::CheckInt, [member](MonsterData& d, const nlohmann::json& j) { d.*member = j.get<int>(); }};
+        return {codec::CheckInt,
+                [member](MonsterData& d, const nlohmann::json& j) { d.*member = j.get<int>(); }};
     else if constexpr (std::is_same_v<V, float>)
         return {codec::CheckFloat,
                 [member](MonsterData& d, const nlohmann::json& j) { d.*member = j.get<float>(); }};
@@ -50,7 +51,8 @@ std::string FieldCodec<MonsterData>::Check(const nlohmann::json& j, const TypeRe
         if (it == Keys().end()) return key + ": unknown key";
         if (std::string e = it->second.check(value); !e.empty()) return key + ": " + e;
     }
-    if (j.contains("goThroughDoor") && j["goThroughDoor"].get<int>() < 0) return "goThroughDoor: must be 0 or more";
+    if (j.contains("goThroughDoor") && j["goThroughDoor"].get<int>() < 0)
+        return "goThroughDoor: must be 0 or more";
     for (const char* k : {"moveSpeed", "avoidDist", "attackDist", "appearDelay", "damage"})
         if (j.contains(k) && j[k].get<float>() < 0) return std::string(k) + ": must be 0 or more";
     return {};

@@ -13,9 +13,9 @@ struct MonsterData {
     float appearDelay = 0.5f;  // seconds before showing itself
     float moveSpeed = 2;       // world units per second
     std::string appearAnim, DisappearAnim, idleAnim, walkAnim, runAnim, attackAnim;
-    float damage = 0;     // health one hit takes (of the player's 100)
-    float avoidDist = 1;  // world units
-    float attackDist = 2;  // world units
+    float damage = 0;        // health one hit takes (of the player's 100)
+    float avoidDist = 1;     // world units
+    float attackDist = 2;    // world units
     std::string attackClip;  // clip name of an attack's warning sound
     // Shown at the screen's bottom edge with the kind's warning sound when captions are on ("[...]").
     std::string caption;

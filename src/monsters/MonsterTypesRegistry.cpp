@@ -16,7 +16,8 @@ void RegisterMonsterTypes(TypeRegistry& types) {
         .Field("pathPlanner", &Monster::pathPlanner)
         .Field("pathAgent", &Monster::pathAgent)
         .Field("stateMachine", &Monster::stateMachine);
-    types.Register<MonsterStateMachine>("MonsterStateMachine").Field("skeleton", &MonsterStateMachine::skeleton);
+    types.Register<MonsterStateMachine>("MonsterStateMachine")
+        .Field("skeleton", &MonsterStateMachine::skeleton);
     // A kind inherits the fields above; its own come after its name.
     types.Register<Rush>("Rush", "Monster");
 }

@@ -93,14 +93,17 @@ void AppearState_Rush::OnEnter() {
     }
     MonHidingState* hiding = stateMachine.hidingState.get();
     if (!hiding) return;
-    hiding->SetData(monData.appearDelay, [this] {
-        auto* chase = static_cast<ChaseState_Rush*>(stateMachine.chaseState.get());
-        if (!chase) return;
-        chase->Start(monData.goThroughDoor);
-        stateMachine.ChangeState(chase);
-        Room* room = PlayerRoom(player);
-        if (room && !chase->gone && room != monster.currentRoom.get()) monster.SetRoom(*room);
-    }, true);
+    hiding->SetData(
+        monData.appearDelay,
+        [this] {
+            auto* chase = static_cast<ChaseState_Rush*>(stateMachine.chaseState.get());
+            if (!chase) return;
+            chase->Start(monData.goThroughDoor);
+            stateMachine.ChangeState(chase);
+            Room* room = PlayerRoom(player);
+            if (room && !chase->gone && room != monster.currentRoom.get()) monster.SetRoom(*room);
+        },
+        true);
     stateMachine.ChangeState(hiding);
 }
 

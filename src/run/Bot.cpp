@@ -20,9 +20,9 @@
 namespace sh {
 
 namespace {
-constexpr int kUseWait = 36;      // frames after a use before looking at the prompt again
-constexpr int kMaxUses = 10;      // presses on one piece (a table opens a drawer a press)
-constexpr int kMaxReplans = 6;    // fresh looks at a room whose door stays shut
+constexpr int kUseWait = 36;    // frames after a use before looking at the prompt again
+constexpr int kMaxUses = 10;    // presses on one piece (a table opens a drawer a press)
+constexpr int kMaxReplans = 6;  // fresh looks at a room whose door stays shut
 // Sheltering: a stutter of the lamps comes seconds before the rush can be heard, so it keeps the bot hidden
 // longer than the rush's own sound does once it has gone.
 constexpr double kAfterStutter = 7, kAfterRushHeard = 1.5;
@@ -336,7 +336,7 @@ bool Bot::Shelter(Engine& engine, const GameState& s) {
     const PieceFact* cabinet = nullptr;
     for (const auto& p : full.pieces)
         if (p.kind == "cabinet" && (!cabinet || std::abs(p.position.x - s.playerPosition.x) <
-                                                     std::abs(cabinet->position.x - s.playerPosition.x)))
+                                                    std::abs(cabinet->position.x - s.playerPosition.x)))
             cabinet = &p;
     if (!cabinet) {
         // Nowhere to hide: carry on.
@@ -344,7 +344,8 @@ bool Bot::Shelter(Engine& engine, const GameState& s) {
         return false;
     }
     const Vector2 front{cabinet->position.x, cabinet->position.y - kFrontOf};
-    const bool there = std::abs(front.x - s.playerPosition.x) <= 0.3f && std::abs(front.y - s.playerPosition.y) <= 0.3f;
+    const bool there =
+        std::abs(front.x - s.playerPosition.x) <= 0.3f && std::abs(front.y - s.playerPosition.y) <= 0.3f;
     // The air inside lasts a few seconds: wait at the door until the rush itself is heard coming.
     if (s.promptKind == "cabinet" && rushHeard && (there || phaseFrames > 240)) {
         Keys(engine, false, false, false, false);
@@ -355,7 +356,8 @@ bool Bot::Shelter(Engine& engine, const GameState& s) {
         }
         return true;
     }
-    if (!there) WalkTo(engine, s, front, 0.3f);
+    if (!there)
+        WalkTo(engine, s, front, 0.3f);
     else
         Keys(engine, false, false, false, false);
     return true;

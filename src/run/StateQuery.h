@@ -44,11 +44,11 @@ struct GameState {
     // What a player hears: clips playing now that reach the listener (flat ones, and positioned ones within
     // their hearing distance).
     std::vector<std::string> sounds;
-    float lampLight = 0;  // what a player sees of the room's lamps: the sum of their lights' brightness
-    std::string caption;  // the caption line at the screen's bottom, or ""
-    std::string screen;             // "ad", "home", "death", "end", "settings", "shop", or "" while playing
-    std::string prompt;             // name of the piece whose use prompt is shown, or ""
-    std::string promptKind;         // the piece's kind, as in PieceFact
+    float lampLight = 0;     // what a player sees of the room's lamps: the sum of their lights' brightness
+    std::string caption;     // the caption line at the screen's bottom, or ""
+    std::string screen;      // "ad", "home", "death", "end", "settings", "shop", or "" while playing
+    std::string prompt;      // name of the piece whose use prompt is shown, or ""
+    std::string promptKind;  // the piece's kind, as in PieceFact
     std::vector<PieceFact> pieces;  // only when asked for
     bool won = false;               // the final door was walked through
     std::string lastKiller;         // the monster kind of the last death, or ""

@@ -15,7 +15,7 @@ class Text;
 class CaptionLine : public Component {
 public:
     // Level data.
-    Ref<Text> text;          // the Text on this object when left empty
+    Ref<Text> text;         // the Text on this object when left empty
     float showSeconds = 3;  // game seconds a caption stays
 
     void Show(const std::string& caption);

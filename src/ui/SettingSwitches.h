@@ -13,7 +13,8 @@ class Slider;
 
 enum class ESetting { SOUND = 0, MUSIC = 1, HAPTIC = 2, NOTIFI = 3, FIXED_JOYSTICK = 4, CAPTIONS = 5 };
 
-// The stored value of a setting (on when nothing is stored; captions off), and its write through the sound manager.
+// The stored value of a setting (on when nothing is stored; captions off), and its write through the sound
+// manager.
 bool ReadSetting(Engine& engine, ESetting setting);
 void WriteSetting(Engine& engine, ESetting setting, bool on);
 
