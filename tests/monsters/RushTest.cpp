@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/SoundManager.h"
 #include "core/GamePlay.h"
 #include "monsters/MonState.h"
 #include "monsters/MonsterStateMachine.h"
@@ -15,6 +16,7 @@
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "support/GameHarness.h"
+#include "ui/CaptionLine.h"
 #include "ui/PepsiUI.h"
 #include "ui/PlayText.h"
 
@@ -72,6 +74,22 @@ TEST_F(RushTest, OnlyAHiddenPlayerLivesThroughItsPasses) {
         EXPECT_EQ(player().lastKiller, c.killer);
         EXPECT_EQ(game.Find<Rush>(), nullptr) << "the rush vanishes after its passes";
         EXPECT_FALSE(RoomKeepsRushRecord()) << "and its record leaves the room";
+    }
+}
+
+TEST_F(RushTest, ItsWarningIsCaptionedOnlyForPlayersWhoAskedForCaptions) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "captions on" : "captions off");
+        game.Restart();
+        Play();
+        if (on) game.Find<SoundManager>()->SetCaptions(true);
+        ASSERT_NE(SetLoose(), nullptr);
+        Seconds(0.5f);
+        CaptionLine* line = game.Find<CaptionLine>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->shown(), on ? "[lights flicker]" : "");
+        Seconds(4);
+        EXPECT_EQ(line->shown(), "") << "a caption stays a few seconds";
     }
 }
 
