@@ -1,17 +1,15 @@
 #pragma once
-// Base of every monster kind: its kind and tuning, the room it belongs to, its saved record (the very
-// object the run's tree holds), and what all kinds share - depth scale and facing every frame, chasing on
+// Base of every monster kind, on what its room sees of it (MonsterBase: kind, tuning, saved record - the very
+// object the run's tree holds - and room). Adds what all kinds share - depth scale and facing every frame, chasing on
 // the room's path grid, reach tests, hiding its body, crowd avoidance and walking through doors.
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "core/GameTypes.h"
-#include "core/MonsterStatus.h"
 #include "monsters/MonsterData.h"
-#include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "rooms/MonsterBase.h"
 
 namespace sh {
 
@@ -26,20 +24,16 @@ class MonState;
 class MonIdleState;
 class MonHidingState;
 
-class Monster : public Component {
+class Monster : public MonsterBase {
 public:
-    // Level data.
-    EMonster monsterType = EMonster::None;
-    MonsterData monsterData;
+    // Level data (besides monsterType and monsterData).
     Ref<PathPlanner> pathPlanner;  // may be empty: the kind never path-finds
     Ref<PathAgent> pathAgent;
     Ref<MonsterStateMachine> stateMachine;  // the one on this object when left empty
 
     // Run time.
     Ref<GameObject> gfx;  // the graphic: the first child, looked up when first needed
-    Ref<Room> currentRoom;
     Ref<Player> player;
-    std::shared_ptr<MonsterStatus> status;
     Ref<Collider2D> col;  // may be empty
     Vector3 scale{1, 1, 1};
     int lookDirX = 0;  // +1 right, -1 left, 0 until first set
@@ -62,17 +56,17 @@ public:
 
     // Once after cloning: joins `room`, adopts `inStatus` (and its position) or makes a fresh record, makes
     // the states and enters the appear state - a restored monster starts there too.
-    virtual void Init(Room& room, std::shared_ptr<MonsterStatus> inStatus);
+    void Init(Room& room, std::shared_ptr<MonsterStatus> inStatus) override;
     // Leaves the old room's books, joins the new one's and moves under its transform.
-    virtual void SetRoom(Room& room);
-    virtual void WakeUp();
-    virtual void Disable();
+    void SetRoom(Room& room) override;
+    void WakeUp() override;
+    void Disable() override;
     // Tells its room it died and destroys its object.
-    virtual void Destroy();
+    void Destroy() override;
     // Walks to `disappearPos`, belongs to `toRoom` from there, comes out at `startAppearPos` and walks to
     // `appearPos`, where `finished` runs once (the callers change state there).
     void ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAppearPos, Vector2 appearPos,
-                         std::function<void()> finished);
+                         std::function<void()> finished) override;
 
     // Asks for a path to `targetPos` (the player when empty) at `moveRatio` x moveSpeed. Nothing without a
     // path planner.

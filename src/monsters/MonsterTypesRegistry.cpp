@@ -10,9 +10,8 @@
 namespace sh {
 
 void RegisterMonsterTypes(TypeRegistry& types) {
-    types.Register<Monster>("Monster")
-        .Field("monsterType", &Monster::monsterType)
-        .Field("monsterData", &Monster::monsterData)
+    types.Register<Monster>("Monster", "MonsterBase")
+        .Field("monsterData", static_cast<MonsterData Monster::*>(&Monster::monsterData))
         .Field("pathPlanner", &Monster::pathPlanner)
         .Field("pathAgent", &Monster::pathAgent)
         .Field("stateMachine", &Monster::stateMachine);

@@ -1,28 +1,29 @@
 #include "monsters/MonsterWorld.h"
 
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
+#include "player/Player.h"
 
 namespace sh::monster_world {
 
 Player* ThePlayer(Engine& engine) {
-    GamePlay* gp = GamePlay::instance(engine);
-    return gp ? gp->player.get() : nullptr;
+    GameRun* run = GameRun::instance(engine);
+    return run ? run->player.get() : nullptr;
 }
 
 float RatioY(Engine& engine) {
-    GamePlay* gp = GamePlay::instance(engine);
-    return gp ? gp->ratioY : 1.8f;
+    GameRun* run = GameRun::instance(engine);
+    return run ? run->ratioY : 1.8f;
 }
 
 Room* RoomAtPosition(Engine& engine, float x) {
-    GamePlay* gp = GamePlay::instance(engine);
-    return gp ? gp->GetRoomAtPosition(x) : nullptr;
+    GameRun* run = GameRun::instance(engine);
+    return run ? run->GetRoomAtPosition(x) : nullptr;
 }
 
 const GameData& Data(Engine& engine) {
     static const GameData defaults;
-    GamePlay* gp = GamePlay::instance(engine);
-    return gp ? gp->gameData() : defaults;
+    GameRun* run = GameRun::instance(engine);
+    return run ? run->gameData() : defaults;
 }
 
 }  // namespace sh::monster_world

@@ -86,7 +86,9 @@ void RegisterUiKitTypes(TypeRegistry& types) {
     types.Register<CaptionLine>("CaptionLine")
         .Field("text", &CaptionLine::text)
         .Field("showSeconds", &CaptionLine::showSeconds);
-    types.Register<PlayText>("PlayText")
+    // What a door's hint names; the typing text is the one kind of it.
+    types.Register<HintText>("HintText");
+    types.Register<PlayText>("PlayText", "HintText")
         .Field("content", &PlayText::content)
         .Field("mute", &PlayText::mute)
         .Field("text", &PlayText::text)

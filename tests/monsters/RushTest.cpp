@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
-#include "core/GamePlay.h"
+#include "run/GamePlay.h"
 #include "monsters/MonState.h"
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Rush.h"

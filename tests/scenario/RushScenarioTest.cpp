@@ -2,7 +2,7 @@
 // wardrobe, hides when the rush is heard and walks on alive; ignoring them it dies in the open.
 #include <gtest/gtest.h>
 
-#include "core/GamePlay.h"
+#include "run/GamePlay.h"
 #include "monsters/Rush.h"
 #include "player/Player.h"
 #include "rooms/Room.h"

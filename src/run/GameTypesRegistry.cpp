@@ -1,11 +1,10 @@
-#include "core/GameTypesRegistry.h"
+#include "run/GameTypesRegistry.h"
 
 #include "audio/AudioTypesRegistry.h"
 #include "ui/UiTypesRegistry.h"
 
 #include "core/FlyCoin.h"
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
 #include "core/RoomGroup.h"
 #include "core/ServiceHooks.h"
 #include "monsters/Monster.h"
@@ -42,6 +41,7 @@
 #include "rooms/VisibleItem.h"
 #include "rooms/Weather.h"
 #include "rooms/Windows.h"
+#include "run/GamePlay.h"
 #include "ui/PlayText.h"
 
 namespace sh {
@@ -171,6 +171,8 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("connectedLightBulb", &Switcher_Light::connectedLightBulb)
         .Field("lightOnTrigger", &Switcher_Light::lightOnTrigger)
         .Field("switchOnlyOnce", &Switcher_Light::switchOnlyOnce);
+    // What rooms hold and doors pass; every kind of monster is a Monster.
+    types.Register<MonsterBase>("MonsterBase").Field("monsterType", &MonsterBase::monsterType);
     RegisterMonsterTypes(types);
     types.Register<RoomMonsterTrigger>("RoomMonsterTrigger");
     types.Register<FlyCoin>("FlyCoin");
