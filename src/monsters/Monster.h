@@ -1,7 +1,7 @@
 #pragma once
 // Base of every monster kind, on what its room sees of it (MonsterBase: kind, tuning, saved record - the very
-// object the run's tree holds - and room). Adds what all kinds share - depth scale and facing every frame, chasing on
-// the room's path grid, reach tests, hiding its body, crowd avoidance and walking through doors.
+// object the run's tree holds - and room). Adds what all kinds share - depth scale and facing every frame,
+// chasing on the room's path grid, reach tests, hiding its body, crowd avoidance and walking through doors.
 #include <functional>
 #include <memory>
 #include <vector>

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
-#include "run/GamePlay.h"
 #include "monsters/MonState.h"
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Rush.h"
@@ -15,6 +14,7 @@
 #include "platform/Scene.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
+#include "run/GamePlay.h"
 #include "support/GameHarness.h"
 #include "ui/CaptionLine.h"
 #include "ui/PepsiUI.h"
@@ -155,7 +155,7 @@ TEST_F(RushTest, ADoorWalkChangesRoomAtTheFarSideAndReportsOnceAtTheEnd) {
     EXPECT_EQ(finished, 1);
     EXPECT_LT(Vector2::Distance(rush->position(), appear), 0.06f);
     EXPECT_EQ(std::count_if(to->allMonsters.begin(), to->allMonsters.end(),
-                            [&](const Ref<Monster>& m) { return m.get() == rush; }),
+                            [&](const Ref<MonsterBase>& m) { return m.get() == rush; }),
               1);
 }
 

@@ -2,11 +2,11 @@
 // wardrobe, hides when the rush is heard and walks on alive; ignoring them it dies in the open.
 #include <gtest/gtest.h>
 
-#include "run/GamePlay.h"
 #include "monsters/Rush.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "run/Bot.h"
+#include "run/GamePlay.h"
 #include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
 
