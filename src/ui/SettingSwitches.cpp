@@ -4,14 +4,19 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
+#include "rooms/FlashSafety.h"
 
 namespace sh {
 
 bool ReadSetting(Engine& engine, ESetting setting) {
+    if (setting == ESetting::REDUCE_FLASHING) return flash::ReduceFlashing(engine);
+    if (setting == ESetting::CAPTIONS) return engine.prefs().GetInt(kCaptionsKey, 0) == 1;
     SoundManager* s = SoundManager::instance(engine);
     if (!s) return true;
     switch (setting) {
@@ -25,11 +30,16 @@ bool ReadSetting(Engine& engine, ESetting setting) {
             return s->notifi();
         case ESetting::FIXED_JOYSTICK:
             return s->fixedJoystick();
+        case ESetting::REDUCE_FLASHING:
+        case ESetting::CAPTIONS:
+            break;
     }
     return true;
 }
 
 void WriteSetting(Engine& engine, ESetting setting, bool on) {
+    if (setting == ESetting::REDUCE_FLASHING) return flash::SetReduceFlashing(engine, on);
+    if (setting == ESetting::CAPTIONS) return engine.prefs().SetInt(kCaptionsKey, on ? 1 : 0);
     SoundManager* s = SoundManager::instance(engine);
     if (!s) return;
     switch (setting) {
@@ -47,6 +57,9 @@ void WriteSetting(Engine& engine, ESetting setting, bool on) {
             break;
         case ESetting::FIXED_JOYSTICK:
             s->SetFixedJoystick(on);
+            break;
+        case ESetting::REDUCE_FLASHING:
+        case ESetting::CAPTIONS:
             break;
     }
 }
