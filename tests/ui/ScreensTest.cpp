@@ -44,7 +44,7 @@ struct Game {
     Player& player() { return *GamePlay::instance(*game)->player; }
     void Seconds(float s) { game.Frames(static_cast<int>(s * 60)); }
     void Play() {
-        game.HoldKey(SDL_SCANCODE_RETURN, 1);
+        game.PressPlay();
         ASSERT_TRUE(SettingsUI::InPlay(*game));
     }
     // Dies and taps through the notes until the buttons show; the note first typed is returned.
@@ -264,7 +264,7 @@ TEST(FocusNavigation, KeysReachEveryControlOfTheDeathScreenAndTheSettingsPanel) 
         EXPECT_EQ(reached, all) << sc.name;
     }
     // On "replay" (the second), Enter chooses it.
-    g.game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    g.game.PressPlay();
     g.Seconds(3.2f);
     EXPECT_FALSE(g.death().isOpen());
 
@@ -289,7 +289,7 @@ TEST(FocusNavigation, KeysReachEveryControlOfTheDeathScreenAndTheSettingsPanel) 
     EXPECT_EQ(SoundManager::instance(*g.game)->sfxVolume(), 90);
     g.game.HoldKey(SDL_SCANCODE_UP, 1);
     g.game.HoldKey(SDL_SCANCODE_UP, 1);  // the fixed joystick tap switch
-    g.game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    g.game.PressPlay();
     EXPECT_FALSE(SoundManager::instance(*g.game)->fixedJoystick());
     EXPECT_FALSE(SettingsUI::InPlay(*g.game)) << "Enter on the panel did not press play";
 }
