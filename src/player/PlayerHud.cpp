@@ -3,7 +3,7 @@
 #include <SDL_gamecontroller.h>
 #include <SDL_scancode.h>
 
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
@@ -41,7 +41,7 @@ bool Uncovered(Engine& engine, const Button& b) {
 
 void PlayerHud::Wire() {
     if (wired) return;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (!gp) return;
     wired = true;
     if (!player) player = gp->player;
@@ -55,7 +55,7 @@ void PlayerHud::Wire() {
         if (b) {
             b->gameObject().SetActive(false);
             b->onClick.Add([this] {
-                if (GamePlay* g = GamePlay::instance(engine())) g->_Interact();
+                if (GameRun* g = GameRun::instance(engine())) g->_Interact();
             });
         }
     if (Button* b = flashLightBtn.get()) {
@@ -131,7 +131,7 @@ Task PlayerHud::shake() {
 void PlayerHud::Update() {
     Wire();
     if (Text* t = playText.get())
-        if (GamePlay* gp = GamePlay::instance(engine()); gp && !gp->playButtonText.empty())
+        if (GameRun* gp = GameRun::instance(engine()); gp && !gp->playButtonText.empty())
             if (t->text != gp->playButtonText) t->text = gp->playButtonText;
     if (Player* p = player.get())
         if (Image* bar = healthBar.get(); bar && p->maxHealth > 0)

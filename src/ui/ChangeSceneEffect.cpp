@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/SceneHooks.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Time.h"
@@ -59,17 +58,6 @@ Task ChangeSceneEffect::play(float duration, float duration1, std::function<void
     isPlaying = false;
     // The cover's own object goes to sleep; this one keeps running so the next request finds it awake.
     if (Image* i = image.get(); i && &i->gameObject() != &gameObject()) i->gameObject().SetActive(false);
-}
-
-Component* FindSceneChanger(GameObject& cover) {
-    return cover.GetComponentInChildren<ChangeSceneEffect>(true);
-}
-
-void SetScenes(Component& sceneChanger, GameObject* loading, GameObject& game) {
-    auto* effect = dynamic_cast<ChangeSceneEffect*>(&sceneChanger);
-    if (!effect) return;
-    effect->scenes = {Ref<GameObject>(loading), Ref<GameObject>(&game)};
-    effect->currentSceneId = loading ? 0 : 1;
 }
 
 }  // namespace sh

@@ -6,7 +6,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
@@ -47,7 +47,7 @@ std::string EndGameUI::FormatTime(float seconds) {
 }
 
 void EndGameUI::Awake() {
-    if (GamePlay* gp = GamePlay::instance(engine()); gp && screen) gp->endGameUI = screen;
+    if (GameRun* gp = GameRun::instance(engine()); gp && screen) gp->endGameUI = screen;
 }
 
 void EndGameUI::StoreClock() {
@@ -69,7 +69,7 @@ void EndGameUI::Update() {
 
 void EndGameUI::Show() {
     StoreClock();
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (GameObject* b = gohomeBtn.get()) b->SetActive(true);
     if (Text* t = doorsText.get()) {
         const int doors = gp ? std::max(0, gp->totalRooms - 1) : 0;
@@ -92,7 +92,7 @@ void EndGameUI::_GoHome() {
         EndGameUI* ui = self.get();
         if (!ui) return;
         Engine& e = ui->engine();
-        if (GamePlay* gp = GamePlay::instance(e)) gp->Replay();
+        if (GameRun* gp = GameRun::instance(e)) gp->Replay();
         if (GameManager* gm = GameManager::instance(e))
             if (auto* rate = dynamic_cast<RateGame*>(gm->rateGame.get())) rate->CheckRate();
         if (GameObject* s = ui->screen.get()) s->SetActive(false);

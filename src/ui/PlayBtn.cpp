@@ -1,7 +1,7 @@
 #include "ui/PlayBtn.h"
 
 #include "audio/SoundManager.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/SkeletonGraphic.h"
@@ -53,7 +53,7 @@ void PlayBtn::Update() {
         return;
     }
     // The run says which word fits: a saved run found at start, a fresh one after a replay.
-    if (GamePlay* gp = GamePlay::instance(engine()); gp && !gp->playButtonText.empty())
+    if (GameRun* gp = GameRun::instance(engine()); gp && !gp->playButtonText.empty())
         SetContinue(gp->playButtonText == "continue");
 }
 
@@ -70,7 +70,7 @@ void PlayBtn::OnPointerUp(PointerEventData&) {
 void PlayBtn::Click() {
     if (clicked) return;
     clicked = true;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (SoundManager* sm = SoundManager::instance(engine()); sm && gp)
         sm->PlaySfx(gp->gameData().playBtn, 0, 0.4f);
     SkeletonGraphic* s = Rig();
@@ -90,7 +90,7 @@ void PlayBtn::Launch() {
     if (launched) return;
     launched = true;
     if (shownSkin != "continue") EndGameUI::ResetRunClock(engine());
-    if (GamePlay* gp = GamePlay::instance(engine())) gp->LetsGo();
+    if (GameRun* gp = GameRun::instance(engine())) gp->LetsGo();
 }
 
 }  // namespace sh

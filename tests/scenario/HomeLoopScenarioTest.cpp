@@ -8,12 +8,12 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Time.h"
 #include "player/Player.h"
+#include "run/GamePlay.h"
 #include "scenario/KeyDriver.h"
 #include "support/GameHarness.h"
 #include "ui/ChangeSceneEffect.h"

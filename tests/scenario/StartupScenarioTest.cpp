@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/GamePlay.h"
 #include "player/Player.h"
 #include "rooms/Door.h"
 #include "rooms/Room.h"
 #include "rooms/Table.h"
+#include "run/GamePlay.h"
 #include "scenario/KeyDriver.h"
 #include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
@@ -35,7 +35,7 @@ Opening PlayOpening(std::uint64_t seed) {
     };
     test::KeyDriver drive{game};
     game.Frames(2);
-    game.Tap({480, 370});                          // the play button
+    game.Tap({480, 370});                                // the play button
     game.Frames(test::GameHarness::kPlayReleaseFrames);  // the button's release plays first
     game.Frames(2);
     GamePlay& gp = drive.gp();

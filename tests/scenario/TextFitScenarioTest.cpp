@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
@@ -17,6 +16,7 @@
 #include "platform/Text.h"
 #include "platform/TextCache.h"
 #include "player/Player.h"
+#include "run/GamePlay.h"
 #include "support/GameHarness.h"
 #include "ui/FakeLoad.h"
 #include "ui/KeyRemapUI.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
 #include "core/TimeManager.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
@@ -18,6 +17,7 @@
 #include "platform/Toggle.h"
 #include "player/KeyBindings.h"
 #include "player/Player.h"
+#include "run/GamePlay.h"
 #include "support/GameHarness.h"
 #include "ui/ChangeSceneEffect.h"
 #include "ui/EndGameUI.h"

@@ -1,11 +1,8 @@
-#include "core/GameBootstrap.h"
+#include "run/GameBootstrap.h"
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
-#include "core/GameTypesRegistry.h"
 #include "core/SaveWriter.h"
-#include "core/SceneHooks.h"
 #include "core/ServiceHooks.h"
 #include "core/Singleton.h"
 #include "platform/Camera.h"
@@ -18,6 +15,9 @@
 #include "platform/PrefabLibrary.h"
 #include "platform/Scene.h"
 #include "platform/SkeletonDataCache.h"
+#include "run/GamePlay.h"
+#include "run/GameTypesRegistry.h"
+#include "ui/ChangeSceneEffect.h"
 
 namespace sh {
 
@@ -60,7 +60,7 @@ bool BuildGame(Engine& engine, const GameData* gameData, bool loading) {
     GameManager* manager = scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
 
     GameObject* cover = scene.Instantiate(engine.prefabs().Get(kSceneCoverTemplate));
-    Component* effect = cover ? FindSceneChanger(*cover) : nullptr;
+    auto* effect = cover ? cover->GetComponentInChildren<ChangeSceneEffect>(true) : nullptr;
     if (!effect) {
         engine.log().Error(std::string(kSceneCoverTemplate) + ": the cover has no ChangeSceneEffect");
         return false;
@@ -82,7 +82,8 @@ bool BuildGame(Engine& engine, const GameData* gameData, bool loading) {
         engine.log().Error(std::string(kGameRootTemplate) + ": the game root has no GamePlay");
         return false;
     }
-    SetScenes(*effect, loadingRoot, *made);
+    effect->scenes = {Ref<GameObject>(loadingRoot), Ref<GameObject>(made)};
+    effect->currentSceneId = loadingRoot ? 0 : 1;
     return true;
 }
 
