@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -85,6 +86,10 @@ void ExpectTextsFit(GameHarness& game, const std::string& screen, int width, int
         ++checked;
     }
     EXPECT_GT(checked, 0) << screen;
+    // With STILLHOUSE_SCREENS_PNG set, every screen at every shape is written there to look at.
+    if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG"))
+        game.Screenshot(std::string(dir) + "/" + screen + "_" + std::to_string(width) + "x" +
+                        std::to_string(height) + ".png");
 }
 
 struct Aspect {
