@@ -105,6 +105,7 @@ TEST_P(TextFitScenarioTest, EveryScreenKeepsItsTextsInsideTheirBoxes) {
         o.width = a.width;
         o.height = a.height;
         o.loading = true;
+        o.ratePrompt = true;
         GameHarness game(o);
         ASSERT_EQ(game.startError(), "");
         // A returning player, so that the loading screen can be cut short once it has been looked at.

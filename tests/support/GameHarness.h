@@ -11,6 +11,7 @@
 #include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Scene.h"
 #include "platform/SdlEvents.h"
 #include "run/GameStartup.h"
@@ -27,11 +28,17 @@ public:
     struct Options {
         std::uint64_t seed = 1;
         bool ads = false;
-        bool loading = false;  // start on the loading screen, as a player at a window does
+        bool loading = false;     // start on the loading screen, as a player at a window does
+        bool ratePrompt = false;  // without it the player has rated already: no prompt stops a restart
         int width = 960, height = 540;
     };
     explicit GameHarness(const Options& o)
-        : seed(o.seed), ads(o.ads), loading(o.loading), width(o.width), height(o.height) {
+        : seed(o.seed),
+          ads(o.ads),
+          loading(o.loading),
+          ratePrompt(o.ratePrompt),
+          width(o.width),
+          height(o.height) {
         Start();
     }
 
@@ -97,6 +104,7 @@ private:
         o.seed = seed;
         o.echoLog = false;
         engine = std::make_unique<Engine>(o);
+        if (!ratePrompt && !engine->prefs().HasKey("rate_game")) engine->prefs().SetInt("rate_game", 1);
         StartupOptions so;
         so.headless = true;
         so.width = width;  // half size keeps the software frames cheap
@@ -120,6 +128,7 @@ private:
     std::uint64_t seed;
     bool ads;
     bool loading = false;
+    bool ratePrompt = false;
     int width = 960, height = 540;
     TempDir dir;
     std::unique_ptr<Engine> engine;

@@ -181,8 +181,14 @@ TEST(EndScreenTest, FormatsTheRunTime) {
     for (const auto& c : cases) EXPECT_EQ(EndGameUI::FormatTime(c.seconds), c.shown) << c.seconds;
 }
 
+GameHarness::Options WithRatePrompt() {
+    GameHarness::Options o;
+    o.ratePrompt = true;
+    return o;
+}
+
 TEST(RatePromptTest, ShowsOnlyAfterEnoughRestartsOncePerDayUntilRated) {
-    GameHarness game;
+    GameHarness game(WithRatePrompt());
     game.Frames(2);
     auto* rate = dynamic_cast<RateGame*>(GameManager::instance(*game)->rateGame.get());
     ASSERT_NE(rate, nullptr);
@@ -218,7 +224,7 @@ TEST(RatePromptTest, ShowsOnlyAfterEnoughRestartsOncePerDayUntilRated) {
 }
 
 TEST(RatePromptTest, AnyRatingThanksAndIsFinalOnlyFiveStarsOpenTheStore) {
-    GameHarness game;
+    GameHarness game(WithRatePrompt());
     game.Frames(2);
     auto* rate = dynamic_cast<RateGame*>(GameManager::instance(*game)->rateGame.get());
     ASSERT_NE(rate, nullptr);
