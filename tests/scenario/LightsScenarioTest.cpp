@@ -31,7 +31,8 @@ protected:
     void Play() {
         ASSERT_EQ(game.startError(), "");
         game.Frames(2);
-        game.Tap({480, 370});  // play or continue
+        game.Tap({480, 370});                          // play or continue
+        game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
         game.Frames(2);
     }
     GamePlay& gp() { return *GamePlay::instance(*game); }

@@ -27,7 +27,7 @@ TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) 
     game.Frames(2);
     SettingsUI& settings = *game.Find<PauseUI>()->panel;
     Snap(game, "home");
-    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    game.PressPlay();
     game.HoldKey(SDL_SCANCODE_D, 30);
     ASSERT_FALSE(drive.player().inputFrozen);
 
@@ -61,7 +61,7 @@ TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) 
     EXPECT_TRUE(Shown(drive.gp().playBtn.get())) << "a new run starts at home";
 
     // Play again, pause by Escape: the game stands still while the panel is up.
-    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    game.PressPlay();
     ASSERT_TRUE(SettingsUI::InPlay(*game));
     drive.Press(SDL_SCANCODE_ESCAPE);
     drive.Wait(0.5f);
@@ -90,7 +90,7 @@ TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) 
     EXPECT_EQ(game->time().timeScale(), 1);
     EXPECT_TRUE(Shown(drive.gp().playBtn.get()));
     drive.Wait(2);
-    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    game.PressPlay();
     EXPECT_TRUE(SettingsUI::InPlay(*game));
     const float x2 = drive.player().position().x;
     game.HoldKey(SDL_SCANCODE_D, 30);
