@@ -3,7 +3,7 @@
 #include <SDL_gamecontroller.h>
 #include <SDL_scancode.h>
 
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
@@ -40,7 +40,7 @@ bool Uncovered(Engine& engine, const Button& b) {
 
 void PlayerHud::Wire() {
     if (wired) return;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (!gp) return;
     wired = true;
     if (!player) player = gp->player;
@@ -54,7 +54,7 @@ void PlayerHud::Wire() {
         if (b) {
             b->gameObject().SetActive(false);
             b->onClick.Add([this] {
-                if (GamePlay* g = GamePlay::instance(engine())) g->_Interact();
+                if (GameRun* g = GameRun::instance(engine())) g->_Interact();
             });
         }
     if (Button* b = flashLightBtn.get()) {
@@ -68,7 +68,7 @@ void PlayerHud::Wire() {
     if (Button* b = playBtn.get()) {
         gp->playBtn = &b->gameObject();
         b->onClick.Add([this] {
-            if (GamePlay* g = GamePlay::instance(engine())) g->LetsGo();
+            if (GameRun* g = GameRun::instance(engine())) g->LetsGo();
         });
     }
     for (Image* bar : {healthBar.get(), batteryBar.get()})
@@ -134,7 +134,7 @@ Task PlayerHud::shake() {
 void PlayerHud::Update() {
     Wire();
     if (Text* t = playText.get())
-        if (GamePlay* gp = GamePlay::instance(engine()); gp && !gp->playButtonText.empty())
+        if (GameRun* gp = GameRun::instance(engine()); gp && !gp->playButtonText.empty())
             if (t->text != gp->playButtonText) t->text = gp->playButtonText;
     if (Player* p = player.get())
         if (Image* bar = healthBar.get(); bar && p->maxHealth > 0)

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/DataCheck.h"
 #include "platform/Files.h"
+#include "run/DataCheck.h"
 #include "support/TestEngine.h"
 
 namespace sh {

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "core/FlyCoin.h"
-#include "core/GamePlay.h"
 #include "core/SaveLoadSystem.h"
 #include "core/SaveWriter.h"
 #include "monsters/Monster.h"
@@ -14,6 +13,7 @@
 #include "rooms/BackwardDoor.h"
 #include "rooms/RunFixture.h"
 #include "rooms/TrapDoor.h"
+#include "run/GamePlay.h"
 
 namespace sh::test {
 namespace {
