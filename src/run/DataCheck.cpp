@@ -14,6 +14,7 @@
 #include "run/GameBootstrap.h"
 #include "run/GamePlay.h"
 #include "run/GameTypesRegistry.h"
+#include "run/RunPlan.h"
 
 namespace sh {
 
@@ -119,7 +120,12 @@ DataCheckReport CheckAllData(Engine& engine) {
     bool levelOk = LoadLevelData(engine, errs);
     report.errors.insert(report.errors.end(), errs.begin(), errs.end());
     report.details.push_back("templates: " + std::to_string(lib.Names().size()));
-    if (levelOk) DescribeRooms(lib, report.details);
+    if (levelOk) {
+        DescribeRooms(lib, report.details);
+        RunPlanReport plan = CheckRunPlan(lib, kGameRootTemplate);
+        report.errors.insert(report.errors.end(), plan.errors.begin(), plan.errors.end());
+        report.details.insert(report.details.end(), plan.plan.begin(), plan.plan.end());
+    }
     return report;
 }
 

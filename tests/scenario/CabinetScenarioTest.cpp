@@ -39,7 +39,7 @@ protected:
     // The first room of the run that holds a wardrobe becomes current, the player standing in front of it.
     HideCabinet& StandBeforeCabinet() {
         for (int id = 0;; ++id) {
-            gp().CheckNextRoomSpawned(gp().currentRoomId);
+            if (id > 0) gp().CheckNextRoomSpawned(id - 1);  // groups may hold a single room
             Room* r = gp().GetRoom(id);
             EXPECT_NE(r, nullptr) << "no wardrobe in the first rooms";
             if (!r) std::abort();
