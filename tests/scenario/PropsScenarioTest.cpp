@@ -56,7 +56,7 @@ protected:
     // when none of the first rooms holds one.
     template <class T>
     Room* EnterRoomWith() {
-        for (int id = 0; id < 12; ++id) {
+        for (int id = 0; id < 40; ++id) {
             gp().CheckNextRoomSpawned(id - 1);
             Room* r = gp().GetRoom(id);
             if (!r || !PropIn<T>(*r)) continue;
