@@ -3,7 +3,6 @@
 #include "audio/AudioTypesRegistry.h"
 #include "ui/UiTypesRegistry.h"
 
-#include "core/FlyCoin.h"
 #include "core/GameManager.h"
 #include "core/GamePlay.h"
 #include "core/RoomGroup.h"
@@ -172,7 +171,6 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("switchOnlyOnce", &Switcher_Light::switchOnlyOnce);
     types.Register<Monster>("Monster").Field("monsterType", &Monster::monsterType);
     types.Register<RoomMonsterTrigger>("RoomMonsterTrigger");
-    types.Register<FlyCoin>("FlyCoin");
     types.Register<NotifiItemManager>("NotifiItemManager")
         .Field("interactBtn", &NotifiItemManager::interactBtn)
         .Field("jumpInBtn", &NotifiItemManager::jumpInBtn)

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <set>
 
-#include "core/FlyCoin.h"
+#include "ui/FlyCoin.h"
 #include "core/GamePlay.h"
 #include "core/SaveLoadSystem.h"
 #include "core/SaveWriter.h"
