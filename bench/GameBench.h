@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/GameBootstrap.h"
-#include "core/GamePlay.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PrefabLibrary.h"
 #include "platform/Scene.h"
 #include "player/Player.h"
+#include "run/GameBootstrap.h"
+#include "run/GamePlay.h"
 
 namespace sh::bench {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "GameBench.h"
-#include "core/GameStartup.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "run/Bot.h"
+#include "run/GameStartup.h"
 #include "run/InputRecording.h"
 
 namespace {

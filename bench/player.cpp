@@ -12,8 +12,6 @@
 #include <string>
 
 #include "GameBench.h"
-#include "core/GameBootstrap.h"
-#include "core/GamePlay.h"
 #include "core/SaveWriter.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -22,6 +20,8 @@
 #include "player/Player.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
+#include "run/GameBootstrap.h"
+#include "run/GamePlay.h"
 
 namespace {
 

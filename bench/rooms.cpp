@@ -10,8 +10,6 @@
 #include <string>
 
 #include "GameBench.h"
-#include "core/GameBootstrap.h"
-#include "core/GamePlay.h"
 #include "core/SaveWriter.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -19,6 +17,8 @@
 #include "platform/Scene.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
+#include "run/GameBootstrap.h"
+#include "run/GamePlay.h"
 
 namespace {
 

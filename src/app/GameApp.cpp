@@ -10,9 +10,6 @@
 #include <memory>
 #include <thread>
 
-#include "core/DataCheck.h"
-#include "core/GamePlay.h"
-#include "core/GameStartup.h"
 #include "platform/AudioSource.h"
 #include "platform/AudioSystem.h"
 #include "platform/Display.h"
@@ -25,6 +22,9 @@
 #include "player/PlayerHud.h"
 #include "rooms/Room.h"
 #include "run/Bot.h"
+#include "run/DataCheck.h"
+#include "run/GamePlay.h"
+#include "run/GameStartup.h"
 #include "run/InputRecording.h"
 #include "run/InputScript.h"
 #include "run/StateQuery.h"

@@ -1,12 +1,12 @@
 #include "audio/SoundTrigger.h"
 
 #include "audio/SoundManager.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
+#include "core/PlayerHands.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "player/Player.h"
 
 namespace sh {
 
@@ -39,8 +39,8 @@ void SoundTrigger::ScarePlayer() {
         scarePlayer.Invoke();
         return;
     }
-    GamePlay* gp = GamePlay::instance(engine());
-    if (Player* p = gp ? gp->player.get() : nullptr) p->GetScared(p->lookDir.x, 0.05f, false);
+    GameRun* gp = GameRun::instance(engine());
+    if (PlayerHands* p = gp ? gp->hands() : nullptr) p->GetScared(p->lookDir.x, 0.05f, false);
 }
 
 }  // namespace sh

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -85,8 +86,10 @@ class TypeBuilder {
 public:
     TypeBuilder(ComponentType& t, TypeRegistry& r) : type(t), registry(r) {}
 
-    template <class V>
-    TypeBuilder& Field(const std::string& name, V T::*member) {
+    // `member` may be declared in a base class of T (an interface that carries the data its callers read).
+    template <class V, class B>
+    requires(std::is_base_of_v<B, T> && !std::is_function_v<V>) TypeBuilder& Field(const std::string& name,
+                                                                                   V B::*member) {
         FieldDesc f;
         f.name = name;
         f.kind = FieldCodec<V>::kind;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Light2D.h"
@@ -34,8 +34,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }  // namespace
 
 float FlashLight::fullBatery() const {
-    if (GamePlay* gp = GamePlay::instance(engine()))
-        return static_cast<float>(gp->gameData().fullBatteryTime);
+    if (GameRun* gp = GameRun::instance(engine())) return static_cast<float>(gp->gameData().fullBatteryTime);
     return 90;
 }
 
@@ -72,7 +71,7 @@ void FlashLight::ApplyAngle() {
 void FlashLight::Turn(bool on) {
     if (isOn == on) return;
     isOn = on;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     SoundManager* sound = SoundManager::instance(engine());
     if (on) {
         if (Light2D* l = beamLight.get()) {

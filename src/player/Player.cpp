@@ -7,19 +7,20 @@
 #include "audio/SoundManager.h"
 #include "core/GameCore.h"
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "core/UserData.h"
-#include "monsters/Monster.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/SpriteRenderer.h"
+#include "player/DeathScreen.h"
 #include "player/FlashLight.h"
 #include "player/StateMachine.h"
 #include "rooms/BackwardDoor.h"
 #include "rooms/Furniture.h"
+#include "rooms/MonsterBase.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/PickableItem.h"
 #include "rooms/Room.h"
@@ -28,7 +29,6 @@
 #include "services/AppsflyerManager.h"
 #include "services/BridgeController.h"
 #include "services/FirebaseManager.h"
-#include "ui/PepsiUI.h"
 
 namespace sh {
 
@@ -66,7 +66,7 @@ void Player::Awake() {
     // The level data may name its own mask; else the game data's obstacles (installed before any Awake).
     if (obstacleLM.empty())
         if (PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>())
-            if (GamePlay* gp = GamePlay::instance(engine()))
+            if (GameRun* gp = GameRun::instance(engine()))
                 obstacleLM = pw->GetMask(gp->gameData().obstacleLM.layers);
     lungHealth = lungCapacity;
     currentHealth = maxHealth;
@@ -114,7 +114,7 @@ void Player::ApplyScale() {
 void Player::LimitPos() {
     Room* r = currentRoom.get();
     if (!r) return;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (!gp) return;
     const GameData& d = gp->gameData();
     Vector2 p = position();
@@ -237,7 +237,7 @@ bool Player::PickItem(PickableItem& item, int fixedCoin) {
         *this, item.transform(), *anchor,
         [this, ref, kind, fixedCoin] {
             PickableItem* it = ref.get();
-            GamePlay* gp = GamePlay::instance(engine());
+            GameRun* gp = GameRun::instance(engine());
             switch (kind) {
                 case EPickable::Flash_Light:
                     if (FlashLight* fl = flashLight.get()) {
@@ -266,7 +266,7 @@ bool Player::PickItem(PickableItem& item, int fixedCoin) {
 void Player::TossHeldItem(Vector3 landAt) {
     PickableItem* held = currentHoldItem.get();
     if (!held) return;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (gp) Play(engine(), gp->gameData().tossItem, 0.8f);
     GameObject* loose = gp ? gp->GetVisibleItem(held->itemType) : nullptr;
     VisibleItem* vi = loose ? loose->GetComponent<VisibleItem>() : nullptr;
@@ -322,13 +322,13 @@ void Player::PickVisibleItem(VisibleItem& pickItem) {
                 if (Room* r = currentRoom.get()) r->AVisibleItemHasRemoved(*v);
                 engine().scene().Destroy(&v->gameObject());
             }
-            if (GamePlay* run = GamePlay::instance(engine())) Play(engine(), run->gameData().pickItem, 0.8f);
+            if (GameRun* run = GameRun::instance(engine())) Play(engine(), run->gameData().pickItem, 0.8f);
         },
         2);
 }
 
 PickableItem* Player::UseItem() {
-    if (GamePlay* gp = GamePlay::instance(engine())) Play(engine(), gp->gameData().tossItem, 0.8f);
+    if (GameRun* gp = GameRun::instance(engine())) Play(engine(), gp->gameData().tossItem, 0.8f);
     PickableItem* item = currentHoldItem.get();
     if (!item) return nullptr;
     item->transform().SetParent(nullptr, true);
@@ -340,6 +340,25 @@ PickableItem* Player::UseItem() {
 }
 
 // ---- hiding and breath ----
+
+EPickable Player::HeldKind() const {
+    const PickableItem* held = currentHoldItem.get();
+    return held ? held->itemType : EPickable::Null;
+}
+
+float Player::HideDuration() const {
+    StateMachine* sm = stateMachine.get();
+    return sm && sm->hideState ? sm->hideState->duration : 0.2f;
+}
+
+void Player::BackToIdle() {
+    if (StateMachine* sm = stateMachine.get(); sm && sm->idleState) sm->ChangeState(*sm->idleState);
+}
+
+void Player::FreezeInput(bool frozen) {
+    if (StateMachine* sm = stateMachine.get()) sm->Freeze(frozen);
+    inputFrozen = frozen;
+}
 
 void Player::Hide(bool hide, const Vector2* pos) {
     hidden = hide;
@@ -391,7 +410,7 @@ Task Player::heartBeat() {
             offset = 0;
             co_return;
         }
-        if (GamePlay* gp = GamePlay::instance(engine())) Play(engine(), gp->gameData().heartbeat, volume);
+        if (GameRun* gp = GameRun::instance(engine())) Play(engine(), gp->gameData().heartbeat, volume);
         offset += 0.01f;
         volume -= 0.02f;
         co_await Seconds{offset};
@@ -402,7 +421,7 @@ Task Player::heartBeat() {
 
 bool Player::GetHit(float damage, float /*fromDirX*/, EMonster monster) {
     if (throughDoor || hidden || pepsi) return false;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (SoundManager* s = Sound(engine()); s && gp) s->PlayRndSfx(0, 0.4f, gp->gameData().playerGetHits);
     if (StateMachine* sm = stateMachine.get(); sm && sm->getHitState) sm->ChangeState(*sm->getHitState);
     FlashHitScreen(damage / 100);
@@ -420,7 +439,7 @@ bool Player::GetHit(float damage, float /*fromDirX*/, EMonster monster) {
 }
 
 void Player::Heal(float amount) {
-    if (GamePlay* gp = GamePlay::instance(engine())) Play(engine(), gp->gameData().healing, 0.8f);
+    if (GameRun* gp = GameRun::instance(engine())) Play(engine(), gp->gameData().healing, 0.8f);
     currentHealth = std::min(maxHealth, currentHealth + amount);
     onHealthChanged.Invoke(amount, currentHealth);
     if (thisStatus) thisStatus->health = currentHealth;
@@ -431,13 +450,13 @@ void Player::Ded(EMonster monster) {
     if (Rigidbody2D* body = gameObject().GetComponent<Rigidbody2D>()) body->velocity = {0, 0};
     currentHealth = 0;
     onHealthChanged.Invoke(0, 0);
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (BackgroundMusic* bg = BackgroundMusic::instance(engine())) bg->EndMusic();
     if (gp) gp->DeleteStatus();
     if (GameManager* gm = GameManager::instance(engine()); gm && gm->userData()) gm->userData()->PlayerDed();
     lastKiller = monster;
     if (GameObject* screen = gp ? gp->pepsiUI.get() : nullptr)
-        if (PepsiUI* ui = screen->GetComponent<PepsiUI>()) ui->Open(monster, highestRoomId);
+        if (DeathScreen* ui = screen->GetComponent<DeathScreen>()) ui->Open(monster, highestRoomId);
     if (StateMachine* sm = stateMachine.get(); sm && sm->dieState) sm->ChangeState(*sm->dieState);
     pepsi = true;
     if (GameObject* b = bloodPuddle.get()) b->SetActive(true);
@@ -459,7 +478,7 @@ Task Player::dedLog(std::string roomName, std::string monsterName) {
 
 void Player::FlashHitScreen(float strength) {
     onHitScreen.Invoke(strength);
-    if (GamePlay* gp = GamePlay::instance(engine()))
+    if (GameRun* gp = GameRun::instance(engine()))
         if (GameObject* hs = gp->hitScreen.get()) hs->SetActive(true);
 }
 
@@ -489,7 +508,7 @@ void Player::GetScared(float dirX, float delay, bool jumpBack) {
     }
 }
 
-bool Player::CanAttackBy(const Monster& monster) const {
+bool Player::CanAttackBy(const MonsterBase& monster) const {
     return monster.currentRoom.get() == currentRoom.get() && !hidden && !pepsi;
 }
 
@@ -506,7 +525,7 @@ bool Player::CheckAvailableSpaceBehind(float distance) {
 namespace {
 // What the room-entry interstitial rule needs to know about a walk from `from` into `room`.
 RoomEntry EntryInto(Engine& engine, const Room* from, const Room& room) {
-    GamePlay* gp = GamePlay::instance(engine);
+    GameRun* gp = GameRun::instance(engine);
     GameManager* gm = GameManager::instance(engine);
     return {room.roomId, from ? from->roomId : -1,  room.isTrapRoom(),
             room.hasTV,  gp && gp->noInterAdPlease, gm && gm->userData() ? gm->userData()->dedCount : 0};
@@ -532,7 +551,7 @@ void Player::Appear(Room& room) {
 
 void Player::Entered() {
     Room* r = currentRoom.get();
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (!r || !gp || r->isTrapRoom()) return;
     if (r->roomId == 2) gp->OpenCollectCoinUI();
     if (r->roomId == 1) gp->OpenBoosterUI();
@@ -562,7 +581,7 @@ void Player::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAp
         return;
     }
     // Without a state machine (a bare player) the walk is skipped: the player is put in the room at once.
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     Room* from = currentRoom.get();
     if (gp && from) {
         if (toRoom.isTrapRoom())
@@ -672,7 +691,7 @@ std::shared_ptr<PlayerStatus> Player::InitData() {
 void Player::InportData(std::shared_ptr<PlayerStatus> status) {
     if (!status) return;
     thisStatus = status;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (gp) {
         Room* room =
             status->inTrapRoom ? gp->GetTrapRoom(status->currentRoomId) : gp->GetRoom(status->currentRoomId);

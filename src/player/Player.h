@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/GameTypes.h"
+#include "core/PlayerHands.h"
 #include "core/PlayerStatus.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -28,20 +29,13 @@ class BoxCollider2D;
 class Rigidbody2D;
 class Light2D;
 class GameObject;
-class Monster;
+class MonsterBase;
 class Transform;
 
-// Facing: each of x and y is -1 or +1.
-struct AxisDir {
-    int x = 1, y = 1;
-    bool operator==(const AxisDir&) const = default;
-};
-
-class Player : public Component {
+class Player : public PlayerHands {
 public:
     // ---- level data ----
-    float movementSpeed = 3.5f;  // world units per second at depth ratio 1
-    float lungCapacity = 10;     // seconds of refill from empty
+    float lungCapacity = 10;  // seconds of refill from empty
     float bodyRadius = 0.3f;
     float skinWidth = 0.01f;  // margin added to the space-behind cast, world units
     LayerMask obstacleLM;
@@ -68,47 +62,38 @@ public:
     Vector2 velocity{0, 0};   // world units per second
     Vector2 raySpaceOffset{0, 0};
     Vector3 scale{1, 1, 1};
-    AxisDir axisDir{1, 1};
-    Vector2 lookDir{1, 0};
-    Vector2 controlDir{0, 0};  // the last move input, length 0..1
-    Ref<Room> currentRoom;
-    bool hidden = false;
-    bool isPickingItem = false;
-    bool pepsi = false;  // down or dead: no more input or hits
-    bool inputFrozen = true;
     int highestRoomId = 0;
-    Ref<PickableItem> currentHoldItem;
     std::shared_ptr<PlayerStatus> thisStatus;  // the saved record
     Ref<Rigidbody2D> rb;
     RaycastHit2D hit;  // the last space-behind cast
     float ratio = 1;   // depth ratio at the player's y
-    Ref<Furniture> currentFurniture, lastScanFurniture, lastInteractedFurniture;
+    Ref<Furniture> lastScanFurniture, lastInteractedFurniture;
     float offset = 0, volume = 0;  // heartbeat gap (s) and loudness; offset 0 = no beat running
     // (amount, current health); amount is negative for damage and 0 for death and a new life.
     Event<float, float> onHealthChanged;
     // The hit screen's flash strength, 0..1 (damage / 100 for a hit, 1 for a knock-down).
     Event<float> onHitScreen;
     float currentHealth = 100;
-    // The body's box at the current depth (the collider's size), world units.
-    Vector2 boxSize{0.8f, 0.5f};
 
     // ---- derived ----
-    Vector2 position() const;
+    Vector2 position() const override;
     Vector2 vel() const { return velocity; }
-    bool LungHealthy() const { return lungHealth == lungCapacity; }
-    bool isFullHealth() const { return currentHealth == maxHealth; }
-    bool goingThroughDoor() const { return throughDoor; }
+    bool LungHealthy() const override { return lungHealth == lungCapacity; }
+    bool isFullHealth() const override { return currentHealth == maxHealth; }
+    bool goingThroughDoor() const override { return throughDoor; }
+    EPickable HeldKind() const override;
 
     // ---- called by the states ----
     void Move(Vector2 direction);
     void Look(Vector2 direction);
-    // Places the player and refreshes the depth ratio, collider size and visual scale.
-    void SetPos(Vector2 pos);
+    void SetPos(Vector2 pos) override;
     // The physics step: clamp to the room, resize, push the velocity to the body, record, scan.
     void CheckMove();
-    // `pos`: where the aura goes while hidden (world); ignored when leaving.
-    void Hide(bool hide, const Vector2* pos = nullptr);
-    void Hide(bool hide, Vector2 pos) { Hide(hide, &pos); }
+    using PlayerHands::Hide;
+    void Hide(bool hide, const Vector2* pos = nullptr) override;
+    float HideDuration() const override;
+    void BackToIdle() override;
+    void FreezeInput(bool frozen) override;
     void Pepsi() { pepsi = true; }
 
     // ---- called by the run ----
@@ -120,41 +105,32 @@ public:
     void Ready();
     // The player stands in its room after a walk (or at a start): offers of the early rooms.
     void Entered();
-    void GoingThroughDoor(bool value);
-    // Uses the scanned piece (the HUD's interact button); nothing without one.
-    void Interact();
+    void GoingThroughDoor(bool value) override;
+    void Interact() override;
 
     // ---- called by rooms and doors ----
-    void Appear(Room& room);
-    // The door walk: out to `disappearPos` in the current room, then from `startAppearPos` to `appearPos`
-    // in `toRoom`; the run's current room moves in between and the run is saved on arrival. `finished`
-    // runs on arrival.
+    void Appear(Room& room) override;
     void ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAppearPos, Vector2 appearPos,
-                         std::function<void()> finished = {});
-    // The final door: walk out to `disappearPos`, then the run is won.
-    void Exit100Doors(Vector2 disappearPos);
-    void JustGoToTrapDoor(TrapDoor& trapDoor);
-    void ActiveScan(bool on);
-    void OutOfRangeLastItem();
-    void OutOfRangeLastInteractedItem();
+                         std::function<void()> finished = {}) override;
+    void Exit100Doors(Vector2 disappearPos) override;
+    void JustGoToTrapDoor(TrapDoor& trapDoor) override;
+    void ActiveScan(bool on) override;
+    void OutOfRangeLastItem() override;
+    void OutOfRangeLastInteractedItem() override;
 
     // ---- called by furniture and item holders ----
-    // Takes `item` to the hand or carry anchor; false (item left where it is) when something is held and
-    // `item` is not used up. `fixedCoin` 0 draws the coin amount.
-    bool PickItem(PickableItem& item, int fixedCoin = 0);
-    // Takes a loose item; a held item is tossed to where the loose one lay.
-    void PickVisibleItem(VisibleItem& pickItem);
-    void TossHeldItem(Vector3 landAt);
-    // Hands over the held item (detached), or null.
-    PickableItem* UseItem();
-    void Suffocated();
-    void GetScared(float dirX, float delay, bool jumpBack);
+    bool PickItem(PickableItem& item, int fixedCoin = 0) override;
+    void PickVisibleItem(VisibleItem& pickItem) override;
+    void TossHeldItem(Vector3 landAt) override;
+    PickableItem* UseItem() override;
+    void Suffocated() override;
+    void GetScared(float dirX, float delay, bool jumpBack) override;
     void Heal(float amount);
     void TurnFlashLight(bool on, bool charge);
 
     // ---- called by monsters and screens ----
     // The monster is in the player's room and the player is neither hidden nor down.
-    bool CanAttackBy(const Monster& monster) const;
+    bool CanAttackBy(const MonsterBase& monster) const;
     // True when the hit killed. Ignored while going through a door, hidden or down.
     bool GetHit(float damage, float fromDirX, EMonster monster);
     void Ded(EMonster monster = EMonster::None);

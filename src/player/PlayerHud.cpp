@@ -4,7 +4,7 @@
 #include <SDL_scancode.h>
 
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
@@ -41,7 +41,7 @@ bool ButtonUncovered(Engine& engine, const Button& b) {
 
 void PlayerHud::Wire() {
     if (wired) return;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (!gp) return;
     wired = true;
     if (!player) player = gp->player;
@@ -55,7 +55,7 @@ void PlayerHud::Wire() {
         if (b) {
             b->gameObject().SetActive(false);
             b->onClick.Add([this] {
-                if (GamePlay* g = GamePlay::instance(engine())) g->_Interact();
+                if (GameRun* g = GameRun::instance(engine())) g->_Interact();
             });
         }
     // The flashlight counter on that button takes its taps; this only tints it.
@@ -66,7 +66,7 @@ void PlayerHud::Wire() {
     if (Button* b = playBtn.get()) {
         gp->playBtn = &b->gameObject();
         b->onClick.Add([this] {
-            if (GamePlay* g = GamePlay::instance(engine())) g->LetsGo();
+            if (GameRun* g = GameRun::instance(engine())) g->LetsGo();
         });
     }
     if (Image* bar = batteryBar.get()) bar->type = ImageType::Filled;
@@ -100,7 +100,7 @@ void PlayerHud::ShowFlashLightState() {
 void PlayerHud::Update() {
     Wire();
     if (Text* t = playText.get())
-        if (GamePlay* gp = GamePlay::instance(engine()); gp && !gp->playButtonText.empty())
+        if (GameRun* gp = GameRun::instance(engine()); gp && !gp->playButtonText.empty())
             if (t->text != gp->playButtonText) t->text = gp->playButtonText;
     ShowFlashLightState();
     InputDevices* in = engine().GetSystem<InputDevices>();

@@ -4,7 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameCore.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/AnimationState.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -27,12 +27,12 @@ void Stop(Player& p) {
 }
 
 void CloseNotifier(Player& p) {
-    if (GamePlay* gp = GamePlay::instance(p.engine()))
+    if (GameRun* gp = GameRun::instance(p.engine()))
         if (NotifiItemManager* n = gp->notifiItemManager.get()) n->Close();
 }
 
 void ParentUnderRun(Player& p) {
-    if (GamePlay* gp = GamePlay::instance(p.engine())) p.transform().SetParent(&gp->transform(), true);
+    if (GameRun* gp = GameRun::instance(p.engine())) p.transform().SetParent(&gp->transform(), true);
 }
 
 // Moves `from` toward `to` by at most `step`; true once within 0.05.
@@ -113,7 +113,7 @@ MoveState::MoveState(Player& p, StateMachine& machine, InputManager* input) : St
     Player* pl = &p;
     machine.AddHandleEvent([pl](const std::string& name) {
         if (name != "step") return;
-        GamePlay* gp = GamePlay::instance(pl->engine());
+        GameRun* gp = GameRun::instance(pl->engine());
         if (SoundManager* s = SoundManager::instance(pl->engine()); s && gp)
             s->PlayRndSfx(0, 0.5f, gp->gameData().playerFootSteps);
     });
@@ -201,7 +201,7 @@ void GoToOtherRoomState::Enter() {
 void GoToOtherRoomState::Tick() {
     const float dt = player->time().deltaTime();
     Room* room = player->currentRoom.get();
-    GamePlay* gp = GamePlay::instance(player->engine());
+    GameRun* gp = GameRun::instance(player->engine());
     const float r = room ? room->GetSpaceRatio(currentPos.y) : 1;
     if (movePhase == 0) {
         const bool reached = StepToward(currentPos, disappearPos, player->movementSpeed * r * dt);

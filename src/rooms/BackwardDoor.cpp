@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
+#include "core/PlayerHands.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
-#include "player/Player.h"
 #include "rooms/Door.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/Room.h"
@@ -18,7 +18,7 @@ void BackwardDoor::Import(std::shared_ptr<FurniteStatus> inStatus) {
 }
 
 void BackwardDoor::Notifi(bool) {
-    if (GamePlay* gp = GamePlay::instance(engine()))
+    if (GameRun* gp = GameRun::instance(engine()))
         if (NotifiItemManager* n = gp->notifiItemManager.get()) n->Close(*this);
 }
 
@@ -39,14 +39,14 @@ Task BackwardDoor::appring(float seconds) {
 
 void BackwardDoor::PlayerAppear() {
     if (!gameObject().activeInHierarchy()) return;
-    Player* p = player();
+    PlayerHands* p = player();
     const float speed = p ? p->movementSpeed : 0;
     const float d = Vector2::Distance(behindAnchor(), frontAnchor());
     StartSequence(appring(speed > 0 ? d / speed : 0), "appring");
 }
 
 void BackwardDoor::OnTriggerStay2D(Collider2D& other) {
-    Player* p = other.gameObject().GetComponentInParent<Player>();
+    PlayerHands* p = other.gameObject().GetComponentInParent<PlayerHands>();
     if (!p || autoGo || p->hidden || p->pepsi || p->goingThroughDoor()) return;
     // The way back points against the trigger's right vector.
     const Vector2 way = TriggerRight(trigger.get()) * -1.f;
@@ -61,9 +61,9 @@ void BackwardDoor::OnTriggerStay2D(Collider2D& other) {
 }
 
 void BackwardDoor::playerGoThrough() {
-    Player* p = player();
+    PlayerHands* p = player();
     Room* r = currentRoom();
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (!p || !r || !gp) return;
     p->GoingThroughDoor(true);
     if (r->isTrapRoom()) {

@@ -3,13 +3,12 @@
 #include "audio/SoundManager.h"
 #include "core/GameCore.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
+#include "core/PlayerHands.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
-#include "player/Player.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/PickableItem.h"
-#include "rooms/PlayerHands.h"
 #include "rooms/Room.h"
 #include "rooms/VisibleItem.h"
 
@@ -47,7 +46,7 @@ Vector2 BookCase::anchor() const {
 
 void BookCase::Notifi(bool value) {
     if (!thisStatus || thisStatus->itemType == EPickable::Null) return;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
     if (!n) return;
     if (value)
@@ -66,15 +65,15 @@ void BookCase::Interact() {
     Furniture::Interact();
     if (!thisStatus || thisStatus->itemType == EPickable::Null) return;
     const EPickable kind = thisStatus->itemType;
-    GamePlay* gp = GamePlay::instance(engine());
-    Player* p = player();
+    GameRun* gp = GameRun::instance(engine());
+    PlayerHands* p = player();
     if (gp && (kind == EPickable::Coin || kind == EPickable::Vitamin_Bottle)) {
         if (GameObject* made = gp->GetPickableItem(kind)) {
             made->transform().SetParent(&transform(), false);
             made->transform().SetLocalPosition({0, 0.3f, 0});
             made->transform().SetLocalScale({1, 1, 1});
             PickableItem* item = made->GetComponent<PickableItem>();
-            if (p && item) hands::PickItem(*p, *item);
+            if (p && item) p->PickItem(*item);
         }
     } else if (gp) {
         if (SoundManager* sm = SoundManager::instance(engine()))

@@ -6,19 +6,18 @@
 #include "core/Extension.h"
 #include "core/GameCore.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
+#include "core/PlayerHands.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/WorldText.h"
-#include "player/Player.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/PickableItem.h"
-#include "rooms/PlayerHands.h"
 #include "rooms/Room.h"
+#include "rooms/RoomScreens.h"
 #include "rooms/TrapDoor.h"
-#include "ui/PlayText.h"
 
 namespace sh {
 
@@ -61,7 +60,7 @@ void Door::Import(std::shared_ptr<FurniteStatus> inStatus) {
         }
     }
     if (!thisStatus) thisStatus = std::make_shared<DoorStatus>();
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (gp && room && gp->totalRooms == room->roomId + 1) {
         isFinalDoor = true;
         locked = true;
@@ -78,7 +77,7 @@ std::string Door::RoomLabel(int roomId, int totalRooms, bool roomHasTrapDoor) {
 void Door::Start() {
     Show(lockObj, locked);
     if (WorldText* t = roomText.get()) {
-        GamePlay* gp = GamePlay::instance(engine());
+        GameRun* gp = GameRun::instance(engine());
         Room* r = room ? room.get() : gameObject().GetComponentInParent<Room>();
         bool hasTrap = r && !r->gameObject().GetComponentsInChildren<TrapDoor>().empty();
         t->text = RoomLabel(r ? r->roomId : 0, gp ? gp->totalRooms : 1, hasTrap);
@@ -91,7 +90,7 @@ bool Door::CanInteract() const {
 }
 
 Vector2 Door::NoticePoint() const {
-    const Player* p = player();
+    const PlayerHands* p = player();
     const Room* r = room.get();
     if (!p || !r) return Furniture::NoticePoint();
     // The nearest point of the floor's edge in front of the door, at the player's depth.
@@ -102,7 +101,7 @@ Vector2 Door::NoticePoint() const {
 }
 
 void Door::Notifi(bool value) {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (gp && room) hasNextRoom = gp->CheckNextRoomSpawned(room->roomId);
     NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
     if (!n) return;
@@ -120,13 +119,13 @@ void Door::Interact() {
         playerGoThrough();
         return;
     }
-    Player* p = player();
-    GamePlay* gp = GamePlay::instance(engine());
-    const EPickable held = p ? hands::HeldKind(*p) : EPickable::Null;
+    PlayerHands* p = player();
+    GameRun* gp = GameRun::instance(engine());
+    const EPickable held = p ? p->HeldKind() : EPickable::Null;
     if (p && gp && (held == EPickable::Key || held == EPickable::Lockpick)) {
         Furniture::Interact();
-        if (PlayText* hint = tutText.get()) hint->_Disable(0);
-        PickableItem* item = hands::UseItem(*p);
+        if (HintText* hint = tutText.get()) hint->_Disable(0);
+        PickableItem* item = p->UseItem();
         p->GoingThroughDoor(true);
         GameObject* lock = lockObj.get();
         if (!item || !lock) {
@@ -148,7 +147,7 @@ void Door::Interact() {
         return;
     }
     if (isWoodDoor)
-        if (PlayText* hint = tutText.get()) hint->ForcePlay(0, 2);
+        if (HintText* hint = tutText.get()) hint->ForcePlay(0, 2);
 }
 
 void Door::keyArrived() {
@@ -158,11 +157,11 @@ void Door::keyArrived() {
 
 void Door::OutOfRange() {
     Furniture::OutOfRange();
-    if (PlayText* hint = tutText.get()) hint->_Disable(0);
+    if (HintText* hint = tutText.get()) hint->_Disable(0);
 }
 
 void Door::Unlock() {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     SoundManager* sm = SoundManager::instance(engine());
     if (isWoodDoor) {
         locked = false;
@@ -187,11 +186,11 @@ void Door::Unlock() {
 
 void Door::canGoToSteelDoor() {
     locked = false;
-    if (Player* p = player()) hands::ActiveScan(*p, true);
+    if (PlayerHands* p = player()) p->ActiveScan(true);
 }
 
 void Door::OnTriggerStay2D(Collider2D& other) {
-    Player* p = other.gameObject().GetComponentInParent<Player>();
+    PlayerHands* p = other.gameObject().GetComponentInParent<PlayerHands>();
     if (!p || autoGo || p->hidden || p->pepsi || p->goingThroughDoor()) return;
     const Vector2 right = TriggerRight(trigger.get());
     if (!PushesThrough(p->controlDir, right)) return;
@@ -203,20 +202,20 @@ void Door::OnTriggerStay2D(Collider2D& other) {
     } else if (isWoodDoor && CanInteract()) {
         // Pushing into a locked wooden door tries it as the prompt does: a held key opens it, else the
         // hint says what is missing (once, not again while it still shows).
-        const EPickable held = hands::HeldKind(*p);
-        PlayText* hint = tutText.get();
-        if (held == EPickable::Key || held == EPickable::Lockpick || !hint || !hint->IsPlaying) Interact();
+        const EPickable held = p->HeldKind();
+        HintText* hint = tutText.get();
+        if (held == EPickable::Key || held == EPickable::Lockpick || !hint || !hint->playing()) Interact();
     }
     Invoke([this] { resetAutoGo(); }, 1.f);
 }
 
 void Door::playerGoThrough() {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     Room* r = room.get();
     if (!gp || !r) return;
     if (!hasNextRoom) hasNextRoom = gp->CheckNextRoomSpawned(r->roomId);
     r->DisableConnectTrapRooms();
-    Player* p = player();
+    PlayerHands* p = player();
     if (p) p->GoingThroughDoor(true);
     goThroughEvt.Invoke();
     if (thisStatus && !thisStatus->opened) {
@@ -243,17 +242,17 @@ Task Door::appring(float seconds) {
     Uninteract();
 }
 
-void Door::PlayerGoBack(Player& p) {
+void Door::PlayerGoBack(PlayerHands& p) {
     const float d = Vector2::Distance(behindAnchor(), frontAnchor());
     StartSequence(appring(p.movementSpeed > 0 ? d / p.movementSpeed : 0), "appring");
 }
 
 Task Door::exitFinalDoor() {
-    GamePlay* gp = GamePlay::instance(engine());
-    Player* p = player();
+    GameRun* gp = GameRun::instance(engine());
+    PlayerHands* p = player();
     if (p) {
         p->GoingThroughDoor(true);
-        hands::FreezeInput(*p, true);
+        p->FreezeInput(true);
     }
     if (gp) gp->DeleteStatus();
     if (gp && gp->topUI) gp->topUI->SetActive(false);
@@ -267,7 +266,7 @@ Task Door::exitFinalDoor() {
     co_await Seconds{1.f};
     canGoToSteelDoor();
     // The player walks out through the door; the victory follows once it has vanished.
-    if (p) hands::Exit100Doors(*p, behindAnchor());
+    if (p) p->Exit100Doors(behindAnchor());
 }
 
 Vector2 Door::frontAnchor() const {
@@ -284,7 +283,7 @@ void Door::EditorSetLock(bool lockedValue, bool wood) {
     if (ignoreEditorSet) return;
     locked = lockedValue;
     isWoodDoor = wood;
-    if (PlayText* hint = tutText.get()) hint->SetText(wood ? kKeyHint : "");
+    if (HintText* hint = tutText.get()) hint->SetText(wood ? kKeyHint : "");
     Show(lockObj, locked);
     if (skeleton) skeleton->gameObject().SetActive(!wood);
     Show(woodDoor, wood);

@@ -11,7 +11,7 @@
 namespace sh {
 
 class SkeletonAnimation;
-class PlayText;
+class HintText;
 class WorldText;
 class BoxCollider2D;
 class Collider2D;
@@ -30,7 +30,7 @@ public:
     Ref<GameObject> exitPivot;
     Ref<GameObject> _frontAnchor;
     Ref<WorldText> roomText;
-    Ref<PlayText> tutText;  // the hint typed over a locked wooden door
+    Ref<HintText> tutText;  // the hint typed over a locked wooden door
     Ref<BoxCollider2D> trigger;
     LevelEvent goThroughEvt;
 
@@ -49,7 +49,7 @@ public:
     Vector2 NoticePoint() const override;
 
     void Unlock();
-    void PlayerGoBack(Player& player);
+    void PlayerGoBack(PlayerHands& player);
     Vector2 frontAnchor() const;
     Vector2 behindAnchor() const;
     // Level-data tool: the lock, the kind and the looks that go with them.

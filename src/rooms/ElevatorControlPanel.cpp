@@ -2,7 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/GameObject.h"
 #include "rooms/Room.h"
 
@@ -25,7 +25,7 @@ Task ElevatorControlPanel::ready() {
     onReadyEvt.Invoke();
     if (GameObject* b = busyObj.get()) b->SetActive(false);
     if (GameObject* r = readyObj.get()) r->SetActive(true);
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (SoundManager* sm = SoundManager::instance(engine()); sm && gp)
         sm->PlaySfx(gp->gameData().elevatorBip, 0, 1.f);
     co_await Seconds{0.5f};

@@ -1,8 +1,8 @@
 #include "rooms/Furniture.h"
 
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
+#include "core/PlayerHands.h"
 #include "platform/GameObject.h"
-#include "player/Player.h"
 #include "rooms/Room.h"
 
 namespace sh {
@@ -75,9 +75,9 @@ bool Furniture::CanPutItem() const {
 }
 
 float Furniture::GetDistanceFromPlayer() const {
-    Player* p = playerRef.get();
+    PlayerHands* p = playerRef.get();
     if (!p) return -1;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     const float ratioY = gp ? gp->ratioY : 1.8f;
     Vector2 d = NoticePoint() - p->position();
     d.y *= ratioY / depthRatio;
@@ -91,7 +91,7 @@ Vector2 Furniture::NoticePoint() const {
     return {own.x, own.y};
 }
 
-bool Furniture::CheckSide(const Player& p) const {
+bool Furniture::CheckSide(const PlayerHands& p) const {
     Vector3 g = GraphicsTransform().position();
     Vector2 pos = p.position();
     Vector2 h = p.boxSize;

@@ -13,7 +13,7 @@
 namespace sh {
 
 class Room;
-class Player;
+class PlayerHands;
 class GameObject;
 
 // Which side a piece is used from: each of x and y is -1, 0 (any) or +1.
@@ -61,11 +61,11 @@ public:
     bool OutRange() const { return GetDistanceFromPlayer() < 0; }
     // Weighted distance to the player, or -1 beyond noticeDistance. Needs AutoScale first.
     float GetDistanceFromPlayer() const;
-    bool CheckSide(const Player& player) const;
+    bool CheckSide(const PlayerHands& player) const;
     void ItemPicked(EPickable itemType);
 
     Room* currentRoom() const { return room.get(); }
-    Player* player() const { return playerRef.get(); }
+    PlayerHands* player() const { return playerRef.get(); }
     float ratio() const { return depthRatio; }
     // The visual's transform: `graphics`, else the first child, else the piece itself.
     Transform& GraphicsTransform() const;
@@ -74,7 +74,7 @@ public:
 
 protected:
     Ref<Room> room;
-    Ref<Player> playerRef;
+    Ref<PlayerHands> playerRef;
     float depthRatio = 1;
 };
 

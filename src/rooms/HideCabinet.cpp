@@ -2,13 +2,12 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
+#include "core/PlayerHands.h"
 #include "platform/GameObject.h"
 #include "platform/SkeletonAnimation.h"
-#include "player/Player.h"
-#include "player/StateMachine.h"
 #include "rooms/NotifiItemManager.h"
-#include "ui/JumpScare.h"
+#include "rooms/RoomScreens.h"
 
 namespace sh {
 
@@ -51,17 +50,16 @@ void HideCabinet::Import(std::shared_ptr<FurniteStatus> inStatus) {
 }
 
 float HideCabinet::HalfHideTime() const {
-    Player* p = player();
-    StateMachine* sm = p ? p->stateMachine.get() : nullptr;
-    return (sm && sm->hideState ? sm->hideState->duration : 0.2f) * 0.5f;
+    PlayerHands* p = player();
+    return (p ? p->HideDuration() : 0.2f) * 0.5f;
 }
 
 void HideCabinet::Notifi(bool value) {
-    Player* p = player();
+    PlayerHands* p = player();
     // Out of breath there is no prompt; the player standing here gets it once the lungs are full.
     promptPending = value && p && !p->LungHealthy();
     if (p && !p->LungHealthy()) return;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
     if (!n) return;
     if (value) {
@@ -77,7 +75,7 @@ void HideCabinet::OutOfRange() {
 }
 
 void HideCabinet::Interact() {
-    Player* p = player();
+    PlayerHands* p = player();
     if (!p || !p->LungHealthy() || !thisStatus) return;
     Furniture::Interact();
     StartSequence(interact(), "interact");
@@ -85,8 +83,8 @@ void HideCabinet::Interact() {
 }
 
 Task HideCabinet::interact() {
-    Player* p = player();
-    GamePlay* gp = GamePlay::instance(engine());
+    PlayerHands* p = player();
+    GameRun* gp = GameRun::instance(engine());
     SoundManager* sm = SoundManager::instance(engine());
     if (hasJackInside) {
         SetOpenStatus(2);
@@ -94,7 +92,7 @@ Task HideCabinet::interact() {
         Show(jackObj, true);
         if (p && jackObj)
             p->GetScared(SignOf(jackObj->transform().position().x - p->position().x), 0.2f, true);
-        JumpScare* scare = gp && gp->jackJC ? gp->jackJC->GetComponent<JumpScare>() : nullptr;
+        ScareScreen* scare = gp && gp->jackJC ? gp->jackJC->GetComponent<ScareScreen>() : nullptr;
         Ref<GameObject> jack = jackObj;
         if (scare)
             scare->Play([jack] { Show(jack, false); }, 0.6f);
@@ -122,7 +120,7 @@ Task HideCabinet::interact() {
 
 void HideCabinet::Update() {
     if (promptPending) {
-        Player* p = player();
+        PlayerHands* p = player();
         if (!p || p->currentFurniture.get() != this)
             promptPending = false;
         else if (p->LungHealthy() && CanInteract())
@@ -132,7 +130,7 @@ void HideCabinet::Update() {
     hideTimeRemain -= time().deltaTime();
     if (hideTimeRemain > 0) return;
     hideTimeRemain = 0;
-    if (Player* p = player()) p->Suffocated();
+    if (PlayerHands* p = player()) p->Suffocated();
     Uninteract();
 }
 
@@ -144,19 +142,19 @@ void HideCabinet::Uninteract() {
 }
 
 Task HideCabinet::uninteract() {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (SoundManager* sm = SoundManager::instance(engine()); sm && gp)
         sm->PlaySfx(gp->gameData().cabinetDoorInOut, 0, 0.3f);
     SetOpenStatus(1);
     hideTimeRemain = 0;
     const float half = HalfHideTime();
     co_await Seconds{half};
-    if (Player* p = player(); p && !p->pepsi) {
+    if (PlayerHands* p = player(); p && !p->pepsi) {
         const Vector3 g = GraphicsTransform().position();
         p->SetPos({g.x, g.y - 0.15f});
         // Leaving by the stick has already left the hide state; the push-out still has to.
         if (p->hidden) p->Hide(false);
-        if (StateMachine* sm = p->stateMachine.get(); sm && sm->idleState) sm->ChangeState(*sm->idleState);
+        p->BackToIdle();
         p->ActiveScan(true);
     }
     if (SkeletonAnimation* s = skeleton.get()) s->gameObject().SetActive(false);

@@ -1,16 +1,16 @@
 #include "rooms/HideView.h"
 
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
+#include "core/PlayerHands.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
-#include "player/Player.h"
 #include "rooms/HideCabinet.h"
 
 namespace sh {
 
 HideCabinet* HideView::Occupied() const {
-    GamePlay* gp = GamePlay::instance(engine());
-    Player* p = gp ? gp->player.get() : nullptr;
+    GameRun* gp = GameRun::instance(engine());
+    PlayerHands* p = gp ? gp->hands() : nullptr;
     if (!p || !p->hidden) return nullptr;
     return dynamic_cast<HideCabinet*>(p->currentFurniture.get());
 }

@@ -4,7 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/GameObject.h"
 #include "platform/Light2D.h"
 #include "platform/SpriteRenderer.h"
@@ -50,7 +50,7 @@ void LightBulb::Refresh() {
 }
 
 void LightBulb::PlayFlicker() {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     SoundManager* sm = SoundManager::instance(engine());
     if (gp && sm && !gp->gameData().lightFlickers.empty())
         sm->PlayRndSfx(0, 0.3f, gp->gameData().lightFlickers);

@@ -1,7 +1,7 @@
 #include "rooms/LightTrigger.h"
 
-#include "core/GamePlay.h"
-#include "player/Player.h"
+#include "core/GameRun.h"
+#include "core/PlayerHands.h"
 #include "rooms/Room.h"
 
 namespace sh {
@@ -9,8 +9,8 @@ namespace sh {
 void LightTrigger::OnTriggerEnter2D(Collider2D&) {
     if (triggered) return;
     triggered = true;
-    GamePlay* gp = GamePlay::instance(engine());
-    Player* p = gp ? gp->player.get() : nullptr;
+    GameRun* gp = GameRun::instance(engine());
+    PlayerHands* p = gp ? gp->hands() : nullptr;
     if (Room* r = p ? p->currentRoom.get() : nullptr) r->LightFlashing(flashCount, 0.02f, 0.04f);
 }
 

@@ -3,12 +3,11 @@
 #include "audio/SoundManager.h"
 #include "core/GameCore.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
+#include "core/PlayerHands.h"
 #include "platform/GameObject.h"
-#include "player/Player.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/PickableItem.h"
-#include "rooms/PlayerHands.h"
 #include "rooms/Room.h"
 
 namespace sh {
@@ -21,7 +20,7 @@ void LockPart::Import(std::shared_ptr<FurniteStatus> inStatus) {
     }
     if (thisStatus->placeItem == EPickable::Null) return;
     thisStatus->Interact();
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     GameObject* item = gp ? gp->GetPickableItem(thisStatus->placeItem) : nullptr;
     if (item && placeParent) {
         item->transform().SetParent(&placeParent->transform(), false);
@@ -31,12 +30,12 @@ void LockPart::Import(std::shared_ptr<FurniteStatus> inStatus) {
 }
 
 bool LockPart::CanInteract() const {
-    Player* p = player();
-    return thisStatus && !thisStatus->interacted && p && hands::HeldKind(*p) == keyType;
+    PlayerHands* p = player();
+    return thisStatus && !thisStatus->interacted && p && p->HeldKind() == keyType;
 }
 
 void LockPart::Notifi(bool value) {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
     if (!n) return;
     if (value) {
@@ -49,17 +48,17 @@ void LockPart::Notifi(bool value) {
 
 void LockPart::Interact() {
     Furniture::Interact();
-    Player* p = player();
-    GamePlay* gp = GamePlay::instance(engine());
+    PlayerHands* p = player();
+    GameRun* gp = GameRun::instance(engine());
     if (!p || !gp || !thisStatus) return;
-    thisStatus->placeItem = hands::HeldKind(*p);
-    PickableItem* held = hands::UseItem(*p);
+    thisStatus->placeItem = p->HeldKind();
+    PickableItem* held = p->UseItem();
     GameObject* item = held ? &held->gameObject() : gp->GetPickableItem(thisStatus->placeItem);
     Ref<LockPart> self = this;
     auto installed = [self] {
         LockPart* part = self.get();
         if (!part) return;
-        GamePlay* g = GamePlay::instance(part->engine());
+        GameRun* g = GameRun::instance(part->engine());
         if (SoundManager* sm = SoundManager::instance(part->engine()); sm && g)
             sm->PlaySfx(g->gameData().itemPlace, 0, 0.8f);
         if (Room* r = part->currentRoom()) r->CheckUnlockSystem();

@@ -2,7 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "rooms/Furniture.h"
-#include "ui/ObjectAppear.h"
+#include "rooms/RoomScreens.h"
 
 namespace sh {
 
@@ -16,13 +16,13 @@ void NotifiItemManager::Awake() {
     Show(rewardBtn, false);
 }
 
-ObjectAppear* NotifiItemManager::markerAppear() const {
+PopIn* NotifiItemManager::markerAppear() const {
     GameObject* o = notifiObj.get();
-    return o ? o->GetComponent<ObjectAppear>() : nullptr;
+    return o ? o->GetComponent<PopIn>() : nullptr;
 }
 
 void NotifiItemManager::ShowMarker(bool show) {
-    if (ObjectAppear* pop = show ? markerAppear() : nullptr)
+    if (PopIn* pop = show ? markerAppear() : nullptr)
         pop->Appear();
     else
         Show(notifiObj, show);
@@ -38,7 +38,7 @@ void NotifiItemManager::Open(Furniture& item, Vector2 position) {
     if (GameObject* m = notifiObj.get()) {
         m->transform().SetPosition({position.x, position.y, 0});
         // The marker's slide channel, if any, ends where the marker now stands.
-        if (ObjectAppear* pop = markerAppear()) pop->ChangePos(m->transform().localPosition());
+        if (PopIn* pop = markerAppear()) pop->ChangePos(m->transform().localPosition());
     }
     ShowMarker(true);
     Show(interactBtn, item.interactType == EInteract::Interact);

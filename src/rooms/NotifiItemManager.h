@@ -9,7 +9,7 @@ namespace sh {
 
 class Furniture;
 class GameObject;
-class ObjectAppear;
+class PopIn;
 
 class NotifiItemManager : public Component {
 public:
@@ -17,7 +17,7 @@ public:
     Ref<GameObject> interactBtn;
     Ref<GameObject> jumpInBtn;
     Ref<GameObject> rewardBtn;
-    // The marker over the piece; it pops in through its ObjectAppear when it has one.
+    // The marker over the piece; it pops in through its PopIn when it has one.
     Ref<GameObject> notifiObj;
 
     Ref<Furniture> currentNotifiItem;
@@ -32,7 +32,7 @@ public:
 
 private:
     void ShowMarker(bool show);
-    ObjectAppear* markerAppear() const;
+    PopIn* markerAppear() const;
     static void Show(const Ref<GameObject>& obj, bool show);
 };
 

@@ -6,20 +6,20 @@
 #include "audio/BackgroundMusic.h"
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
-#include "monsters/Monster.h"
+#include "core/GameRun.h"
+#include "core/PlayerHands.h"
 #include "platform/AudioSystem.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/TypeRegistry.h"
-#include "player/Player.h"
 #include "rooms/BackwardDoor.h"
 #include "rooms/Door.h"
 #include "rooms/FlashSafety.h"
 #include "rooms/Furniture.h"
 #include "rooms/LightBulb.h"
 #include "rooms/LockPart.h"
+#include "rooms/MonsterBase.h"
 #include "rooms/Switcher_Light.h"
 #include "rooms/TrapDoor.h"
 #include "rooms/VisibleItem.h"
@@ -36,7 +36,7 @@ Vector2 PosOf(const Ref<GameObject>& o, const Component& fallback) {
 }
 const GameData& DataOf(Engine& engine) {
     static const GameData defaults;
-    GamePlay* gp = GamePlay::instance(engine);
+    GameRun* gp = GameRun::instance(engine);
     return gp ? gp->gameData() : defaults;
 }
 template <class T>
@@ -76,7 +76,7 @@ void Room::Place(int groupId, int idInGroup, int id, float y) {
     windows.clear();
     for (Windows* w : gameObject().GetComponentsInChildren<Windows>()) windows.push_back(w);
     roomId = id;
-    if (GamePlay* gp = GamePlay::instance(engine())) player = gp->player.get();
+    if (GameRun* gp = GameRun::instance(engine())) player = gp->hands();
     if (id == 0 && y == 0 && backwardDoor) {
         backwardDoor->locked = true;
         backwardDoor->gameObject().SetActive(false);
@@ -119,7 +119,7 @@ void Room::ImportData(std::shared_ptr<RoomStatus> status) {
             if (Furniture* f = furnitureItems[at].get()) f->Import(records[i]);
         if (furnitureItems.size() + skew < total) ++skew;
     }
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     auto pops = thisStatus->popVIStatus;  // copied: taken items remove their own records below
     for (const auto& record : pops) {
         if (!record || !gp) continue;
@@ -168,7 +168,7 @@ void Room::ImportMonsDatas(std::shared_ptr<RoomStatus> status) {
         if (m) engine().scene().Destroy(&m->gameObject());
     allMonsters.clear();
     roomMonster = nullptr;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (!gp) return;
     auto records = thisStatus->monsterStatuses;
     for (const auto& record : records) {
@@ -176,7 +176,7 @@ void Room::ImportMonsDatas(std::shared_ptr<RoomStatus> status) {
         PrefabRef* tpl = gp->GetMonsterTemplate(record->monsterType);
         if (!tpl || !*tpl) continue;
         GameObject* made = engine().scene().Instantiate(tpl->prefab, &transform());
-        Monster* monster = made ? made->GetComponent<Monster>() : nullptr;
+        MonsterBase* monster = made ? made->GetComponent<MonsterBase>() : nullptr;
         if (!monster) continue;
         monster->Init(*this, record);
         MonsterEnter(*monster);
@@ -252,7 +252,7 @@ void Room::WakeMonsters() {
 }
 
 void Room::PlayerEnter() {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (roomId >= 2 && gp && !gp->noInterAdPlease) {
         if (BackgroundMusic* music = BackgroundMusic::instance(engine())) {
             AudioSystem* audio = engine().GetSystem<AudioSystem>();
@@ -292,7 +292,7 @@ void Room::PlayerBack() {
     if (player) player->Appear(*this);
     PlaceCamera();
     WakeMonsters();
-    if (GamePlay* gp = GamePlay::instance(engine())) gp->RefreshPathGrid();
+    if (GameRun* gp = GameRun::instance(engine())) gp->RefreshPathGrid();
 }
 
 void Room::ReadyFirt() {
@@ -346,30 +346,30 @@ void Room::PlayerGo2TrapDoor(TrapDoor& trapDoor) {
     trapDoorPlayerGone = &trapDoor;
 }
 
-void Room::MonsterEnter(Monster& monster) {
+void Room::MonsterEnter(MonsterBase& monster) {
     for (auto& m : allMonsters)
         if (m.get() == &monster) return;
     allMonsters.push_back(&monster);
 }
 
-void Room::RemoveMonsterStatus(Monster& monster) {
+void Room::RemoveMonsterStatus(MonsterBase& monster) {
     auto& list = thisStatus->monsterStatuses;
     auto it = std::find(list.begin(), list.end(), monster.status);
     if (it != list.end()) list.erase(it);
 }
 
-void Room::MonsterExit(Monster& monster) {
+void Room::MonsterExit(MonsterBase& monster) {
     if (roomMonster.get() == &monster) roomMonster = nullptr;
     EraseRef(allMonsters, &monster);
     RemoveMonsterStatus(monster);
 }
 
-void Room::MonsterDie(Monster& monster) {
+void Room::MonsterDie(MonsterBase& monster) {
     EraseRef(allMonsters, &monster);
     if (roomMonster.get() == &monster) roomMonster = nullptr;
 }
 
-void Room::KillMonster(Monster& monster) {
+void Room::KillMonster(MonsterBase& monster) {
     EraseRef(allMonsters, &monster);
     if (roomMonster.get() == &monster) roomMonster = nullptr;
     RemoveMonsterStatus(monster);
@@ -379,7 +379,7 @@ void Room::KillMonster(Monster& monster) {
 void Room::KillRoomMonsters() {
     if (allMonsters.empty()) return;
     while (!allMonsters.empty()) {
-        Monster* first = allMonsters.front().get();
+        MonsterBase* first = allMonsters.front().get();
         if (!first) {
             allMonsters.erase(allMonsters.begin());
             continue;
@@ -400,11 +400,11 @@ void Room::CreateRoomMonster() {
     // A restored room that had spawned its monster gets it back from the saved records (LetsGo), and its
     // first activation comes before that: spawning here too would make two monsters and two records.
     if (roomMonster || thisStatus->roomMonsterSpawned) return;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     PrefabRef* tpl = gp ? gp->GetMonsterTemplate(roomMonsterType) : nullptr;
     if (!tpl || !*tpl) return;
     GameObject* made = engine().scene().Instantiate(tpl->prefab);
-    Monster* monster = made ? made->GetComponent<Monster>() : nullptr;
+    MonsterBase* monster = made ? made->GetComponent<MonsterBase>() : nullptr;
     if (!monster) {
         if (made) engine().scene().Destroy(made);
         return;
@@ -415,8 +415,8 @@ void Room::CreateRoomMonster() {
     thisStatus->monsterStatuses.push_back(monster->status);
 }
 
-void Room::MonsterGoToOtherRoom(Monster& monster, bool goNext, std::function<void()> finishedCallback) {
-    GamePlay* gp = GamePlay::instance(engine());
+void Room::MonsterGoToOtherRoom(MonsterBase& monster, bool goNext, std::function<void()> finishedCallback) {
+    GameRun* gp = GameRun::instance(engine());
     Room* target = gp ? gp->GetSpawnedRoom(*this, goNext) : nullptr;
     if (!target) return;
     if (goNext)

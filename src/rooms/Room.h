@@ -26,8 +26,8 @@ class Door;
 class BackwardDoor;
 class TrapDoor;
 class Windows;
-class Monster;
-class Player;
+class MonsterBase;
+class PlayerHands;
 class VisibleItem;
 class GameObject;
 
@@ -48,14 +48,14 @@ public:
     Ref<Door> exitDoor;
     Ref<BackwardDoor> backwardDoor;
     Ref<GameObject> elevatorControlPanel;  // kept for the level data; not read here
-    Ref<Monster> roomMonster;
-    std::vector<Ref<Monster>> allMonsters;
+    Ref<MonsterBase> roomMonster;
+    std::vector<Ref<MonsterBase>> allMonsters;
 
     // Run time.
     std::vector<Ref<Windows>> windows;
     int roomId = 0;
     bool hasTV = false;
-    Ref<Player> player;
+    Ref<PlayerHands> player;
     Ref<TrapDoor> trapDoorPlayerGone;
     std::vector<Ref<TrapDoor>> trapdoors;
     bool trapdoorsCollected = false;
@@ -94,13 +94,13 @@ public:
     void PlayerGo2TrapDoor(TrapDoor& trapDoor);
 
     // Called by monsters, furniture and triggers.
-    void MonsterEnter(Monster& monster);
-    void MonsterExit(Monster& monster);
-    void MonsterDie(Monster& monster);
-    void KillMonster(Monster& monster);
+    void MonsterEnter(MonsterBase& monster);
+    void MonsterExit(MonsterBase& monster);
+    void MonsterDie(MonsterBase& monster);
+    void KillMonster(MonsterBase& monster);
     void KillRoomMonsters();
     void CreateRoomMonster();
-    void MonsterGoToOtherRoom(Monster& monster, bool goNext, std::function<void()> finishedCallback);
+    void MonsterGoToOtherRoom(MonsterBase& monster, bool goNext, std::function<void()> finishedCallback);
     void VisibleItemPopOutSomeWhere(VisibleItem& popItem);
     void AVisibleItemHasRemoved(VisibleItem& item);
     // Seconds: each flicker lasts a random time in [duration1, duration2].
@@ -119,7 +119,7 @@ public:
 
 private:
     Task lightFlashing(int count, float duration1, float duration2);
-    void RemoveMonsterStatus(Monster& monster);
+    void RemoveMonsterStatus(MonsterBase& monster);
     void ApplyWindowVolumes();
     void PlaceCamera();
     void WakeMonsters();

@@ -2,7 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/GameObject.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/Room.h"
@@ -28,7 +28,7 @@ bool Switcher::CanInteract() const {
 }
 
 void Switcher::Notifi(bool value) {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
     if (!n) return;
     if (value) {
@@ -45,7 +45,7 @@ void Switcher::Interact() {
     Notifi(false);
     ShowPosition(true);
     Invoke([this] { unlockDoor(); }, 1.f);
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (SoundManager* sm = SoundManager::instance(engine()); sm && gp)
         sm->PlaySfx(gp->gameData().metalLever, 0, 0.8f);
     onSwitchEvt.Invoke();

@@ -1,8 +1,8 @@
 #include "rooms/Switcher_Light.h"
 
+#include "core/PlayerHands.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
-#include "player/Player.h"
 #include "rooms/LightBulb.h"
 
 namespace sh {
@@ -18,14 +18,14 @@ void Switcher_Light::Init(std::shared_ptr<LightSwitcherStatus> status) {
 }
 
 void Switcher_Light::OnTriggerEnter2D(Collider2D& other) {
-    if (!other.gameObject().GetComponentInParent<Player>() || !thisStatus) return;
+    if (!other.gameObject().GetComponentInParent<PlayerHands>() || !thisStatus) return;
     if (switchOnlyOnce && thisStatus->switched) return;
     thisStatus->switched = true;
     if (LightBulb* b = connectedLightBulb.get()) b->TurnTheLight(lightOnTrigger, true);
 }
 
 void Switcher_Light::OnTriggerExit2D(Collider2D& other) {
-    if (!other.gameObject().GetComponentInParent<Player>() || !thisStatus) return;
+    if (!other.gameObject().GetComponentInParent<PlayerHands>() || !thisStatus) return;
     if (switchOnlyOnce && thisStatus->switched) return;
     if (LightBulb* b = connectedLightBulb.get()) b->TurnTheLight(!lightOnTrigger, true);
 }

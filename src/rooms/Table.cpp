@@ -2,16 +2,15 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "core/MonsterStatus.h"
+#include "core/PlayerHands.h"
 #include "core/RoomStatus.h"
-#include "monsters/Monster.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
-#include "player/Player.h"
+#include "rooms/MonsterBase.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/PickableItem.h"
-#include "rooms/PlayerHands.h"
 #include "rooms/Room.h"
 
 namespace sh {
@@ -20,13 +19,13 @@ void Puller::SetOpened(bool value) {
     if (value == openedFlag) return;
     openedFlag = value;
     if (pullObj) pullObj->SetActive(value);
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (SoundManager* sm = SoundManager::instance(engine()); sm && gp)
         sm->PlaySfx(value ? gp->gameData().drawerOpen : gp->gameData().drawerClose, 0, 0.8f);
 }
 
 void Puller::PutItem(EPickable kind) {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     GameObject* made = gp ? gp->GetPickableItem(kind) : nullptr;
     PickableItem* pick = made ? made->GetComponent<PickableItem>() : nullptr;
     if (!pick) return;
@@ -45,17 +44,16 @@ void Puller::Interact() {
         if (t) t->ReleaseSpider(*this);
         return;
     }
-    Player* p = t ? t->player() : nullptr;
+    PlayerHands* p = t ? t->player() : nullptr;
     if (!p) return;
     // A full hand would leave the item in the drawer for good (nothing else empties a hand that holds a
     // spare key), and the run could not be finished: the held item goes to the floor in front of the table,
     // where it can be taken again, and the drawer's item comes to the hand.
-    if (!IsConsumable(inside->itemType) && hands::HeldKind(*p) != EPickable::Null) {
+    if (!IsConsumable(inside->itemType) && p->HeldKind() != EPickable::Null) {
         const Vector3 at = t->transform().position();
-        hands::TossHeldItem(*p,
-                            {at.x + (p->transform().position().x < at.x ? -0.9f : 0.9f), at.y - 0.9f, at.z});
+        p->TossHeldItem({at.x + (p->transform().position().x < at.x ? -0.9f : 0.9f), at.y - 0.9f, at.z});
     }
-    if (!hands::PickItem(*p, *inside)) return;
+    if (!p->PickItem(*inside)) return;
     if (t) t->ItemPicked(inside->itemType);
     item = Ref<PickableItem>();
 }
@@ -68,13 +66,13 @@ void Table::Start() {
 
 void Table::ReleaseSpider(Puller&) {
     if (spidersInside <= 0) return;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     Room* r = currentRoom();
     if (!gp || !r) return;
     PrefabRef* spider = gp->GetMonsterTemplate(EMonster::Spider);
     for (int i = 0; spider && *spider && i < spidersInside; ++i) {
         GameObject* made = engine().scene().Instantiate(spider->prefab, &r->transform());
-        Monster* m = made ? made->GetComponent<Monster>() : nullptr;
+        MonsterBase* m = made ? made->GetComponent<MonsterBase>() : nullptr;
         if (!m) continue;
         Vector3 at = transform().position();
         made->transform().SetPosition({at.x + random().Range(-0.5f, 0.5f), at.y, at.z});
@@ -117,7 +115,7 @@ bool Table::CanInteract() const {
 }
 
 void Table::Notifi(bool value) {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
     if (!n) return;
     if (value) {

@@ -4,20 +4,20 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
-#include "monsters/Monster.h"
+#include "core/GameRun.h"
+#include "core/PlayerHands.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
-#include "player/Player.h"
 #include "rooms/BackwardDoor.h"
 #include "rooms/Door.h"
+#include "rooms/MonsterBase.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/Room.h"
 
 namespace sh {
 
 void TrapDoor::Import(std::shared_ptr<FurniteStatus> inStatus) {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     thisStatus = std::dynamic_pointer_cast<DoorStatus>(inStatus);
     if (thisStatus) {
         nextRoom = gp ? gp->GetTrapRoom(thisStatus->connectedTrapRoomId) : nullptr;
@@ -36,14 +36,14 @@ void TrapDoor::Import(std::shared_ptr<FurniteStatus> inStatus) {
 }
 
 void TrapDoor::Notifi(bool) {
-    if (GamePlay* gp = GamePlay::instance(engine()))
+    if (GameRun* gp = GameRun::instance(engine()))
         if (NotifiItemManager* n = gp->notifiItemManager.get()) n->Close(*this);
 }
 
 void TrapDoor::Interact() {
     if (thisStatus && !thisStatus->opened) {
         thisStatus->Open();
-        GamePlay* gp = GamePlay::instance(engine());
+        GameRun* gp = GameRun::instance(engine());
         if (SoundManager* sm = SoundManager::instance(engine()); sm && gp)
             sm->PlaySfx(gp->gameData().woodDoorOpen, 0, 0.8f);
     }
@@ -69,7 +69,7 @@ Vector2 TrapDoor::behindPos() const {
     return {p.x, p.y};
 }
 
-void TrapDoor::MonsterGoThrough(Monster& monster, std::function<void()> finishedCallback) {
+void TrapDoor::MonsterGoThrough(MonsterBase& monster, std::function<void()> finishedCallback) {
     if (!nextRoom) return;
     monster.ExitCurrentRoom(*nextRoom, behindPos(), nextRoom->leftDoorBehindAnchor(),
                             nextRoom->leftDoorFrontAnchor(), std::move(finishedCallback));
@@ -80,13 +80,13 @@ Task TrapDoor::appring(float seconds) {
     Uninteract();
 }
 
-void TrapDoor::PlayerGoBack(Player& p) {
+void TrapDoor::PlayerGoBack(PlayerHands& p) {
     const float d = Vector2::Distance(behindPos(), frontPos());
     StartSequence(appring(p.movementSpeed > 0 ? d / p.movementSpeed : 0), "appring");
 }
 
 void TrapDoor::OnTriggerStay2D(Collider2D& other) {
-    Player* p = other.gameObject().GetComponentInParent<Player>();
+    PlayerHands* p = other.gameObject().GetComponentInParent<PlayerHands>();
     if (!p || autoGo || p->hidden || p->pepsi || p->goingThroughDoor()) return;
     // A trap door stands in the back wall: the way in is toward the wall, the trigger's up vector, so
     // walking along the room past it never falls in.
@@ -98,7 +98,7 @@ void TrapDoor::OnTriggerStay2D(Collider2D& other) {
 }
 
 void TrapDoor::playerGoThrough() {
-    Player* p = player();
+    PlayerHands* p = player();
     Room* target = nextRoom.get();
     if (!p || !target) return;
     p->GoingThroughDoor(true);

@@ -9,7 +9,7 @@
 
 namespace sh {
 
-class Monster;
+class MonsterBase;
 class BoxCollider2D;
 class Collider2D;
 
@@ -38,8 +38,8 @@ public:
 
     Vector2 frontPos() const;
     Vector2 behindPos() const;
-    void MonsterGoThrough(Monster& monster, std::function<void()> finishedCallback);
-    void PlayerGoBack(Player& player);
+    void MonsterGoThrough(MonsterBase& monster, std::function<void()> finishedCallback);
+    void PlayerGoBack(PlayerHands& player);
 
     void OnTriggerStay2D(Collider2D& other) override;
 

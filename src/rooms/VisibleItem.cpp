@@ -1,13 +1,12 @@
 #include "rooms/VisibleItem.h"
 
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
+#include "core/PlayerHands.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
-#include "player/Player.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/PickableItem.h"
-#include "rooms/PlayerHands.h"
 #include "rooms/Room.h"
 
 namespace sh {
@@ -53,12 +52,12 @@ void VisibleItem::Import(std::shared_ptr<FurniteStatus> inStatus) {
 }
 
 bool VisibleItem::CanInteract() const {
-    Player* p = player();
-    return thisStatus && !thisStatus->interacted && !(p && hands::IsPickingItem(*p));
+    PlayerHands* p = player();
+    return thisStatus && !thisStatus->interacted && !(p && p->isPickingItem);
 }
 
 void VisibleItem::Notifi(bool value) {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
     if (!n) return;
     if (value) {
@@ -70,7 +69,7 @@ void VisibleItem::Notifi(bool value) {
 }
 
 void VisibleItem::Interact() {
-    if (Player* p = player()) hands::PickVisibleItem(*p, *this);
+    if (PlayerHands* p = player()) p->PickVisibleItem(*this);
     Furniture::Interact();
     if (Collider2D* c = col.get()) c->SetEnabled(false);
     onTakenEvt.Invoke();
@@ -93,17 +92,17 @@ void VisibleFlashlight::Notifi(bool value) {
 }
 
 void VisibleFlashlight::Interact() {
-    Player* p = player();
+    PlayerHands* p = player();
     PickableItem* a = avatar.get();
-    if (!p || !a || !thisStatus || !hands::PickItem(*p, *a)) return;
+    if (!p || !a || !thisStatus || !p->PickItem(*a)) return;
     thisStatus->Interact();
     VisibleItem::Notifi(false);
     if (Collider2D* c = col.get()) c->SetEnabled(false);
 }
 
 bool VisibleVitaminBottle::CanInteract() const {
-    Player* p = player();
-    return VisibleFlashlight::CanInteract() && !(p && hands::IsFullHealth(*p));
+    PlayerHands* p = player();
+    return VisibleFlashlight::CanInteract() && !(p && p->isFullHealth());
 }
 
 void VisibleVitaminBottle::Notifi(bool value) {

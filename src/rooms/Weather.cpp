@@ -4,9 +4,9 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
+#include "core/PlayerHands.h"
 #include "platform/AudioSource.h"
-#include "player/Player.h"
 #include "rooms/FlashSafety.h"
 #include "rooms/Room.h"
 #include "rooms/Windows.h"
@@ -37,8 +37,8 @@ void Weather::ThunderStrike() {
 }
 
 Task Weather::thunderStrike(int angleId, std::vector<float> strengths) {
-    GamePlay* gp = GamePlay::instance(engine());
-    Player* p = gp ? gp->player.get() : nullptr;
+    GameRun* gp = GameRun::instance(engine());
+    PlayerHands* p = gp ? gp->hands() : nullptr;
     Ref<Room> room = p ? p->currentRoom.get() : nullptr;
     const bool soft = flash::ReduceFlashing(engine());
     for (std::size_t i = 0; i < strengths.size(); ++i) {

@@ -5,7 +5,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
 #include "platform/Light2D.h"
@@ -22,7 +22,7 @@ void Windows::Start() {
 void Windows::PlayerEnter(float volume) {
     rainVolume = volume;
     if (audioSource) return;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     SoundManager* sm = SoundManager::instance(engine());
     if (!gp || !sm) return;
     Vector3 p = transform().position();

@@ -4,7 +4,6 @@
 
 #include "audio/BackgroundMusic.h"
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
 #include "monsters/Monster.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
@@ -22,6 +21,7 @@
 #include "rooms/Table.h"
 #include "rooms/TrapDoor.h"
 #include "rooms/VisibleItem.h"
+#include "run/GamePlay.h"
 #include "services/HouseAdProvider.h"
 #include "ui/PepsiUI.h"
 
@@ -108,7 +108,7 @@ GameState QueryState(Engine& engine, bool withPieces) {
     }
     if (room)
         for (const auto& m : room->allMonsters)
-            if (const Monster* mon = m.get()) {
+            if (const MonsterBase* mon = m.get()) {
                 MonsterFact f;
                 f.kind = std::string(NameOf(mon->monsterType));
                 f.state = mon->status ? std::string(NameOf(mon->status->currentState)) : "appear";

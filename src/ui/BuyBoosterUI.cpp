@@ -1,7 +1,7 @@
 #include "ui/BuyBoosterUI.h"
 
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/Text.h"
@@ -64,7 +64,7 @@ void BuyBoosterUI::buySuccess() {
 }
 
 void BoosterShopUI::Awake() {
-    if (GamePlay* gp = GamePlay::instance(engine()))
+    if (GameRun* gp = GameRun::instance(engine()))
         if (GameObject* p = panel.get()) gp->boosterUI = p;
 }
 

@@ -5,7 +5,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -59,7 +59,7 @@ Task FlyCoin::fly(int value, Vector2 origin, Ref<GameObject> target, float delay
     if (GameManager* gm = GameManager::instance(engine()))
         if (gm->userData()) gm->userData()->AddCoin(value, save);
     if (SoundManager* sm = SoundManager::instance(engine()))
-        if (GamePlay* gp = GamePlay::instance(engine())) sm->PlaySfx(gp->gameData().getCoin, 0, 0.8f);
+        if (GameRun* gp = GameRun::instance(engine())) sm->PlaySfx(gp->gameData().getCoin, 0, 0.8f);
     isFlying = false;
     gameObject().SetActive(false);
 }

@@ -1,7 +1,7 @@
 #include "ui/FreeCoinUI.h"
 
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
@@ -45,7 +45,7 @@ void FreeCoinUI::Update() {
 void FreeCoinUI::PayOut() {
     showed = false;
     if (amount <= 0) return;
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     GameObject* to = coinFlyTo.get();
     if (!gp || !to) return;
     Vector2 origin{0, 0};

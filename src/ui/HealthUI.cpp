@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Slider.h"
 #include "platform/Time.h"
 #include "player/Player.h"
@@ -11,7 +11,7 @@ namespace sh {
 
 void HealthUI::Start() {
     if (!player)
-        if (GamePlay* gp = GamePlay::instance(engine())) player = gp->player;
+        if (GameRun* gp = GameRun::instance(engine())) player = gp->player;
     Player* p = player.get();
     if (!p) return;
     listener = p->onHealthChanged.Add([this](float, float now) {

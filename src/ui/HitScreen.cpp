@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Image.h"
 #include "player/Player.h"
 
 namespace sh {
 
 void HitScreen::Start() {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (Player* p = gp ? gp->player.get() : nullptr) {
         hurtListener = p->onHitScreen.Add([this](float value) { Hit(value); });
         subscribed = true;
@@ -18,7 +18,7 @@ void HitScreen::Start() {
 }
 
 void HitScreen::OnDestroy() {
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (Player* p = gp ? gp->player.get() : nullptr; p && subscribed) p->onHitScreen.Remove(hurtListener);
     subscribed = false;
 }

@@ -1,6 +1,6 @@
 #include "ui/HudButtons.h"
 
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
@@ -27,7 +27,7 @@ void SkipRoomBtn::Start() {
 }
 
 void SkipRoomBtn::click() {
-    if (GamePlay* gp = GamePlay::instance(engine())) gp->Jump(jumpNext);
+    if (GameRun* gp = GameRun::instance(engine())) gp->Jump(jumpNext);
 }
 
 }  // namespace sh

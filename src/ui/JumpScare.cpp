@@ -2,7 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/GameObject.h"
 #include "platform/SkeletonGraphic.h"
 #include "player/InputManager.h"
@@ -13,7 +13,7 @@ namespace sh {
 
 namespace {
 InputManager* PlayerInput(Engine& e) {
-    GamePlay* gp = GamePlay::instance(e);
+    GameRun* gp = GameRun::instance(e);
     Player* p = gp ? gp->player.get() : nullptr;
     StateMachine* sm = p ? p->stateMachine.get() : nullptr;
     return sm ? sm->inputManager.get() : nullptr;
@@ -32,7 +32,7 @@ Task JumpScare::play(float delay) {
     if (InputManager* in = PlayerInput(engine())) in->Freeze(true);
     if (sm) sm->Vibrate(20);
     co_await Seconds{delay};
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (sm && gp) sm->PlaySfx(gp->gameData().jack, 0, 0.8f, false);
     if (sm) sm->Vibrate(500);
     if (GameObject* b = blocUIObj.get()) b->SetActive(true);
@@ -56,7 +56,7 @@ void JumpScare::Finish() {
         onFinished = nullptr;
         call();
     }
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (Player* p = gp ? gp->player.get() : nullptr) p->HeartBeating(0.35f);
     if (InputManager* in = PlayerInput(engine())) in->Freeze(false);
     if (GameObject* b = blocUIObj.get()) b->SetActive(false);

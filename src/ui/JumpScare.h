@@ -7,13 +7,14 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
+#include "rooms/RoomScreens.h"
 
 namespace sh {
 
 class SkeletonGraphic;
 class GameObject;
 
-class JumpScare : public Component {
+class JumpScare : public Component, public ScareScreen {
 public:
     // Level data.
     std::string animName = "scare";
@@ -26,7 +27,7 @@ public:
     bool playing() const { return running; }
 
     // `delay`: seconds of game time between the freeze and the scare.
-    void Play(std::function<void()> onFinished, float delay);
+    void Play(std::function<void()> onFinished, float delay) override;
 
 private:
     Task play(float delay);

@@ -8,11 +8,12 @@
 #include "platform/FieldCodec.h"
 #include "platform/Ref.h"
 #include "platform/SpriteRenderer.h"
+#include "rooms/RoomScreens.h"
 #include "ui/AppearAnim.h"
 
 namespace sh {
 
-class ObjectAppear : public Component {
+class ObjectAppear : public Component, public PopIn {
 public:
     float appearDelay = 0;  // seconds; with randomDelay the upper bound of a random delay
     float duration = 0.5f;  // seconds
@@ -30,9 +31,9 @@ public:
     float originAlpha = 1;
     SequenceHandle apr;
 
-    void Appear(std::function<void()> appearedCallback = {}, float appearedCallbackDelay = 0);
+    void Appear(std::function<void()> appearedCallback = {}, float appearedCallbackDelay = 0) override;
     void SetAnims(std::vector<AppearAnim> value) { anims = std::move(value); }
-    void ChangePos(Vector3 localPos) { originPos = {localPos.x, localPos.y, 0}; }
+    void ChangePos(Vector3 localPos) override { originPos = {localPos.x, localPos.y, 0}; }
     void _Appear() { Appear(); }
 
     void Awake() override;

@@ -2,7 +2,7 @@
 
 #include <SDL_scancode.h>
 
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/InputDevices.h"
@@ -12,7 +12,7 @@ namespace sh {
 
 void PauseUI::Awake() {
     if (SettingsUI* p = panel.get()) {
-        if (GamePlay* gp = GamePlay::instance(engine())) gp->settingsUI = &p->gameObject();
+        if (GameRun* gp = GameRun::instance(engine())) gp->settingsUI = &p->gameObject();
     }
 }
 
@@ -50,7 +50,7 @@ void PauseUI::ShowCorner() {
     GameObject* btn = cornerBtn.get();
     if (!btn) return;
     const bool inPlay = SettingsUI::InPlay(engine());
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     const GameObject* play = gp ? gp->playBtn.get() : nullptr;
     const bool atHome = play && play->activeInHierarchy();
     const bool show = !panelOpen() && (inPlay || atHome);

@@ -3,7 +3,7 @@
 #include <SDL_scancode.h>
 
 #include "audio/SoundManager.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 #include "platform/GameObject.h"
@@ -66,7 +66,7 @@ void FieldCodec<DedNote>::Apply(DedNote& v, const nlohmann::json& j, BuildContex
 
 void PepsiUI::Awake() {
     // The run finds the screen through this object, which stays active; only the content is hidden.
-    if (GamePlay* gp = GamePlay::instance(engine())) gp->pepsiUI = &gameObject();
+    if (GameRun* gp = GameRun::instance(engine())) gp->pepsiUI = &gameObject();
     Activate(screen, false);
 }
 
@@ -121,7 +121,7 @@ void PepsiUI::Open(EMonster monster, int passedDoors) {
     if (Image* died = youDiedImage.get()) died->color = dieColor.empty() ? Color::White() : dieColor[0];
     Activate(youDiedImage, true);
     Activate(roomReachedText, true);
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     const int doors = gp ? gp->totalRooms - 1 : 0;
     if (Text* t = roomReachedText.get())
         t->SetText("Reached <color=green>" + std::to_string(passedDoors) + "/" + std::to_string(doors) +
@@ -212,13 +212,13 @@ Task PepsiUI::returnBack(bool revive) {
     choosed = true;
     if (Image* died = youDiedImage.get(); died && dieColor.size() > 1) died->color = dieColor[1];
     if (Image* bg = bgImage.get()) bg->color = Color::Black();
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     if (!revive)
         if (SoundManager* s = SoundManager::instance(engine()); s && gp)
             s->PlaySfx(gp->gameData().choseDeath, 0, 0.8f, false);
     if (CanvasGroup* g = cg.get()) engine().tweens().Add(Tweens::Fade(*g, 0, 0.5f))->SetUnscaled();
     co_await RealSeconds{2};
-    gp = GamePlay::instance(engine());
+    gp = GameRun::instance(engine());
     if (revive) {
         Player* p = gp ? gp->player.get() : nullptr;
         if (p)

@@ -14,6 +14,7 @@
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
 #include "platform/Text.h"
+#include "player/DeathScreen.h"
 
 namespace sh {
 
@@ -33,7 +34,7 @@ struct FieldCodec<DedNote> : ValueCodecBase<DedNote> {
     static void Apply(DedNote& v, const nlohmann::json& j, BuildContext& ctx);
 };
 
-class PepsiUI : public Component {
+class PepsiUI : public Component, public DeathScreen {
 public:
     // ---- level data ----
     std::vector<DedNote> dedNotes;
@@ -64,7 +65,7 @@ public:
     bool isOpen() const;
 
     // `passedDoors`: the highest room reached outside trap rooms.
-    void Open(EMonster monster, int passedDoors);
+    void Open(EMonster monster, int passedDoors) override;
     void _Revive();
     void _Replay();
     void close();

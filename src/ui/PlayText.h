@@ -11,10 +11,11 @@
 #include "platform/Ref.h"
 #include "platform/Text.h"
 #include "platform/WorldText.h"
+#include "rooms/RoomScreens.h"
 
 namespace sh {
 
-class PlayText : public Component {
+class PlayText : public HintText {
 public:
     struct ContentPart {
         std::string startPart;   // an opening tag or empty
@@ -36,6 +37,7 @@ public:
     // opacity fades.
     Ref<CanvasGroup> canvasGroup;
     bool IsPlaying = false;
+    bool playing() const override { return IsPlaying; }
     // Seconds the finished text stays before fading out; 0 never fades by itself.
     float lifeTime = 0;
     SequenceHandle routine;
@@ -44,16 +46,16 @@ public:
     int showedTime() const;
     void SetShowedTime(int value);
 
-    void SetText(std::string value) { content = std::move(value); }
+    void SetText(std::string value) override { content = std::move(value); }
     // Types unless the content is empty or already shown twice; leaves lifeTime as it is.
     void _Play(float delay);
     void _ForcePlay(float delay) { ForcePlay(delay, 100); }
     // Types regardless of how often it was shown, unless the content is empty. Seconds.
-    void ForcePlay(float delay, float lifeTime);
+    void ForcePlay(float delay, float lifeTime) override;
     // Shows the whole content at once.
     void Finish();
     // After `delay` seconds of game time fades out over 0.25 s and deactivates; only when active.
-    void _Disable(float delay);
+    void _Disable(float delay) override;
 
     // Splits flat markup into (opening tag, text, closing tag) runs; runs without text are dropped.
     static std::vector<ContentPart> GetContentParts(const std::string& origin);

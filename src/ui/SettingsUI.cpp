@@ -1,6 +1,6 @@
 #include "ui/SettingsUI.h"
 
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Text.h"
@@ -11,7 +11,7 @@
 namespace sh {
 
 bool SettingsUI::InPlay(Engine& engine) {
-    GamePlay* gp = GamePlay::instance(engine);
+    GameRun* gp = GameRun::instance(engine);
     if (!gp) return false;
     const GameObject* top = gp->topUI.get();
     const Player* p = gp->player.get();
@@ -59,7 +59,7 @@ void SettingsUI::_goHome() {
     auto covered = [self] {
         SettingsUI* ui = self.get();
         if (!ui) return;
-        if (GamePlay* gp = GamePlay::instance(ui->engine())) gp->GoHome();
+        if (GameRun* gp = GameRun::instance(ui->engine())) gp->GoHome();
         ui->gameObject().SetActive(false);
     };
     if (ChangeSceneEffect* e = changeScene.get())

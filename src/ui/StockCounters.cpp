@@ -4,7 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
+#include "core/GameRun.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -59,7 +59,7 @@ UserData* StockCounter::wallet() const {
 
 Player* StockCounter::thePlayer() {
     if (!player)
-        if (GamePlay* gp = GamePlay::instance(engine())) player = gp->player;
+        if (GameRun* gp = GameRun::instance(engine())) player = gp->player;
     return player.get();
 }
 
@@ -125,7 +125,7 @@ void LockpickUI::_click() {
     if (!w || !p || p->pepsi) return;
     if (w->lockpick <= 0) return OfferOne();
     if (p->currentHoldItem) return ShakeOf(*this);
-    GamePlay* gp = GamePlay::instance(engine());
+    GameRun* gp = GameRun::instance(engine());
     GameObject* made = gp ? gp->GetPickableItem(EPickable::Lockpick) : nullptr;
     PickableItem* item = made ? made->GetComponent<PickableItem>() : nullptr;
     if (!item) return;

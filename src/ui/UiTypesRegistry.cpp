@@ -95,7 +95,9 @@ void RegisterUiKitTypes(TypeRegistry& types) {
     types.Register<SortingOrderByY>("SortingOrderByY")
         .Field("spriteRenderer", &SortingOrderByY::spriteRenderer);
 
-    types.Register<PlayText>("PlayText")
+    // What a door's hint names; the typing text is the one kind of it.
+    types.Register<HintText>("HintText");
+    types.Register<PlayText>("PlayText", "HintText")
         .Field("content", &PlayText::content)
         .Field("mute", &PlayText::mute)
         .Field("text", &PlayText::text)

@@ -8,9 +8,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "core/DataCheck.h"
-#include "core/GameStartup.h"
 #include "platform/Files.h"
+#include "run/DataCheck.h"
+#include "run/GameStartup.h"
 #include "support/TestEngine.h"
 
 namespace sh {

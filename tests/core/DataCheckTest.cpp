@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/DataCheck.h"
 #include "platform/Files.h"
+#include "run/DataCheck.h"
 #include "support/TestEngine.h"
 
 namespace sh {
@@ -38,13 +38,15 @@ TEST(DataCheck, ShippedDataIsValidAndABrokenCopyNamesEveryFault) {
         EXPECT_TRUE(report.ok()) << report.errors.front();
     }
     test::TempDir copy;
-    fs::copy(STILLHOUSE_DEFAULT_DATA_DIR, copy.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(STILLHOUSE_DEFAULT_DATA_DIR, copy.path,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     Replace(copy.path + "/gamedata.json", "\"Obstacle\"", "\"Obstacel\"");
     Replace(copy.path + "/rigs/player.json", "\"format\": 1", "\"format\": 1, \"colour\": 3");
     auto engine = EngineOver(copy.path, saves.path);
     DataCheckReport report = CheckAllData(*engine);
     ASSERT_EQ(report.errors.size(), 2u);
-    EXPECT_NE(report.errors[0].find("player.json: colour: unknown key"), std::string::npos) << report.errors[0];
+    EXPECT_NE(report.errors[0].find("player.json: colour: unknown key"), std::string::npos)
+        << report.errors[0];
     EXPECT_NE(report.errors[1].find("gamedata.json: playerLM[1]: no physics layer named \"Obstacel\""),
               std::string::npos)
         << report.errors[1];

@@ -5,8 +5,6 @@
 #include <fstream>
 #include <set>
 
-#include "ui/FlyCoin.h"
-#include "core/GamePlay.h"
 #include "core/SaveLoadSystem.h"
 #include "core/SaveWriter.h"
 #include "monsters/Monster.h"
@@ -14,6 +12,8 @@
 #include "rooms/BackwardDoor.h"
 #include "rooms/RunFixture.h"
 #include "rooms/TrapDoor.h"
+#include "run/GamePlay.h"
+#include "ui/FlyCoin.h"
 
 namespace sh::test {
 namespace {

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "core/GameStatus.h"
-#include "core/GameTypesRegistry.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UserData.h"
 #include "platform/Engine.h"
@@ -22,6 +21,7 @@
 #include "platform/SkeletonData.h"
 #include "platform/Synth.h"
 #include "platform/SynthRecipe.h"
+#include "run/GameTypesRegistry.h"
 
 namespace sh::fuzz {
 

@@ -3,11 +3,11 @@
 // input released. Helpers clone items the way rooms hold them.
 #include <gtest/gtest.h>
 
-#include "core/GamePlay.h"
 #include "platform/GameObject.h"
 #include "player/Player.h"
 #include "player/StateMachine.h"
 #include "rooms/PickableItem.h"
+#include "run/GamePlay.h"
 #include "support/GameHarness.h"
 
 namespace sh::test {

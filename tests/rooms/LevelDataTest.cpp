@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GameBootstrap.h"
-#include "core/GamePlay.h"
 #include "platform/PrefabLibrary.h"
+#include "run/GameBootstrap.h"
+#include "run/GamePlay.h"
 #include "support/TestEngine.h"
 
 namespace sh::test {

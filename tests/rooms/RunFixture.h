@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/GameBootstrap.h"
-#include "core/GamePlay.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PrefabLibrary.h"
 #include "platform/Scene.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
+#include "run/GameBootstrap.h"
+#include "run/GamePlay.h"
 #include "support/TestEngine.h"
 
 namespace sh::test {

@@ -35,7 +35,7 @@ TEST_F(ContainerTest, EachPressOpensTheNextDrawerAndWalkingAwayShutsThemAll) {
         EXPECT_TRUE(table->pullers[press]->pullObj->activeSelf());
     }
     EXPECT_FALSE(table->CanInteract());
-    EXPECT_EQ(hands::HeldKind(*player), EPickable::Key) << "the key was taken when its drawer opened";
+    EXPECT_EQ(player->HeldKind(), EPickable::Key) << "the key was taken when its drawer opened";
     EXPECT_FALSE(withKey->item);
     EXPECT_TRUE(table->thisStatus->items.empty());
 
@@ -55,7 +55,7 @@ TEST_F(ContainerTest, DrawerItemTakenWithAFullHandSendsTheHeldItemToTheFloor) {
     table->PutItem(EPickable::Lockpick);
     const std::size_t before = room->thisStatus->popVIStatus.size();
     for (int i = 0; i < 3; ++i) table->Interact();
-    EXPECT_EQ(hands::HeldKind(*player), EPickable::Lockpick);
+    EXPECT_EQ(player->HeldKind(), EPickable::Lockpick);
     EXPECT_TRUE(table->thisStatus->items.empty());
     Step(60);
     ASSERT_EQ(room->thisStatus->popVIStatus.size(), before + 1);

@@ -101,9 +101,9 @@ TEST_F(DoorTest, KeyOrLockpickOpensTheWoodenDoorAndIsUsedUp) {
         PickableItem* item = GiveItem(kind);
         ASSERT_NE(item, nullptr);
         Ref<GameObject> itemObj = &item->gameObject();
-        ASSERT_EQ(hands::HeldKind(*player), kind);
+        ASSERT_EQ(player->HeldKind(), kind);
         door->Interact();
-        EXPECT_EQ(hands::HeldKind(*player), EPickable::Null) << NameOf(kind);
+        EXPECT_EQ(player->HeldKind(), EPickable::Null) << NameOf(kind);
         Step(40);
         EXPECT_FALSE(door->locked) << NameOf(kind);
         EXPECT_TRUE(door->thisStatus->opened);
@@ -173,7 +173,7 @@ TEST_F(DoorTest, LockPartPromptsOnlyWithItsItemHeldAndOpensTheDoorWhenFilled) {
     EXPECT_FALSE(plate->CanInteract()) << "empty hand";
     PickableItem* wrong = GiveItem(EPickable::Key);
     EXPECT_FALSE(plate->CanInteract()) << "a key";
-    eng->scene().Destroy(&hands::UseItem(*player)->gameObject());
+    eng->scene().Destroy(&player->UseItem()->gameObject());
     (void)wrong;
     GiveItem(EPickable::Painting_Circle);
     EXPECT_TRUE(plate->CanInteract());

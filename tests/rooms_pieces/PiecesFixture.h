@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/PlayerHands.h"
 #include "rooms/Door.h"
 #include "rooms/PickableItem.h"
-#include "rooms/PlayerHands.h"
 #include "rooms/RunFixture.h"
 
 namespace sh::test {
@@ -116,7 +116,7 @@ protected:
     PickableItem* GiveItem(EPickable kind) {
         GameObject* made = gp->GetPickableItem(kind);
         PickableItem* item = made ? made->GetComponent<PickableItem>() : nullptr;
-        if (item) hands::PickItem(*player, *item);
+        if (item) player->PickItem(*item);
         return item;
     }
 };

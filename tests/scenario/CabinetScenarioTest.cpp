@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 
-#include "core/GamePlay.h"
 #include "monsters/Monster.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -16,6 +15,7 @@
 #include "rooms/HideView.h"
 #include "rooms/LightBulb.h"
 #include "rooms/Room.h"
+#include "run/GamePlay.h"
 #include "support/GameHarness.h"
 #include "ui/JumpScare.h"
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <functional>
 
-#include "core/GamePlay.h"
 #include "player/Player.h"
 #include "rooms/PickableItem.h"
 #include "rooms/Room.h"
 #include "rooms/Table.h"
+#include "run/GamePlay.h"
 #include "support/GameHarness.h"
 
 namespace sh::test {

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/GamePlay.h"
 #include "platform/Display.h"
 #include "platform/GameObject.h"
 #include "platform/Light2D.h"
@@ -21,6 +20,7 @@
 #include "rooms/Room.h"
 #include "rooms/Weather.h"
 #include "rooms/Windows.h"
+#include "run/GamePlay.h"
 #include "support/GameHarness.h"
 
 namespace sh::test {

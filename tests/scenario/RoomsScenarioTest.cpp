@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/GameData.h"
-#include "core/GamePlay.h"
 #include "core/GameStatus.h"
+#include "core/PlayerHands.h"
 #include "core/SaveLoadSystem.h"
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
@@ -22,10 +22,10 @@
 #include "rooms/BookCase.h"
 #include "rooms/Door.h"
 #include "rooms/PickableItem.h"
-#include "rooms/PlayerHands.h"
 #include "rooms/Room.h"
 #include "rooms/Table.h"
 #include "rooms/TrapDoor.h"
+#include "run/GamePlay.h"
 #include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
 #include "ui/PlayText.h"
@@ -117,7 +117,7 @@ protected:
             right, left, up, [] { return false; }, seconds);
     }
     bool HintShows(Door& d) {
-        PlayText* hint = d.tutText.get();
+        auto* hint = dynamic_cast<PlayText*>(d.tutText.get());
         return hint && hint->gameObject().activeInHierarchy() && hint->worldText &&
                !hint->worldText->text.empty();
     }
@@ -145,7 +145,7 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
             }
             GameObject* key = gp().GetPickableItem(EPickable::Key);
             ASSERT_NE(key, nullptr);
-            ASSERT_TRUE(hands::PickItem(player(), *key->GetComponent<PickableItem>()));
+            ASSERT_TRUE(player().PickItem(*key->GetComponent<PickableItem>()));
         } else if (door.locked) {
             r.UnlockDoor();  // the room's own lock, solved
             game.Frames(70);
@@ -155,7 +155,7 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
             EXPECT_TRUE(
                 HoldUntil(true, false, false, [&] { return gp().currentRoomId == id + 1 && Settled(); }))
                 << where << ": no way through the exit door from the " << d.name;
-            EXPECT_EQ(hands::HeldKind(player()), EPickable::Null) << "the key is used up";
+            EXPECT_EQ(player().HeldKind(), EPickable::Null) << "the key is used up";
         }
     }
     templates.insert(Name(room(last)));
@@ -319,7 +319,7 @@ TEST_F(FinalRoomScenario, WoodenFinalDoorOpensWithoutAKeyAndItsPlateSaysExit) {
     EXPECT_EQ(door.roomText->text, "Exit");
     // Keys in hand stay there: the way out asks for none.
     GameObject* key = gp().GetPickableItem(EPickable::Key);
-    ASSERT_TRUE(hands::PickItem(player(), *key->GetComponent<PickableItem>()));
+    ASSERT_TRUE(player().PickItem(*key->GetComponent<PickableItem>()));
     game.Frames(30);
     // At the door the use button does nothing with the key: the last door offers no prompt.
     StandIn(r, {r.limitX(-4.5f).second - r.transform().position().x, -4.5f});
@@ -328,14 +328,14 @@ TEST_F(FinalRoomScenario, WoodenFinalDoorOpensWithoutAKeyAndItsPlateSaysExit) {
     game.Frames(2);
     game.KeyUp(SDL_SCANCODE_E);
     game.Frames(30);
-    EXPECT_EQ(hands::HeldKind(player()), EPickable::Key);
+    EXPECT_EQ(player().HeldKind(), EPickable::Key);
     StandIn(r, {Local(r, door.frontAnchor()).x - 2.5f, -4.5f});
     // Out through the door, the play ends: the player's machine stops and the run's save is gone.
     EXPECT_TRUE(HoldUntil(true, false, false, [&] { return !player().stateMachine->currentState; }))
         << "the final door did not let the player out";
     EXPECT_FALSE(SaveLoadSystem::Load<GameStatus>(*game, GamePlay::kStatusKey).record);
     EXPECT_FALSE(HintShows(door));
-    EXPECT_EQ(hands::HeldKind(player()), EPickable::Key);
+    EXPECT_EQ(player().HeldKind(), EPickable::Key);
 }
 
 }  // namespace

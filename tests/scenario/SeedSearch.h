@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/GamePlay.h"
+#include "run/GamePlay.h"
 #include "support/GameHarness.h"
 
 namespace sh::test {

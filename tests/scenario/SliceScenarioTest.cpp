@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/DoorStatus.h"
-#include "core/GamePlay.h"
 #include "core/GameStatus.h"
 #include "core/SaveLoadSystem.h"
 #include "platform/Collider2D.h"
@@ -20,6 +19,7 @@
 #include "rooms/Room.h"
 #include "rooms/Table.h"
 #include "rooms/TrapDoor.h"
+#include "run/GamePlay.h"
 #include "scenario/KeyDriver.h"
 #include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
@@ -70,7 +70,7 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     ASSERT_TRUE(drive.HoldUntil(true, false, true, false, atDoor));
     drive.Press(SDL_SCANCODE_E);
     drive.Wait(2);
-    PlayText* hint = door0->tutText.get();
+    auto* hint = dynamic_cast<PlayText*>(door0->tutText.get());
     ASSERT_NE(hint, nullptr);
     ASSERT_NE(hint->worldText.get(), nullptr);
     // Typed out one character at a time, each keeping its colour.

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/GamePlay.h"
 #include "player/Player.h"
 #include "rooms/Door.h"
 #include "rooms/Room.h"
 #include "rooms/Table.h"
+#include "run/GamePlay.h"
 #include "scenario/KeyDriver.h"
 #include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"

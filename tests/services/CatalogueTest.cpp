@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/GameCore.h"
-#include "core/GamePlay.h"
 #include "platform/Files.h"
 #include "platform/LineWriter.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
+#include "run/GamePlay.h"
 #include "services/AppsflyerManager.h"
 #include "services/FirebaseManager.h"
 #include "services/GameConfig.h"

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "core/GameStartup.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 #include "platform/Scene.h"
 #include "platform/SdlEvents.h"
+#include "run/GameStartup.h"
 #include "services/BridgeController.h"
 #include "support/TestEngine.h"
 

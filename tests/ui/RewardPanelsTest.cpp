@@ -5,11 +5,11 @@
 #include <ctime>
 
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
 #include "core/TimeManager.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/LineWriter.h"
+#include "run/GamePlay.h"
 #include "services/BridgeController.h"
 #include "services/FirebaseManager.h"
 #include "support/GameHarness.h"
@@ -148,7 +148,8 @@ TEST(RewardPanelsTest, BoosterShopSellsForCoinsOrAnAdAndReportsOnlyWhatWasBought
             EXPECT_EQ(log.find("buy_booster"), std::string::npos) << c.what;
         }
         if (!c.adShows) {
-            const char* fail = R"({"event":"ads_reward_fail","params":{"placement":"booster_Vitamin_Bottle"})";
+            const char* fail =
+                R"({"event":"ads_reward_fail","params":{"placement":"booster_Vitamin_Bottle"})";
             EXPECT_NE(log.find(fail), std::string::npos) << c.what << "\n" << log;
         }
     }

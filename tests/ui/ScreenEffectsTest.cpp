@@ -2,11 +2,11 @@
 // hit raises a running fade, a knock-down flashes at full strength, and the fade runs while paused.
 #include <gtest/gtest.h>
 
-#include "core/GamePlay.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Time.h"
 #include "player/Player.h"
+#include "run/GamePlay.h"
 #include "support/GameHarness.h"
 #include "ui/HitScreen.h"
 

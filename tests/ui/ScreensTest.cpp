@@ -6,7 +6,6 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "core/GamePlay.h"
 #include "core/GameTypes.h"
 #include "core/SaveLoadSystem.h"
 #include "platform/GameObject.h"
@@ -16,6 +15,7 @@
 #include "platform/Slider.h"
 #include "platform/Toggle.h"
 #include "player/Player.h"
+#include "run/GamePlay.h"
 #include "services/GameConfig.h"
 #include "support/GameHarness.h"
 #include "ui/FocusNav.h"

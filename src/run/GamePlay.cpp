@@ -1,4 +1,4 @@
-#include "core/GamePlay.h"
+#include "run/GamePlay.h"
 
 #include <algorithm>
 #include <map>
@@ -36,17 +36,8 @@ void Show(const Ref<GameObject>& o, bool show) {
 }
 }  // namespace
 
-void GamePlay::Awake() {
-    defaults.engine = &engine();
-}
-
-const GameData& GamePlay::gameData() const {
-    const GameData* installed = FindGameData(engine());
-    return installed ? *installed : defaults;
-}
-
-void GamePlay::SetGameData(const GameData& d) {
-    InstallGameData(engine(), d);
+PlayerHands* GamePlay::hands() const {
+    return player.get();
 }
 
 void GamePlay::Start() {

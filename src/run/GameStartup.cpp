@@ -1,7 +1,5 @@
-#include "core/GameStartup.h"
+#include "run/GameStartup.h"
 
-#include "core/DataCheck.h"
-#include "core/GameBootstrap.h"
 #include "core/GameData.h"
 #include "platform/AudioSystem.h"
 #include "platform/Display.h"
@@ -9,6 +7,8 @@
 #include "platform/EventSystem.h"
 #include "platform/InputDevices.h"
 #include "platform/Renderer.h"
+#include "run/DataCheck.h"
+#include "run/GameBootstrap.h"
 
 namespace sh {
 

@@ -1,9 +1,7 @@
-#include "core/GameBootstrap.h"
+#include "run/GameBootstrap.h"
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
-#include "core/GameTypesRegistry.h"
 #include "core/SaveWriter.h"
 #include "core/ServiceHooks.h"
 #include "core/Singleton.h"
@@ -17,6 +15,8 @@
 #include "platform/PrefabLibrary.h"
 #include "platform/Scene.h"
 #include "platform/SkeletonDataCache.h"
+#include "run/GamePlay.h"
+#include "run/GameTypesRegistry.h"
 
 namespace sh {
 

@@ -1,10 +1,9 @@
-#include "core/GameTypesRegistry.h"
+#include "run/GameTypesRegistry.h"
 
 #include "audio/AudioTypesRegistry.h"
 #include "ui/UiTypesRegistry.h"
 
 #include "core/GameManager.h"
-#include "core/GamePlay.h"
 #include "core/RoomGroup.h"
 #include "core/ServiceHooks.h"
 #include "monsters/Monster.h"
@@ -40,6 +39,7 @@
 #include "rooms/VisibleItem.h"
 #include "rooms/Weather.h"
 #include "rooms/Windows.h"
+#include "run/GamePlay.h"
 #include "ui/PlayText.h"
 
 namespace sh {
@@ -169,7 +169,9 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("connectedLightBulb", &Switcher_Light::connectedLightBulb)
         .Field("lightOnTrigger", &Switcher_Light::lightOnTrigger)
         .Field("switchOnlyOnce", &Switcher_Light::switchOnlyOnce);
-    types.Register<Monster>("Monster").Field("monsterType", &Monster::monsterType);
+    // What rooms hold and doors pass; every kind of monster is a Monster.
+    types.Register<MonsterBase>("MonsterBase").Field("monsterType", &MonsterBase::monsterType);
+    types.Register<Monster>("Monster", "MonsterBase");
     types.Register<RoomMonsterTrigger>("RoomMonsterTrigger");
     types.Register<NotifiItemManager>("NotifiItemManager")
         .Field("interactBtn", &NotifiItemManager::interactBtn)

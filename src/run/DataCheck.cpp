@@ -1,11 +1,8 @@
-#include "core/DataCheck.h"
+#include "run/DataCheck.h"
 
 #include <map>
 
-#include "core/GameBootstrap.h"
 #include "core/GameData.h"
-#include "core/GamePlay.h"
-#include "core/GameTypesRegistry.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -13,6 +10,9 @@
 #include "platform/PrefabLibrary.h"
 #include "platform/SkeletonData.h"
 #include "platform/TypeRegistry.h"
+#include "run/GameBootstrap.h"
+#include "run/GamePlay.h"
+#include "run/GameTypesRegistry.h"
 
 namespace sh {
 
