@@ -23,6 +23,11 @@ class GameHarness {
 public:
     // Without `ads` the game runs with its ads switched off (`ignoreAds`), so that no card stops a walk.
     explicit GameHarness(std::uint64_t seed = 1, bool ads = false) : seed(seed), ads(ads) { Start(); }
+    // A screen of `width` x `height` pixels instead of the cheap half-size one.
+    GameHarness(std::uint64_t seed, bool ads, int width, int height)
+        : seed(seed), ads(ads), width(width), height(height) {
+        Start();
+    }
 
     // Quits (as closing the window does) and starts a new game process on the same data folder.
     void Restart() {
@@ -82,8 +87,8 @@ private:
         engine = std::make_unique<Engine>(o);
         StartupOptions so;
         so.headless = true;
-        so.width = 960;  // half size keeps the software frames cheap
-        so.height = 540;
+        so.width = width;
+        so.height = height;
         error = StartGame(*engine, so);
         if (!ads)
             if (BridgeController* bridge = Find<BridgeController>()) bridge->ignoreAds = true;
@@ -99,6 +104,7 @@ private:
 
     std::uint64_t seed;
     bool ads;
+    int width = 960, height = 540;  // half size keeps the software frames cheap
     TempDir dir;
     std::unique_ptr<Engine> engine;
     std::string error;
