@@ -15,6 +15,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "player/FlashLight.h"
+#include "player/KeyBindings.h"
 #include "player/Player.h"
 #include "rooms/NotifiItemManager.h"
 
@@ -63,12 +64,8 @@ void PlayerHud::Wire() {
         if (Image* img = b->gameObject().GetComponent<Image>()) buttonColor = img->color;
     // The run hides and shows the top bar; it starts hidden in the level data (the home screen).
     if (GameObject* top = topUI.get()) gp->topUI = top;
-    if (Button* b = playBtn.get()) {
-        gp->playBtn = &b->gameObject();
-        b->onClick.Add([this] {
-            if (GameRun* g = GameRun::instance(engine())) g->LetsGo();
-        });
-    }
+    // The button itself starts play once its release has played; keys press it like a finger.
+    if (Button* b = playBtn.get()) gp->playBtn = &b->gameObject();
     if (Image* bar = batteryBar.get()) bar->type = ImageType::Filled;
 }
 
@@ -105,12 +102,10 @@ void PlayerHud::Update() {
     ShowFlashLightState();
     InputDevices* in = engine().GetSystem<InputDevices>();
     if (!in) return;
-    if (in->GetKeyDown(SDL_SCANCODE_E) || in->GetKeyDown(SDL_SCANCODE_RETURN) ||
-        in->GetButtonDown(SDL_CONTROLLER_BUTTON_A))
+    const KeyBindings& keys = KeyBindings::Of(engine());
+    if (keys.Down(*in, EAction::Use))
         if (Button* b = ShownPromptButton(); b && ButtonUncovered(engine(), *b)) b->onClick.Invoke();
-    if ((in->GetKeyDown(SDL_SCANCODE_F) || in->GetButtonDown(SDL_CONTROLLER_BUTTON_Y)) &&
-        Shown(flashLightBtn))
-        flashLightBtn->onClick.Invoke();
+    if (keys.Down(*in, EAction::Flashlight) && Shown(flashLightBtn)) flashLightBtn->onClick.Invoke();
 }
 
 }  // namespace sh

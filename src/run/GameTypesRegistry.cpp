@@ -7,6 +7,7 @@
 #include "core/RoomGroup.h"
 #include "core/ServiceHooks.h"
 #include "monsters/Monster.h"
+#include "monsters/MonsterTypesRegistry.h"
 #include "platform/Collider2D.h"
 #include "platform/Image.h"
 #include "platform/Light2D.h"
@@ -171,7 +172,7 @@ void RegisterGameTypes(TypeRegistry& types) {
         .Field("switchOnlyOnce", &Switcher_Light::switchOnlyOnce);
     // What rooms hold and doors pass; every kind of monster is a Monster.
     types.Register<MonsterBase>("MonsterBase").Field("monsterType", &MonsterBase::monsterType);
-    types.Register<Monster>("Monster", "MonsterBase");
+    RegisterMonsterTypes(types);
     types.Register<RoomMonsterTrigger>("RoomMonsterTrigger");
     types.Register<NotifiItemManager>("NotifiItemManager")
         .Field("interactBtn", &NotifiItemManager::interactBtn)

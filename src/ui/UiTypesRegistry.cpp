@@ -17,9 +17,12 @@
 #include "player/VJoystick.h"
 #include "ui/ButtonClick.h"
 #include "ui/BuyBoosterUI.h"
+#include "ui/CaptionLine.h"
 #include "ui/ChangeSceneEffect.h"
 #include "ui/ClosePanel.h"
 #include "ui/DailyGiftUI.h"
+#include "ui/EndGameUI.h"
+#include "ui/FakeLoad.h"
 #include "ui/FlyCoin.h"
 #include "ui/FocusNav.h"
 #include "ui/FreeCoinUI.h"
@@ -28,11 +31,14 @@
 #include "ui/HudButtons.h"
 #include "ui/JumpScare.h"
 #include "ui/KeyButton.h"
+#include "ui/KeyRemapUI.h"
 #include "ui/LoopAnim.h"
 #include "ui/ObjectAppear.h"
 #include "ui/PauseUI.h"
 #include "ui/PepsiUI.h"
+#include "ui/PlayBtn.h"
 #include "ui/PlayText.h"
+#include "ui/RateGame.h"
 #include "ui/RotateUI.h"
 #include "ui/SettingSwitches.h"
 #include "ui/SettingsUI.h"
@@ -95,6 +101,9 @@ void RegisterUiKitTypes(TypeRegistry& types) {
     types.Register<SortingOrderByY>("SortingOrderByY")
         .Field("spriteRenderer", &SortingOrderByY::spriteRenderer);
 
+    types.Register<CaptionLine>("CaptionLine")
+        .Field("text", &CaptionLine::text)
+        .Field("showSeconds", &CaptionLine::showSeconds);
     // What a door's hint names; the typing text is the one kind of it.
     types.Register<HintText>("HintText");
     types.Register<PlayText>("PlayText", "HintText")
@@ -141,7 +150,8 @@ void RegisterUiKitTypes(TypeRegistry& types) {
                 }
         });
 
-    types.RegisterEnum<ESetting>({"SOUND", "MUSIC", "HAPTIC", "NOTIFI", "FIXED_JOYSTICK"});
+    types.RegisterEnum<ESetting>(
+        {"SOUND", "MUSIC", "HAPTIC", "NOTIFI", "FIXED_JOYSTICK", "REDUCE_FLASHING", "CAPTIONS"});
     types.RegisterEnum<SettingToggle::ESetting>({"music", "sfx", "vibration"});
     types.RegisterEnum<VolumeSlider::EChannel>({"music", "sfx"});
     types.Register<SettingsUI>("SettingsUI")
@@ -149,6 +159,7 @@ void RegisterUiKitTypes(TypeRegistry& types) {
         .Field("homeBtn", &SettingsUI::homeBtn)
         .Field("changeScene", &SettingsUI::changeScene)
         .Field("closeLabel", &SettingsUI::closeLabel)
+        .Field("remap", &SettingsUI::remap)
         .Action("_goHome", &SettingsUI::_goHome)
         .Action("_close", &SettingsUI::_close);
     types.Register<PauseUI>("PauseUI")
@@ -162,7 +173,44 @@ void RegisterUiKitTypes(TypeRegistry& types) {
     types.Register<FocusNav>("FocusNav")
         .Field("frame", &FocusNav::frame)
         .Field("framePadding", &FocusNav::framePadding);
-    types.Register<ChangeSceneEffect>("ChangeSceneEffect").Field("image", &ChangeSceneEffect::image);
+    types.Register<ChangeSceneEffect>("ChangeSceneEffect")
+        .Field("image", &ChangeSceneEffect::image)
+        .Field("currentSceneId", &ChangeSceneEffect::currentSceneId)
+        .Action("LoadScene", &ChangeSceneEffect::LoadScene);
+    types.Register<PlayBtn>("PlayBtn")
+        .Field("skeleton", &PlayBtn::skeleton)
+        .Action("Restart", &PlayBtn::Restart);
+    types.Register<EndGameUI>("EndGameUI")
+        .Field("screen", &EndGameUI::screen)
+        .Field("gohomeBtn", &EndGameUI::gohomeBtn)
+        .Field("doorsText", &EndGameUI::doorsText)
+        .Field("timeText", &EndGameUI::timeText)
+        .Action("_GoHome", &EndGameUI::_GoHome);
+    types.Register<RateGame>("RateGame")
+        .Field("maxPlayCount", &RateGame::maxPlayCount)
+        .Field("toggles", &RateGame::toggles)
+        .Field("ratePanel", &RateGame::ratePanel)
+        .Field("thanksPanel", &RateGame::thanksPanel)
+        .Field("prompt", &RateGame::prompt)
+        .Action("_Rate", static_cast<void (RateGame::*)()>(&RateGame::_Rate))
+        .Action("_RateStar", static_cast<void (RateGame::*)(int)>(&RateGame::_Rate))
+        .Action("_Close", &RateGame::_Close);
+    types.Register<KeyRemapUI>("KeyRemapUI")
+        .Field("settingsBox", &KeyRemapUI::settingsBox)
+        .Field("box", &KeyRemapUI::box)
+        .Field("keyTexts", &KeyRemapUI::keyTexts)
+        .Field("padTexts", &KeyRemapUI::padTexts)
+        .Field("hintText", &KeyRemapUI::hintText)
+        .Action("_open", &KeyRemapUI::_open)
+        .Action("_back", &KeyRemapUI::_back)
+        .Action("_defaults", &KeyRemapUI::_defaults)
+        .Action("_listenKey", &KeyRemapUI::_listenKey)
+        .Action("_listenPad", &KeyRemapUI::_listenPad);
+    types.Register<FakeLoad>("FakeLoad")
+        .Field("slider", &FakeLoad::slider)
+        .Field("onLoadFinish", &FakeLoad::onLoadFinish)
+        .Field("skipHint", &FakeLoad::skipHint)
+        .Action("_skip", &FakeLoad::_skip);
     types.Register<OnOffSetting>("OnOffSetting")
         .Field("setting", &OnOffSetting::setting)
         .Field("onObj", &OnOffSetting::onObj)

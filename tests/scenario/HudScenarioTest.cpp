@@ -13,8 +13,8 @@
 #include "platform/TextCache.h"
 #include "player/PlayerHud.h"
 #include "run/GamePlay.h"
+#include "scenario/DeathScreenDriver.h"
 #include "scenario/KeyDriver.h"
-#include "scenario/ScreenTaps.h"
 #include "ui/DailyGiftUI.h"
 #include "ui/FreeCoinUI.h"
 #include "ui/StockCounters.h"
@@ -137,7 +137,10 @@ TEST(HudScenarioTest, HudAndPanelsFitTheScreenAtEveryAspect) {
     };
     const Aspect aspects[] = {{"16x9", 1280, 720}, {"19.5x9", 1560, 720}, {"4x3", 960, 720}};
     for (const Aspect& a : aspects) {
-        GameHarness game(1, false, a.w, a.h);
+        GameHarness::Options o;
+        o.width = a.w;
+        o.height = a.h;
+        GameHarness game(o);
         ASSERT_EQ(game.startError(), "");
         KeyDriver drive{game};
         drive.Wait(0.2f);

@@ -9,8 +9,8 @@
 #include "platform/RectTransform.h"
 #include "platform/RichText.h"
 #include "platform/Text.h"
+#include "scenario/DeathScreenDriver.h"
 #include "scenario/KeyDriver.h"
-#include "scenario/ScreenTaps.h"
 #include "services/HouseAdProvider.h"
 #include "support/GameHarness.h"
 #include "ui/PauseUI.h"
@@ -20,24 +20,6 @@
 namespace sh::test {
 namespace {
 
-// Dies as a monster's killing blow kills, then presses through the notes by key until the buttons show.
-PepsiUI& DieAndReadNotes(GameHarness& game, EMonster killer, const std::string& snap) {
-    KeyDriver drive{game};
-    drive.player().GetHit(200, 1, killer);
-    PepsiUI& ui = *game.Find<PepsiUI>();
-    EXPECT_TRUE(ui.isOpen());
-    SitThroughAd(game);  // the death's interstitial, when one is due
-    drive.Wait(2.6f);
-    Snap(game, snap + "_note");
-    for (int i = 0; i < 40 && !Shown(ui.btnsParent.get()); ++i) {
-        drive.Press(SDL_SCANCODE_RETURN);
-        drive.Wait(0.3f);
-    }
-    EXPECT_TRUE(Shown(ui.btnsParent.get()));
-    Snap(game, snap + "_buttons");
-    return ui;
-}
-
 TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) {
     GameHarness game(3, true);
     ASSERT_EQ(game.startError(), "");
@@ -45,7 +27,7 @@ TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) 
     game.Frames(2);
     SettingsUI& settings = *game.Find<PauseUI>()->panel;
     Snap(game, "home");
-    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    game.PressPlay();
     game.HoldKey(SDL_SCANCODE_D, 30);
     ASSERT_FALSE(drive.player().inputFrozen);
 
@@ -79,7 +61,7 @@ TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) 
     EXPECT_TRUE(Shown(drive.gp().playBtn.get())) << "a new run starts at home";
 
     // Play again, pause by Escape: the game stands still while the panel is up.
-    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    game.PressPlay();
     ASSERT_TRUE(SettingsUI::InPlay(*game));
     drive.Press(SDL_SCANCODE_ESCAPE);
     drive.Wait(0.5f);
@@ -108,7 +90,7 @@ TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) 
     EXPECT_EQ(game->time().timeScale(), 1);
     EXPECT_TRUE(Shown(drive.gp().playBtn.get()));
     drive.Wait(2);
-    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    game.PressPlay();
     EXPECT_TRUE(SettingsUI::InPlay(*game));
     const float x2 = drive.player().position().x;
     game.HoldKey(SDL_SCANCODE_D, 30);
