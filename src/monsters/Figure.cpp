@@ -77,6 +77,9 @@ void Figure::SetRoom(Room& room) {
     if (ParticleEmitter* ps = stepVisualPS.get()) ps->transform().SetParent(&room.transform(), true);
     currentDist = 0;
     ratioY = monster_world::RatioY(engine());
+    // Heard from where the player stands now: left at the origin, the first listen would take the
+    // player's whole distance from it for one step.
+    if (player) oldPlayerPos = player->position();
 }
 
 void Figure::Destroy() {

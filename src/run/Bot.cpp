@@ -29,7 +29,7 @@ constexpr double kAfterStutter = 7, kAfterRushHeard = 1.5;
 constexpr float kFrontOf = 0.6f;
 // The listener: how far in depth from a heard spot is out of its reach when it gets there, how long to
 // stand still once it stops running, and how near it may wander before the bot steps away.
-constexpr float kOffTheSpotY = 0.9f;
+constexpr float kOffTheSpot = 3.2f;
 constexpr double kStillAfterRun = 2.5;
 constexpr float kListenerBerth = 3.2f;  // how far below a piece the bot stands to use it, world units
 
@@ -390,8 +390,9 @@ bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
         // Main rooms stand at y 0 and trap rooms at y 30; their floors span 2.1 to 5.4 below that.
         const float floorMid = std::round(heardAt.y / 30) * 30 - 3.75f;
         const float awayY = heardAt.y < floorMid ? 1.f : -1.f;
-        const bool offTheSpot =
-            std::abs(me.y - heardAt.y) >= kOffTheSpotY || std::abs(me.x - heardAt.x) >= 3.5f;
+        // Its reach counts depth four times: a little depth and some width away from the spot will do.
+        const Vector2 fromSpot = me - heardAt;
+        const bool offTheSpot = Vector2{fromSpot.x, fromSpot.y * 4}.magnitude() >= kOffTheSpot;
         if (offTheSpot)
             Keys(engine, false, false, false, false);
         else

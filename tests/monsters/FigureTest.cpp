@@ -49,6 +49,7 @@ protected:
     Room& room() { return *player().currentRoom; }
     void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
     Figure* SetLoose() {
+        player().SetPos({PaceFrom(), PaceY()});
         room().roomMonsterType = EMonster::RoomMonster_Figure;
         room().CreateRoomMonster();
         game.Frames(1);
@@ -57,8 +58,7 @@ protected:
     // Paces to and fro at the room's left end, `step` units a frame, for up to `frames` frames; stops (and
     // is true) as soon as the listener runs to what it heard.
     bool Pace(Figure& f, float step, int frames) {
-        const float y = room().transform().position().y - 3.6f;
-        const float x0 = room().transform().position().x - 7.5f;
+        const float y = PaceY(), x0 = PaceFrom();
         bool heard = false;
         for (int i = 0; i < frames && !heard; ++i) {
             const float leg = std::fmod(static_cast<float>(i) * step, 6.f);
@@ -69,6 +69,9 @@ protected:
         }
         return heard;
     }
+
+    float PaceFrom() { return room().transform().position().x - 7.5f; }
+    float PaceY() { return room().transform().position().y - 3.6f; }
 
     GameHarness game{QuietFirstRoom()};
 };
