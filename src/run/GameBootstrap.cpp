@@ -3,7 +3,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/SaveWriter.h"
-#include "core/ServiceHooks.h"
+#include "services/ServiceHooks.h"
 #include "core/Singleton.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"

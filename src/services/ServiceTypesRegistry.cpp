@@ -1,4 +1,4 @@
-#include "core/ServiceHooks.h"
+#include "services/ServiceHooks.h"
 
 #include "platform/LineWriter.h"
 #include "platform/TypeRegistry.h"
