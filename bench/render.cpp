@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/RenderDemo.h"
+#include "demo/RenderDemo.h"
 #include "platform/Camera.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
