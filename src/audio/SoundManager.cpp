@@ -85,6 +85,20 @@ void SoundManager::SetFixedJoystick(bool value) {
     fixedJoystickOnOff.Invoke();
 }
 
+bool SoundManager::captions() const {
+    return engine().prefs().GetInt("captions", 0) == 1;
+}
+
+void SoundManager::SetCaptions(bool value) {
+    engine().prefs().SetInt("captions", value ? 1 : 0);
+    captionsOnOff.Invoke();
+}
+
+void SoundManager::ShowCaption(const std::string& text) {
+    if (text.empty() || !captions()) return;
+    onCaption.Invoke(text);
+}
+
 int SoundManager::musicVolume() const {
     return std::clamp(engine().prefs().GetInt("music_volume", 100), 0, 100);
 }

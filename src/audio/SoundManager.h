@@ -2,6 +2,7 @@
 // Owns all sound playback of the scene: one-shot and looping effects, flat or positioned, from a pool of
 // sources that grows when every source is busy and never shrinks; its own shuffled background loop; and
 // the player's sound, vibration and joystick settings in the key-value store, with change events.
+#include <string>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -43,6 +44,13 @@ public:
     void SetVibration(bool value);
     void SetNotifi(bool value);
     void SetFixedJoystick(bool value);
+    // Off by default: stored under "captions" as 1 = on, 0 = off, so a player who never chose reads off.
+    bool captions() const;
+    void SetCaptions(bool value);
+    Event<> captionsOnOff;
+    // A sound that carries gameplay ("[lights flicker]"): raised to the caption line when captions are on.
+    void ShowCaption(const std::string& text);
+    Event<const std::string&> onCaption;
     void Vibrate(int miliseconds);
     // Loudness in percent, 0..100 (100 unless stored), under "music_volume" and "sfx_volume". Effects scale
     // each effect's own volume; the music scales the full music volume the level data gives.

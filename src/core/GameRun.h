@@ -85,6 +85,8 @@ public:
     virtual void GoToTrapRoom(Room& trapRoom) = 0;
     virtual Room* GetSpawnedRoom(const Room& room, bool getNext) const = 0;
     virtual Room* GetRoom(int id) const = 0;
+    // The main room whose span holds world x; null beyond the ends of the run.
+    virtual Room* GetRoomAtPosition(float x) const = 0;
     virtual Room* GetTrapRoom(int id) const = 0;
     virtual Room* GetRndTrapRoom(int trapGroupId) = 0;
     virtual void RefreshPathGrid() = 0;

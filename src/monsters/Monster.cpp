@@ -1,52 +1,224 @@
 #include "monsters/Monster.h"
 
+#include <cmath>
+
+#include "core/GameData.h"
+#include "monsters/MonState.h"
+#include "monsters/MonsterStateMachine.h"
+#include "monsters/MonsterWorld.h"
+#include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/PathAgent.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
+#include "player/Player.h"
 #include "rooms/Room.h"
 
 namespace sh {
 
+namespace {
+int SignOf(float x) {
+    return x < 0 ? -1 : 1;
+}
+}  // namespace
+
+Vector2 Monster::position() const {
+    Vector3 p = transform().position();
+    return {p.x, p.y};
+}
+
+std::unique_ptr<MonState> Monster::GetAppearState(Player*) {
+    return nullptr;
+}
+std::unique_ptr<MonIdleState> Monster::GetIdleState(Player* p) {
+    return std::make_unique<MonIdleState>(*stateMachine, *this, p);
+}
+std::unique_ptr<MonState> Monster::GetWanderingState(Player*) {
+    return nullptr;
+}
+std::unique_ptr<MonState> Monster::GetChaseState(Player*) {
+    return nullptr;
+}
+std::unique_ptr<MonState> Monster::GetAttackState(Player*) {
+    return nullptr;
+}
+std::unique_ptr<MonHidingState> Monster::GetHidingState(Player* p) {
+    auto s = std::make_unique<MonHidingState>(*stateMachine, *this, p);
+    s->hide = true;
+    return s;
+}
+
+void Monster::Awake() {
+    col = gameObject().GetComponent<Collider2D>();
+    if (!stateMachine) stateMachine = gameObject().GetComponent<MonsterStateMachine>();
+    if (!pathAgent) pathAgent = gameObject().GetComponent<PathAgent>();
+    if (!pathPlanner) pathPlanner = gameObject().GetComponent<PathPlanner>();
+}
+
 void Monster::Init(Room& room, std::shared_ptr<MonsterStatus> inStatus) {
+    player = monster_world::ThePlayer(engine());
+    // The states do not exist yet: a state change a kind's SetRoom asks for here does nothing.
     SetRoom(room);
-    if (!inStatus) {
-        Vector3 p = transform().position();
+    if (inStatus) {
+        status = std::move(inStatus);
+        SetPos({status->posX, status->posY});
+    } else {
         status = std::make_shared<MonsterStatus>(monsterType, EMonsterState::appear);
+        Vector2 p = position();
         status->posX = p.x;
         status->posY = p.y;
-        return;
     }
-    status = std::move(inStatus);
-    transform().SetPosition({status->posX, status->posY, 0});
+    if (MonsterStateMachine* sm = stateMachine.get()) sm->SetData(*this, player.get(), monsterData);
 }
 
 void Monster::SetRoom(Room& room) {
     Room* old = currentRoom.get();
-    if (old == &room) {
-        room.MonsterEnter(*this);
-        return;
-    }
-    if (old) old->MonsterExit(*this);
+    if (old && old != &room) old->MonsterExit(*this);
     currentRoom = &room;
-    transform().SetParent(&room.transform(), true);
     room.MonsterEnter(*this);
+    if (transform().parent() != &room.transform()) transform().SetParent(&room.transform(), true);
 }
 
 void Monster::WakeUp() {
-    awake = true;
+    if (MonsterStateMachine* sm = stateMachine.get()) sm->ChangeState(sm->idleState.get());
 }
-void Monster::Disable() {
-    awake = false;
-}
+
+void Monster::Disable() {}
 
 void Monster::Destroy() {
     if (Room* r = currentRoom.get()) r->MonsterDie(*this);
     engine().scene().Destroy(&gameObject());
 }
 
-void Monster::ExitCurrentRoom(Room&, Vector2, Vector2, Vector2 appearPos, std::function<void()> finished) {
-    transform().SetPosition({appearPos.x, appearPos.y, 0});
-    if (finished) finished();
+void Monster::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAppearPos, Vector2 appearPos,
+                              std::function<void()> finished) {
+    MonsterStateMachine* sm = stateMachine.get();
+    if (!sm || !sm->goThroughDoorState) {
+        // A monster without states still changes rooms.
+        SetRoom(toRoom);
+        SetPos(appearPos);
+        if (finished) finished();
+        return;
+    }
+    sm->goThroughDoorState->SetData(disappearPos, startAppearPos, appearPos, toRoom, std::move(finished));
+    sm->ChangeState(sm->goThroughDoorState.get());
+}
+
+GameObject* Monster::Gfx() {
+    if (!gfx && transform().childCount() > 0) gfx = &transform().GetChild(0)->gameObject();
+    return gfx.get();
+}
+
+void Monster::Update() {
+    Room* room = currentRoom.get();
+    if (!room) return;
+    spaceRatio = room->GetSpaceRatio(position().y);
+    scale = {spaceRatio * static_cast<float>(lookDirX), spaceRatio, scale.z};
+    if (PathAgent* agent = pathAgent.get()) {
+        const Vector2 desired = agent->desiredVelocity();
+        if (desired.x * desired.x > 0.01f) {
+            v = agent->velocity().normalized() * monsterData.moveSpeed * speedRatio;
+            v.y /= monster_world::RatioY(engine());
+            const float len = v.magnitude();
+            agent->maxSpeed = len > 0 ? len : monsterData.moveSpeed;
+            Look(SignOf(desired.x));
+        }
+    }
+    if (GameObject* g = Gfx()) g->transform().SetLocalScale(scale);
+}
+
+void Monster::RefreshChasePath(const Vector2* targetPos, float moveRatio) {
+    PathPlanner* planner = pathPlanner.get();
+    if (!planner) return;
+    Player* p = player.get();
+    const Vector2 target = targetPos ? *targetPos : (p ? p->position() : position());
+    planner->StartPath(position(), target);
+    speedRatio = moveRatio;
+    if (PathAgent* agent = pathAgent.get()) agent->SetEnabled(true);
+}
+
+void Monster::StopChase() {
+    PathPlanner* planner = pathPlanner.get();
+    if (!planner) return;
+    if (PathAgent* agent = pathAgent.get()) agent->SetEnabled(false);
+    // Replaces the last path by one of almost no length, so a later enable does not walk the old one.
+    planner->StartPath(position(), position() + Vector2{0.01f * static_cast<float>(lookDirX), 0});
+}
+
+void Monster::Look(int dirX) {
+    if (Room* room = currentRoom.get()) spaceRatio = room->GetSpaceRatio(position().y);
+    lookDirX = dirX;
+}
+
+void Monster::LookAt(float x) {
+    Look(SignOf(x - position().x));
+}
+
+void Monster::SetPos(Vector2 pos) {
+    transform().SetPosition({pos.x, pos.y, 0});
+}
+
+void Monster::Hide(bool value) {
+    if (GameObject* g = Gfx()) g->SetActive(!value);
+    if (Collider2D* c = col.get()) c->SetEnabled(!value);
+    StopChase();
+}
+
+void Monster::Jump(float height) {
+    if (GameObject* g = Gfx()) g->transform().SetLocalPosition({0, height, 0});
+}
+
+bool Monster::ReachedPlayer() {
+    Player* p = player.get();
+    PathAgent* agent = pathAgent.get();
+    if (!p || !agent || !p->CanAttackBy(*this)) return false;
+    const Vector2 d = p->position() - agent->position();
+    if (Vector2{d.x, d.y * 4}.magnitude() > monsterData.attackDist) return false;
+    PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
+    if (!pw) return true;
+    const LayerMask mask = pw->GetMask(monster_world::Data(engine()).obstacleLM.layers);
+    return pw->Linecast(position(), p->position(), mask).collider == nullptr;
+}
+
+bool Monster::PlayerNearBy() const {
+    const Player* p = player.get();
+    if (!p) return false;
+    const PathAgent* agent = pathAgent.get();
+    const Vector2 ref = agent && agent->enabled() ? agent->position() : position();
+    const Vector2 d = p->position() - ref;
+    return Vector2{d.x, d.y * monster_world::RatioY(engine())}.magnitude() <= monsterData.attackDist * 1.5f;
+}
+
+bool Monster::ReachedEndOfPath() const {
+    const PathAgent* agent = pathAgent.get();
+    return !agent || agent->reachedEndOfPath();
+}
+
+void Monster::Avoidance() {
+    if (!col) return;
+    PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
+    if (!pw) return;
+    const float ratioY = monster_world::RatioY(engine());
+    const LayerMask mask = pw->GetMask(monster_world::Data(engine()).monsterLM.layers);
+    pw->OverlapCircle(position(), monsterData.avoidDist, mask, QueryTriggers::Include, otherMons);
+    if (otherMons.size() < 2) return;
+    avoid = {0, 0};
+    neighborCount = 0;
+    for (Collider2D* other : otherMons) {
+        if (other == col.get()) continue;
+        Vector3 op = other->transform().position();
+        neighborDir = position() - Vector2{op.x, op.y};
+        neighborDir.y *= ratioY;
+        if (neighborDir.magnitude() <= monsterData.avoidDist) {
+            avoid = avoid + neighborDir;
+            ++neighborCount;
+        }
+    }
+    if (neighborCount == 0) return;
+    avoid = (avoid / static_cast<float>(neighborCount)).normalized();
+    transform().Translate(Vector3{avoid.x, avoid.y, 0} * 3.f * time().deltaTime());
 }
 
 }  // namespace sh

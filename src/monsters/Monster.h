@@ -1,24 +1,97 @@
 #pragma once
-// Base of every monster: its kind, its saved record and the room it belongs to. The kinds build their state
-// machines on this; the room only uses what MonsterBase declares.
+// Base of every monster kind, on what its room sees of it (MonsterBase: kind, tuning, saved record - the very
+// object the run's tree holds - and room). Adds what all kinds share - depth scale and facing every frame,
+// chasing on the room's path grid, reach tests, hiding its body, crowd avoidance and walking through doors.
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "monsters/MonsterData.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
 #include "rooms/MonsterBase.h"
 
 namespace sh {
 
+class Room;
+class Player;
+class PathPlanner;
+class PathAgent;
+class Collider2D;
+class GameObject;
+class MonsterStateMachine;
+class MonState;
+class MonIdleState;
+class MonHidingState;
+
 class Monster : public MonsterBase {
 public:
-    // Joins `room` (SetRoom) and adopts `inStatus`, or makes a fresh record when given none.
+    // Level data (besides monsterType and monsterData).
+    Ref<PathPlanner> pathPlanner;  // may be empty: the kind never path-finds
+    Ref<PathAgent> pathAgent;
+    Ref<MonsterStateMachine> stateMachine;  // the one on this object when left empty
+
+    // Run time.
+    Ref<GameObject> gfx;  // the graphic: the first child, looked up when first needed
+    Ref<Player> player;
+    Ref<Collider2D> col;  // may be empty
+    Vector3 scale{1, 1, 1};
+    int lookDirX = 0;  // +1 right, -1 left, 0 until first set
+    float spaceRatio = 1;
+    float speedRatio = 1;
+    Vector2 v{0, 0};
+    std::vector<Collider2D*> otherMons;
+    Vector2 avoid{0, 0}, neighborDir{0, 0};
+    int neighborCount = 0;
+
+    Vector2 position() const;
+
+    // State factories, asked once each when the states are made; an empty result leaves the slot empty.
+    virtual std::unique_ptr<MonState> GetAppearState(Player* p);
+    virtual std::unique_ptr<MonIdleState> GetIdleState(Player* p);
+    virtual std::unique_ptr<MonState> GetWanderingState(Player* p);
+    virtual std::unique_ptr<MonState> GetChaseState(Player* p);
+    virtual std::unique_ptr<MonState> GetAttackState(Player* p);
+    virtual std::unique_ptr<MonHidingState> GetHidingState(Player* p);
+
+    // Once after cloning: joins `room`, adopts `inStatus` (and its position) or makes a fresh record, makes
+    // the states and enters the appear state - a restored monster starts there too.
     void Init(Room& room, std::shared_ptr<MonsterStatus> inStatus) override;
+    // Leaves the old room's books, joins the new one's and moves under its transform.
     void SetRoom(Room& room) override;
     void WakeUp() override;
     void Disable() override;
+    // Tells its room it died and destroys its object.
     void Destroy() override;
-    // Leaving through a door: for now the monster is put at `appearPos` at once.
+    // Walks to `disappearPos`, belongs to `toRoom` from there, comes out at `startAppearPos` and walks to
+    // `appearPos`, where `finished` runs once (the callers change state there).
     void ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAppearPos, Vector2 appearPos,
                          std::function<void()> finished) override;
+
+    // Asks for a path to `targetPos` (the player when empty) at `moveRatio` x moveSpeed. Nothing without a
+    // path planner.
+    void RefreshChasePath(const Vector2* targetPos, float moveRatio);
+    void StopChase();
+    void Look(int dirX);
+    void LookAt(float x);
+    void SetPos(Vector2 pos);
+    // Hides (or shows) the graphic and the collider, and stops chasing.
+    void Hide(bool value);
+    // Lifts the graphic `height` units above the monster's floor point.
+    void Jump(float height);
+    // In the player's room, within attackDist (depth counts four times) and nothing solid between.
+    bool ReachedPlayer();
+    // Within 1.5 x attackDist on the depth-scaled floor; room and player state are the caller's to test.
+    bool PlayerNearBy() const;
+    bool ReachedEndOfPath() const;
+    // Steps away from other monsters within avoidDist.
+    void Avoidance();
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    GameObject* Gfx();
 };
 
 }  // namespace sh

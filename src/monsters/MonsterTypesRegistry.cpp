@@ -1,12 +1,24 @@
 #include "monsters/MonsterTypesRegistry.h"
 
 #include "monsters/Monster.h"
+#include "monsters/MonsterStateMachine.h"
+#include "monsters/Rush.h"
+#include "platform/PathAgent.h"
+#include "platform/SkeletonAnimation.h"
 #include "platform/TypeRegistry.h"
 
 namespace sh {
 
 void RegisterMonsterTypes(TypeRegistry& types) {
-    types.Register<Monster>("Monster", "MonsterBase");
+    types.Register<Monster>("Monster", "MonsterBase")
+        .Field("monsterData", static_cast<MonsterData Monster::*>(&Monster::monsterData))
+        .Field("pathPlanner", &Monster::pathPlanner)
+        .Field("pathAgent", &Monster::pathAgent)
+        .Field("stateMachine", &Monster::stateMachine);
+    types.Register<MonsterStateMachine>("MonsterStateMachine")
+        .Field("skeleton", &MonsterStateMachine::skeleton);
+    // A kind inherits the fields above; its own come after its name.
+    types.Register<Rush>("Rush", "Monster");
 }
 
 }  // namespace sh

@@ -1,10 +1,6 @@
 #pragma once
-// Level-data names of the monsters (on the rooms' MonsterBase, so the rooms' types come first).
-
+// Registers the monster framework's and the monster kinds' components for level data.
 namespace sh {
-
 class TypeRegistry;
-
 void RegisterMonsterTypes(TypeRegistry& types);
-
 }  // namespace sh

@@ -3,6 +3,7 @@
 #include "platform/Collider2D.h"
 #include "platform/Light2D.h"
 #include "platform/ParticleEmitter.h"
+#include "platform/PathAgent.h"
 #include "platform/PlatformTypes.h"
 #include "platform/RenderList.h"
 #include "platform/Rigidbody2D.h"
@@ -78,6 +79,10 @@ void RegisterWorldTypes(TypeRegistry& types) {
     types.Register<CircleCollider2D>("CircleCollider2D", "Collider2D")
         .Field("radius", &CircleCollider2D::radius);
     types.Register<Rigidbody2D>("Rigidbody2D").Field("bodyType", &Rigidbody2D::SetBodyType);
+    types.Register<PathAgent>("PathAgent")
+        .Field("maxSpeed", &PathAgent::maxSpeed)
+        .Field("endReachedDistance", &PathAgent::endReachedDistance);
+    types.Register<PathPlanner>("PathPlanner");
     types.Register<SkeletonAnimation>("SkeletonAnimation")
         .Field("rig", static_cast<std::string SkeletonAnimation::*>(&SkeletonAnimation::rigName))
         .Field("animation",

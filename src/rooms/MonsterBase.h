@@ -3,6 +3,7 @@
 // or a door makes on it. monsters/Monster implements it; the kinds build their state machines on that.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/GameTypes.h"
 #include "core/MonsterStatus.h"
@@ -14,10 +15,20 @@ namespace sh {
 
 class Room;
 
-// Tuning shared by every kind.
+// Tuning and animation names of one monster kind, written once in the kind's template.
 struct MonsterData {
-    // Above 0: the monster follows the player through doors and is not woken by a room entry.
+    // 0: the monster belongs to its room and is woken at every entry. Above 0: it follows the player from
+    // room to room, the room never wakes it, and the kind reads the value as a count (passes, rooms).
     int goThroughDoor = 0;
+    float appearDelay = 0.5f;  // seconds before showing itself
+    float moveSpeed = 2;       // world units per second
+    std::string appearAnim, DisappearAnim, idleAnim, walkAnim, runAnim, attackAnim;
+    float damage = 0;        // health one hit takes (of the player's 100)
+    float avoidDist = 1;     // world units
+    float attackDist = 2;    // world units
+    std::string attackClip;  // clip name of an attack's warning sound
+    // Shown at the screen's bottom edge with the kind's warning sound when captions are on ("[...]").
+    std::string caption;
 };
 
 class MonsterBase : public Component {

@@ -20,9 +20,12 @@
 namespace sh {
 
 namespace {
-constexpr int kUseWait = 36;      // frames after a use before looking at the prompt again
-constexpr int kMaxUses = 10;      // presses on one piece (a table opens a drawer a press)
-constexpr int kMaxReplans = 6;    // fresh looks at a room whose door stays shut
+constexpr int kUseWait = 36;    // frames after a use before looking at the prompt again
+constexpr int kMaxUses = 10;    // presses on one piece (a table opens a drawer a press)
+constexpr int kMaxReplans = 6;  // fresh looks at a room whose door stays shut
+// Sheltering: a stutter of the lamps comes seconds before the rush can be heard, so it keeps the bot hidden
+// longer than the rush's own sound does once it has gone.
+constexpr double kAfterStutter = 7, kAfterRushHeard = 1.5;
 constexpr float kFrontOf = 0.6f;  // how far below a piece the bot stands to use it, world units
 
 bool IsDoorKind(const std::string& k) {
@@ -145,7 +148,8 @@ void Bot::Plan(const GameState& s) {
     phase = phaseFrames = presses = stillFrames = 0;
     std::vector<const PieceFact*> search, locks;
     for (const auto& p : s.pieces) {
-        if (!p.usable || IsDoorKind(p.kind)) continue;
+        // A wardrobe holds nothing, and the air inside is wanted when the lamps stutter.
+        if (!p.usable || IsDoorKind(p.kind) || p.kind == "cabinet") continue;
         // A piece is searched once; a plate or lever again only when the hands hold something new.
         const bool lock = p.kind == "lever" || p.kind == "lockpart";
         if (auto it = used.find(roomKey + "/" + p.name);
@@ -210,7 +214,7 @@ void Bot::Step(Engine& engine, const GameState& s) {
                 if (WalkTo(engine, s, {t.at.x, t.at.y - kFrontOf}, 0.3f)) phase = 1, phaseFrames = 0;
             } else if (phase == 1) {
                 // The prompt shows the nearest usable piece: use it, whichever it is.
-                if (!s.prompt.empty() && !IsDoorKind(s.promptKind)) {
+                if (!s.prompt.empty() && !IsDoorKind(s.promptKind) && s.promptKind != "cabinet") {
                     t.piece = s.prompt;
                     Keys(engine, false, false, false, false);
                     phase = 2;
@@ -288,6 +292,75 @@ void Bot::Step(Engine& engine, const GameState& s) {
             }
             break;
     }
+}
+
+bool Bot::Shelter(Engine& engine, const GameState& s) {
+    const bool hidden = s.playerState == "hide";
+    // A stutter of the lamps: their light jumps from one frame to the next. The bot's own hiding darkens the
+    // room and its coming out lights it again, so those changes are not warnings.
+    const bool ownChange = hidden || lastFrameTime - leftHidingAt < 1.0;
+    if (!ownChange && lastLampLight >= 0 &&
+        std::abs(s.lampLight - lastLampLight) > 0.25f * std::max(lastLampLight, 0.2f))
+        quietAt = std::max(quietAt, lastFrameTime + kAfterStutter);
+    lastLampLight = s.lampLight;
+    bool rushHeard = false;
+    for (const auto& sound : s.sounds)
+        if (sound.rfind("rush", 0) == 0) rushHeard = true;
+    if (rushHeard) quietAt = std::max(quietAt, lastFrameTime + kAfterRushHeard);
+    const bool danger = lastFrameTime < quietAt;
+    if (!danger) {
+        if (!sheltering) return false;
+        if (hidden) {
+            // All quiet: out by the stick, then back to the plan.
+            Keys(engine, true, false, false, false);
+            return true;
+        }
+        Keys(engine, false, false, false, false);
+        sheltering = false;
+        leftHidingAt = lastFrameTime;
+        Say("came out");
+        Plan(QueryState(engine, true));
+        return true;
+    }
+    if (!sheltering) {
+        sheltering = true;
+        stillFrames = phaseFrames = 0;  // the walk to the wardrobe starts now
+        Say("hid from a warning");
+    }
+    ++phaseFrames;
+    if (hidden) {
+        Keys(engine, false, false, false, false);
+        return true;
+    }
+    const GameState full = QueryState(engine, true);
+    const PieceFact* cabinet = nullptr;
+    for (const auto& p : full.pieces)
+        if (p.kind == "cabinet" && (!cabinet || std::abs(p.position.x - s.playerPosition.x) <
+                                                    std::abs(cabinet->position.x - s.playerPosition.x)))
+            cabinet = &p;
+    if (!cabinet) {
+        // Nowhere to hide: carry on.
+        sheltering = false;
+        return false;
+    }
+    const Vector2 front{cabinet->position.x, cabinet->position.y - kFrontOf};
+    const bool there =
+        std::abs(front.x - s.playerPosition.x) <= 0.3f && std::abs(front.y - s.playerPosition.y) <= 0.3f;
+    // The air inside lasts a few seconds: wait at the door until the rush itself is heard coming.
+    if (s.promptKind == "cabinet" && rushHeard && (there || phaseFrames > 240)) {
+        Keys(engine, false, false, false, false);
+        // One press, then time for the wardrobe to take the player in: a second press would step out.
+        if (!pendingKey && lastFrameTime - shelterPressAt > 1.5) {
+            Press(engine, "E");
+            shelterPressAt = lastFrameTime;
+        }
+        return true;
+    }
+    if (!there)
+        WalkTo(engine, s, front, 0.3f);
+    else
+        Keys(engine, false, false, false, false);
+    return true;
 }
 
 void Bot::Stuck(Engine& engine, const GameState& s) {
@@ -375,6 +448,11 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     }
     if (lastFrameTime - lastProgress > opts.stuckSeconds) {
         Stuck(engine, s);
+        return;
+    }
+    if (opts.heedWarnings && Shelter(engine, s)) {
+        lastProgress = lastFrameTime;
+        lastPos = s.playerPosition;
         return;
     }
     Step(engine, s);

@@ -24,6 +24,8 @@ struct BotOptions {
     std::string stuckScreenshot;  // where the screenshot of a stuck room goes
     double stuckSeconds = 60;     // game seconds without progress
     bool printRooms = true;
+    // Hides in the room's wardrobe when the lamps stutter or the rush is heard, until all is quiet.
+    bool heedWarnings = true;
 };
 
 struct BotReport {
@@ -67,6 +69,8 @@ private:
     void Say(const std::string& what);
     void EndRoomLine(const GameState& s);
     void Stuck(Engine& engine, const GameState& s);
+    // True while the bot shelters from a warning (and the frame's input is decided here).
+    bool Shelter(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -103,6 +107,11 @@ private:
     std::chrono::steady_clock::time_point frameStart;
     std::string lastHeld;
     std::map<std::string, bool> trapChoice;
+    // Sheltering: until when the last warning keeps the bot hidden (game seconds), the lamps' light last
+    // frame, whether the bot went into hiding for it, and when it last came out or pressed to go in.
+    double quietAt = -100, leftHidingAt = -100, shelterPressAt = -100;
+    float lastLampLight = -1;
+    bool sheltering = false;
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
                                               // whether the bot takes a trap door, drawn once per door
 };

@@ -39,7 +39,7 @@ public:
     Room* GetRoom(int id) const override;
     Room* GetTrapRoom(int id) const override;
     Room* GetRndTrapRoom(int trapGroupId) override;
-    Room* GetRoomAtPosition(float x) const;
+    Room* GetRoomAtPosition(float x) const override;
     void RefreshPathGrid() override;
     PrefabRef* GetMonsterTemplate(EMonster monsterType) override;
     GameObject* GetPickableItem(EPickable itemType) override;

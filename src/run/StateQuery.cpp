@@ -6,14 +6,19 @@
 #include "core/GameManager.h"
 #include "monsters/Monster.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Light2D.h"
+#include "platform/Scene.h"
 #include "player/Player.h"
 #include "player/StateMachine.h"
 #include "rooms/BackwardDoor.h"
 #include "rooms/BookCase.h"
 #include "rooms/Door.h"
 #include "rooms/Furniture.h"
+#include "rooms/HideCabinet.h"
+#include "rooms/LightBulb.h"
 #include "rooms/LockPart.h"
 #include "rooms/PickableItem.h"
 #include "rooms/Room.h"
@@ -23,6 +28,7 @@
 #include "rooms/VisibleItem.h"
 #include "run/GamePlay.h"
 #include "services/HouseAdProvider.h"
+#include "ui/CaptionLine.h"
 #include "ui/PepsiUI.h"
 
 namespace sh {
@@ -71,8 +77,26 @@ std::string PieceKind(const Furniture& f) {
     if (dynamic_cast<const LockPart*>(&f)) return "lockpart";
     if (dynamic_cast<const Table*>(&f)) return "table";
     if (dynamic_cast<const BookCase*>(&f)) return "bookcase";
+    if (dynamic_cast<const HideCabinet*>(&f)) return "cabinet";
     if (dynamic_cast<const VisibleItem*>(&f)) return "item";
     return "furniture";
+}
+
+std::vector<std::string> Heard(Engine& engine) {
+    std::vector<std::string> out;
+    Vector3 ear{0, 0, 0};
+    for (const Camera* cam : engine.scene().FindObjectsOfType<Camera>())
+        if (cam->isMain) {
+            ear = cam->transform().position();
+            break;
+        }
+    for (const AudioSource* src : engine.scene().FindObjectsOfType<AudioSource>()) {
+        if (!src->isPlaying() || !src->clip()) continue;
+        const Vector3 at = src->transform().position();
+        if (src->spatial() && Vector2::Distance({at.x, at.y}, {ear.x, ear.y}) > src->maxDistance()) continue;
+        out.push_back(src->clip()->name());
+    }
+    return out;
 }
 }  // namespace
 
@@ -146,6 +170,11 @@ GameState QueryState(Engine& engine, bool withPieces) {
             p.usable = f->CanInteract();
             s.pieces.push_back(p);
         }
+    s.sounds = Heard(engine);
+    if (const CaptionLine* line = engine.scene().FindObjectOfType<CaptionLine>()) s.caption = line->shown();
+    if (room)
+        for (const auto& b : room->lightBulbs)
+            if (const Light2D* l = b ? b->lightSource.get() : nullptr) s.lampLight += l->color.a;
     return s;
 }
 
@@ -167,6 +196,7 @@ std::string StateJson(const GameState& s, bool withPieces) {
     j["monsters"] = nlohmann::ordered_json::array();
     for (const auto& m : s.monsters) j["monsters"].push_back({{"kind", m.kind}, {"state", m.state}});
     j["music"] = s.music;
+    j["caption"] = s.caption;
     j["screen"] = s.screen;
     j["prompt"] = s.prompt;
     j["won"] = s.won;

@@ -20,7 +20,7 @@ struct MonsterFact {
 struct PieceFact {
     std::string name;     // the object's name in the room ("Table1")
     std::string kind;     // "table", "bookcase", "door", "trapdoor", "backdoor", "lockpart", "lever", "item",
-                          // "furniture"
+                          // "cabinet", "furniture"
     Vector2 position;     // world units, where the player stands to use it
     bool usable = false;  // it would offer the use prompt if the player were near
 };
@@ -41,9 +41,14 @@ struct GameState {
     int walletCoins = 0, walletVitamins = 0, walletLockpicks = 0, walletFlashlights = 0, deaths = 0;
     std::vector<MonsterFact> monsters;  // alive in the current room
     std::string music;                  // clip name of the tune playing, or ""
-    std::string screen;             // "ad", "home", "death", "end", "settings", "shop", or "" while playing
-    std::string prompt;             // name of the piece whose use prompt is shown, or ""
-    std::string promptKind;         // the piece's kind, as in PieceFact
+    // What a player hears: clips playing now that reach the listener (flat ones, and positioned ones within
+    // their hearing distance).
+    std::vector<std::string> sounds;
+    float lampLight = 0;     // what a player sees of the room's lamps: the sum of their lights' brightness
+    std::string caption;     // the caption line at the screen's bottom, or ""
+    std::string screen;      // "ad", "home", "death", "end", "settings", "shop", or "" while playing
+    std::string prompt;      // name of the piece whose use prompt is shown, or ""
+    std::string promptKind;  // the piece's kind, as in PieceFact
     std::vector<PieceFact> pieces;  // only when asked for
     bool won = false;               // the final door was walked through
     std::string lastKiller;         // the monster kind of the last death, or ""

@@ -25,6 +25,8 @@ bool ReadSetting(Engine& engine, ESetting setting) {
             return s->notifi();
         case ESetting::FIXED_JOYSTICK:
             return s->fixedJoystick();
+        case ESetting::CAPTIONS:
+            return s->captions();
     }
     return true;
 }
@@ -47,6 +49,9 @@ void WriteSetting(Engine& engine, ESetting setting, bool on) {
             break;
         case ESetting::FIXED_JOYSTICK:
             s->SetFixedJoystick(on);
+            break;
+        case ESetting::CAPTIONS:
+            s->SetCaptions(on);
             break;
     }
 }
@@ -74,6 +79,8 @@ ESetting SettingToggle::setting() const {
             return sh::ESetting::SOUND;
         case ESetting::vibration:
             return sh::ESetting::HAPTIC;
+        case ESetting::captions:
+            return sh::ESetting::CAPTIONS;
     }
     return sh::ESetting::MUSIC;
 }

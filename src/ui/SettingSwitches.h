@@ -11,9 +11,10 @@ class Text;
 class Toggle;
 class Slider;
 
-enum class ESetting { SOUND = 0, MUSIC = 1, HAPTIC = 2, NOTIFI = 3, FIXED_JOYSTICK = 4 };
+enum class ESetting { SOUND = 0, MUSIC = 1, HAPTIC = 2, NOTIFI = 3, FIXED_JOYSTICK = 4, CAPTIONS = 5 };
 
-// The stored value of a setting (on when nothing is stored), and its write through the sound manager.
+// The stored value of a setting (on when nothing is stored; captions off), and its write through the sound
+// manager.
 bool ReadSetting(Engine& engine, ESetting setting);
 void WriteSetting(Engine& engine, ESetting setting, bool on);
 
@@ -29,7 +30,7 @@ public:
 
 class SettingToggle : public Component {
 public:
-    enum class ESetting { music = 0, sfx = 1, vibration = 2 };
+    enum class ESetting { music = 0, sfx = 1, vibration = 2, captions = 3 };
     ESetting eSetting = ESetting::music;
     Ref<Text> statusText;
     Ref<Toggle> toggle;  // the toggle on this object when left empty

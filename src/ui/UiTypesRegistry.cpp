@@ -12,6 +12,7 @@
 #include "player/InputManager.h"
 #include "player/VJoystick.h"
 #include "ui/ButtonClick.h"
+#include "ui/CaptionLine.h"
 #include "ui/ChangeSceneEffect.h"
 #include "ui/ClosePanel.h"
 #include "ui/FocusNav.h"
@@ -82,6 +83,9 @@ void RegisterUiKitTypes(TypeRegistry& types) {
     types.Register<SortingOrderByY>("SortingOrderByY")
         .Field("spriteRenderer", &SortingOrderByY::spriteRenderer);
 
+    types.Register<CaptionLine>("CaptionLine")
+        .Field("text", &CaptionLine::text)
+        .Field("showSeconds", &CaptionLine::showSeconds);
     // What a door's hint names; the typing text is the one kind of it.
     types.Register<HintText>("HintText");
     types.Register<PlayText>("PlayText", "HintText")
@@ -128,8 +132,8 @@ void RegisterUiKitTypes(TypeRegistry& types) {
                 }
         });
 
-    types.RegisterEnum<ESetting>({"SOUND", "MUSIC", "HAPTIC", "NOTIFI", "FIXED_JOYSTICK"});
-    types.RegisterEnum<SettingToggle::ESetting>({"music", "sfx", "vibration"});
+    types.RegisterEnum<ESetting>({"SOUND", "MUSIC", "HAPTIC", "NOTIFI", "FIXED_JOYSTICK", "CAPTIONS"});
+    types.RegisterEnum<SettingToggle::ESetting>({"music", "sfx", "vibration", "captions"});
     types.RegisterEnum<VolumeSlider::EChannel>({"music", "sfx"});
     types.Register<SettingsUI>("SettingsUI")
         .Field("labelText", &SettingsUI::labelText)

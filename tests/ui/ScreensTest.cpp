@@ -275,14 +275,16 @@ TEST(FocusNavigation, KeysReachEveryControlOfTheDeathScreenAndTheSettingsPanel) 
     FocusNav* nav = g.settings().gameObject().GetComponentInChildren<FocusNav>();
     ASSERT_NE(nav, nullptr);
     const auto all = nav->Controls();
-    EXPECT_EQ(all.size(), 8u) << "3 toggles, 2 tap switches, 2 sliders, back";
+    EXPECT_EQ(all.size(), 9u) << "4 toggles, 2 tap switches, 2 sliders, back";
     std::vector<Selectable*> reached;
     for (std::size_t i = 0; i < all.size(); ++i) {
         g.game.HoldKey(SDL_SCANCODE_DOWN, 1);
         reached.push_back(nav->focused());
     }
     EXPECT_EQ(reached, all);
-    g.game.HoldKey(SDL_SCANCODE_UP, 1);  // from "back" to the effects slider
+    g.game.HoldKey(SDL_SCANCODE_UP, 1);  // from "back" to the captions toggle below the sliders
+    EXPECT_NE(dynamic_cast<Toggle*>(nav->focused()), nullptr);
+    g.game.HoldKey(SDL_SCANCODE_UP, 1);  // and on to the effects slider
     auto* slider = dynamic_cast<Slider*>(nav->focused());
     ASSERT_NE(slider, nullptr);
     g.game.HoldKey(SDL_SCANCODE_LEFT, 1);

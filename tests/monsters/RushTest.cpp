@@ -1,0 +1,181 @@
+// The rush on the shipped game: only a hidden player lives through its passes, the killer's kind reaches the
+// death screen, its record is the room's own and comes back with a continued run; the framework's door walk
+// and hiding wait.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/SoundManager.h"
+#include "monsters/MonState.h"
+#include "monsters/MonsterStateMachine.h"
+#include "monsters/Rush.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "player/Player.h"
+#include "rooms/Room.h"
+#include "run/GamePlay.h"
+#include "support/GameHarness.h"
+#include "ui/CaptionLine.h"
+#include "ui/PepsiUI.h"
+#include "ui/PlayText.h"
+
+namespace sh::test {
+namespace {
+
+class RushTest : public ::testing::Test {
+protected:
+    void SetUp() override { Play(); }
+    void Play() {
+        ASSERT_EQ(game.startError(), "");
+        game.Frames(2);
+        game.Tap({480, 370});  // play
+        game.Frames(2);
+    }
+    GamePlay& gp() { return *GamePlay::instance(*game); }
+    Player& player() { return *gp().player; }
+    Room& room() { return *player().currentRoom; }
+    void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
+    Rush* SetLoose() {
+        room().roomMonsterType = EMonster::RoomMonster_Rush;
+        room().CreateRoomMonster();
+        return game.Find<Rush>();
+    }
+    bool RoomKeepsRushRecord() {
+        const auto& list = room().thisStatus->monsterStatuses;
+        return std::any_of(list.begin(), list.end(),
+                           [](const auto& r) { return r && r->monsterType == EMonster::RoomMonster_Rush; });
+    }
+
+    GameHarness game{3};
+};
+
+TEST_F(RushTest, OnlyAHiddenPlayerLivesThroughItsPasses) {
+    struct Case {
+        const char* name;
+        bool hidden, down;
+        EMonster killer;
+    };
+    const Case cases[] = {
+        {"in the open", false, false, EMonster::RoomMonster_Rush},
+        {"hidden", true, false, EMonster::None},
+        {"already down", false, true, EMonster::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.Restart();
+        Play();
+        player().Hide(c.hidden);
+        player().pepsi = c.down;
+        ASSERT_NE(SetLoose(), nullptr);
+        Seconds(1);
+        EXPECT_TRUE(RoomKeepsRushRecord()) << "a rush on its way is saved with the room";
+        Seconds(12);  // the wait and both passes
+        EXPECT_EQ(player().lastKiller, c.killer);
+        EXPECT_EQ(game.Find<Rush>(), nullptr) << "the rush vanishes after its passes";
+        EXPECT_FALSE(RoomKeepsRushRecord()) << "and its record leaves the room";
+    }
+}
+
+TEST_F(RushTest, ItsWarningIsCaptionedOnlyForPlayersWhoAskedForCaptions) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "captions on" : "captions off");
+        game.Restart();
+        Play();
+        if (on) game.Find<SoundManager>()->SetCaptions(true);
+        ASSERT_NE(SetLoose(), nullptr);
+        Seconds(0.5f);
+        CaptionLine* line = game.Find<CaptionLine>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->shown(), on ? "[lights flicker]" : "");
+        Seconds(4);
+        EXPECT_EQ(line->shown(), "") << "a caption stays a few seconds";
+    }
+}
+
+TEST_F(RushTest, TheDeathScreenTellsOfTheRush) {
+    ASSERT_NE(SetLoose(), nullptr);
+    Seconds(8);
+    ASSERT_EQ(player().lastKiller, EMonster::RoomMonster_Rush);
+    PepsiUI* ui = game.Find<PepsiUI>();
+    ASSERT_TRUE(ui && ui->isOpen());
+    Seconds(3);
+    ASSERT_TRUE(ui->playText);
+    EXPECT_EQ(ui->playText->content, ui->NoteOf(EMonster::RoomMonster_Rush)->notes1.front());
+}
+
+TEST_F(RushTest, ItsRecordIsTheRoomsOwnAndComesBackWithAContinuedRun) {
+    Rush* rush = SetLoose();
+    ASSERT_NE(rush, nullptr);
+    player().Hide(true);
+    Seconds(3.5f);  // into its first pass
+    const auto record = rush->status;
+    const auto& list = room().thisStatus->monsterStatuses;
+    ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
+    EXPECT_EQ(record->currentState, EMonsterState::chase);
+    EXPECT_EQ(record->rushChaseCount, 1);
+    EXPECT_EQ(record->rushChaseDirX, 1);
+    gp().SaveStatus();
+    const int roomId = room().roomId;
+
+    game.Restart();
+    Play();
+    Rush* back = game.Find<Rush>();
+    ASSERT_NE(back, nullptr) << "the saved rush is rebuilt when the run goes on";
+    EXPECT_EQ(back->currentRoom->roomId, roomId);
+    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
+    EXPECT_NE(std::find(restored.begin(), restored.end(), back->status), restored.end());
+    // It starts over from its warning and runs a full series again: the player in the open dies.
+    player().Hide(false);
+    Seconds(8);
+    EXPECT_EQ(player().lastKiller, EMonster::RoomMonster_Rush);
+}
+
+TEST_F(RushTest, ADoorWalkChangesRoomAtTheFarSideAndReportsOnceAtTheEnd) {
+    gp().CheckNextRoomSpawned(gp().currentRoomId);
+    Room& from = room();
+    Room* to = gp().GetRoom(from.roomId + 1);
+    ASSERT_NE(to, nullptr);
+    Rush* rush = SetLoose();
+    ASSERT_NE(rush, nullptr);
+    const float fx = from.transform().position().x, tx = to->transform().position().x;
+    const Vector2 disappear{fx + 2, -3.5f}, startAppear{tx - 9, -3.5f}, appear{tx - 7, -3.5f};
+    rush->SetPos({fx, -3.5f});
+    int finished = 0;
+    rush->ExitCurrentRoom(*to, disappear, startAppear, appear, [&] { ++finished; });
+    bool changedAtFarSide = false;
+    for (int i = 0; i < 60 && !changedAtFarSide; ++i) {
+        game.Frames(1);
+        if (rush->currentRoom.get() == to)
+            changedAtFarSide = Vector2::Distance(rush->position(), startAppear) < 1.1f;
+    }
+    EXPECT_TRUE(changedAtFarSide);
+    EXPECT_EQ(finished, 0);
+    game.Frames(60);
+    EXPECT_EQ(finished, 1);
+    EXPECT_LT(Vector2::Distance(rush->position(), appear), 0.06f);
+    EXPECT_EQ(std::count_if(to->allMonsters.begin(), to->allMonsters.end(),
+                            [&](const Ref<MonsterBase>& m) { return m.get() == rush; }),
+              1);
+}
+
+TEST_F(RushTest, AHidingWaitWithoutTimeNeverCallsBackAndReenteringTheCurrentStateDoesNothing) {
+    Rush* rush = SetLoose();
+    ASSERT_NE(rush, nullptr);
+    MonsterStateMachine& sm = *rush->stateMachine;
+    int called = 0;
+    sm.hidingState->SetData(
+        0, [&] { ++called; }, true);
+    sm.ChangeState(sm.idleState.get());
+    sm.ChangeState(sm.hidingState.get());
+    sm.hidingState->SetData(
+        0, [&] { ++called; }, false);  // would show the body if entered again
+    sm.ChangeState(sm.hidingState.get());
+    Seconds(5);
+    EXPECT_EQ(called, 0);
+    EXPECT_TRUE(sm.Is(sm.hidingState.get()));
+    EXPECT_FALSE(rush->gfx->activeSelf()) << "entered once, hidden";
+}
+
+}  // namespace
+}  // namespace sh::test
