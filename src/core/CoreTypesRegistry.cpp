@@ -1,6 +1,5 @@
 #include "core/CoreTypesRegistry.h"
 
-#include "core/FlyCoin.h"
 #include "core/GameTypes.h"
 #include "platform/TypeRegistry.h"
 
@@ -11,7 +10,6 @@ void RegisterCoreTypes(TypeRegistry& types) {
     types.RegisterEnum<EMonster>(kMonsterNames);
     types.RegisterEnum<EInteract>(kInteractNames);
     types.RegisterEnum<EMonsterState>(kMonsterStateNames);
-    types.Register<FlyCoin>("FlyCoin");
 }
 
 }  // namespace sh

@@ -1,5 +1,5 @@
 #pragma once
-// Level-data names of the shared enumerations and of core's components (the flying coin).
+// Level-data names of the shared enumerations.
 
 namespace sh {
 
