@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BareLights.h"
-#include "core/RenderDemo.h"
+#include "demo/RenderDemo.h"
 #include "platform/Camera.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "core/GameData.h"
-#include "core/ServiceHooks.h"
+#include "services/ServiceHooks.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
