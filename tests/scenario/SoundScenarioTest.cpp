@@ -140,6 +140,9 @@ TEST(SoundScenario, ContinuingARunInALaterRoomPlaysABackgroundTune) {
     {
         GamePlay& gp = *GamePlay::instance(*game);
         ASSERT_TRUE(gp.gameStatus && gp.gameStatus->playerStatus);
+        // A run saved in room 2 has built the groups up to it: the first rooms come one to a group.
+        for (int id = 0; id < 2; ++id) ASSERT_TRUE(gp.CheckNextRoomSpawned(id));
+        ASSERT_NE(gp.GetRoom(2), nullptr);
         gp.gameStatus->playerStatus->currentRoomId = 2;
         gp.SaveStatus();
     }
@@ -155,6 +158,7 @@ TEST(SoundScenario, ContinuingARunInALaterRoomPlaysABackgroundTune) {
     game.Tap(kPlayButton);
     game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
     game.Frames(60);
+    EXPECT_EQ(GamePlay::instance(*game)->currentRoomId, 2) << "the run goes on in its saved room";
     ASSERT_TRUE(bg->audioSource);
     AudioSource* tune = bg->audioSource.get();
     EXPECT_TRUE(tune->isPlaying());
