@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "player/Player.h"
+#include "rooms/Door.h"
 #include "rooms/PickableItem.h"
 #include "rooms/Room.h"
 #include "rooms/Table.h"
@@ -70,6 +71,16 @@ struct KeyDriver {
         game.Frames(1);
     }
     bool Settled() const { return !player().goingThroughDoor() && player().currentRoom; }
+    // Walks right through the open doors of the run until a room whose exit door is locked; its id, or -1
+    // when none is reached in time.
+    int WalkToTheFirstLockedDoor(float seconds = 40) {
+        auto atLockedDoorRoom = [&] {
+            Room* r = player().currentRoom.get();
+            return Settled() && r && !r->isTrapRoom() && r->exitDoor && r->exitDoor->locked;
+        };
+        if (!HoldUntil(true, false, false, false, atLockedDoorRoom, seconds)) return -1;
+        return gp().currentRoomId;
+    }
     void Wait(float seconds) { game.Frames(static_cast<int>(seconds * 60)); }
 };
 
