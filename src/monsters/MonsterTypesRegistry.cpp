@@ -1,8 +1,10 @@
 #include "monsters/MonsterTypesRegistry.h"
 
+#include "monsters/Figure.h"
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Rush.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/PathAgent.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/TypeRegistry.h"
@@ -19,6 +21,7 @@ void RegisterMonsterTypes(TypeRegistry& types) {
         .Field("skeleton", &MonsterStateMachine::skeleton);
     // A kind inherits the fields above; its own come after its name.
     types.Register<Rush>("Rush", "Monster");
+    types.Register<Figure>("Figure", "Monster").Field("stepVisualPS", &Figure::stepVisualPS);
 }
 
 }  // namespace sh

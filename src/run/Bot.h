@@ -71,6 +71,8 @@ private:
     void Stuck(Engine& engine, const GameState& s);
     // True while the bot shelters from a warning (and the frame's input is decided here).
     bool Shelter(Engine& engine, const GameState& s);
+    // True while the bot keeps out of the blind listener's way (and the frame's input is decided here).
+    bool KeepQuiet(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -112,6 +114,11 @@ private:
     double quietAt = -100, leftHidingAt = -100, shelterPressAt = -100;
     float lastLampLight = -1;
     bool sheltering = false;
+    // The listener: where the bot stood when it saw it start running (to what it heard), and until when
+    // the bot stands still after that.
+    Vector2 heardAt;
+    bool listenerRunning = false;
+    double stillUntil = -100;
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
                                               // whether the bot takes a trap door, drawn once per door
 };
