@@ -292,22 +292,21 @@ TEST_F(RoomsScenario, TheDoorHidesThePlayerWalkingThroughIt) {
         }
 }
 
-// The run ends in a hall with a wooden exit door and a trap door.
-bool EndsInAWoodenHallWithATrapDoor(GamePlay& gp) {
+// The run ends in the exit hall, whose door is wooden. (The hall stands no trap door, so a plate beside one
+// is not met in the shipped run any more.)
+bool EndsInAWoodenHall(GamePlay& gp) {
     while (gp.currentRoomId < gp.totalRooms - 1) {
         gp.CheckNextRoomSpawned(gp.currentRoomId);
         gp.GoToNextRoom();
     }
     const Room* last = gp.GetRoom(gp.totalRooms - 1);
-    return last && last->exitDoor && last->exitDoor->isWoodDoor &&
-           !last->gameObject().GetComponentsInChildren<TrapDoor>().empty();
+    return last && last->exitDoor && last->exitDoor->isWoodDoor;
 }
 
 class FinalRoomScenario : public RoomsScenario {
 protected:
     FinalRoomScenario()
-        : RoomsScenario(FirstSeedWhere(EndsInAWoodenHallWithATrapDoor,
-                                       "the run ends in a wooden-door hall with a trap door")) {}
+        : RoomsScenario(FirstSeedWhere(EndsInAWoodenHall, "the run ends in a wooden-door hall")) {}
 };
 
 TEST_F(FinalRoomScenario, WoodenFinalDoorOpensWithoutAKeyAndItsPlateSaysExit) {
@@ -315,7 +314,6 @@ TEST_F(FinalRoomScenario, WoodenFinalDoorOpensWithoutAKeyAndItsPlateSaysExit) {
     Room& r = Enter(last);
     Door& door = *r.exitDoor;
     ASSERT_TRUE(door.isWoodDoor) << Name(r);
-    ASSERT_FALSE(r.gameObject().GetComponentsInChildren<TrapDoor>().empty()) << Name(r);
     ASSERT_NE(door.roomText.get(), nullptr);
     EXPECT_EQ(door.roomText->text, "Exit");
     // Keys in hand stay there: the way out asks for none.
