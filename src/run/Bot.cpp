@@ -26,6 +26,10 @@ constexpr int kMaxReplans = 6;  // fresh looks at a room whose door stays shut
 // Sheltering: a stutter of the lamps comes seconds before the rush can be heard, so it keeps the bot hidden
 // longer than the rush's own sound does once it has gone.
 constexpr double kAfterStutter = 7, kAfterRushHeard = 1.5;
+// Turning to a screech: a few frames of the stick the other way turn the character round; the screech
+// lasts about a second, so one hearing turns it once.
+constexpr int kTurnFrames = 10;
+constexpr double kTurnAgainAfter = 2.5;
 constexpr float kFrontOf = 0.6f;  // how far below a piece the bot stands to use it, world units
 
 bool IsDoorKind(const std::string& k) {
@@ -367,6 +371,23 @@ bool Bot::Shelter(Engine& engine, const GameState& s) {
     return true;
 }
 
+bool Bot::FaceTheScreech(Engine& engine, const GameState& s) {
+    if (turnFrames == 0) {
+        bool heard = false;
+        for (const auto& sound : s.sounds)
+            if (sound.rfind("screech", 0) == 0) heard = true;
+        if (!heard || s.playerState == "hide" || lastFrameTime - turnedAt < kTurnAgainAfter) return false;
+        // Whatever screeches is at the character's back: the stick the other way turns it round.
+        turnDir = -s.playerFacing;
+        turnFrames = kTurnFrames;
+        turnedAt = lastFrameTime;
+        Say("turned to a screech");
+    }
+    --turnFrames;
+    Keys(engine, turnDir > 0 && turnFrames > 0, turnDir < 0 && turnFrames > 0, false, false);
+    return turnFrames > 0;
+}
+
 void Bot::Stuck(Engine& engine, const GameState& s) {
     Keys(engine, false, false, false, false);
     Say("STUCK");
@@ -452,6 +473,10 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     }
     if (lastFrameTime - lastProgress > opts.stuckSeconds) {
         Stuck(engine, s);
+        return;
+    }
+    if (opts.heedWarnings && FaceTheScreech(engine, s)) {
+        lastPos = s.playerPosition;
         return;
     }
     if (opts.heedWarnings && Shelter(engine, s)) {

@@ -24,7 +24,8 @@ struct BotOptions {
     std::string stuckScreenshot;  // where the screenshot of a stuck room goes
     double stuckSeconds = 60;     // game seconds without progress
     bool printRooms = true;
-    // Hides in the room's wardrobe when the lamps stutter or the rush is heard, until all is quiet.
+    // Hides in the room's wardrobe when the lamps stutter or the rush is heard, until all is quiet; turns
+    // round when something screeches behind it.
     bool heedWarnings = true;
 };
 
@@ -71,6 +72,8 @@ private:
     void Stuck(Engine& engine, const GameState& s);
     // True while the bot shelters from a warning (and the frame's input is decided here).
     bool Shelter(Engine& engine, const GameState& s);
+    // True while the bot turns round to face a screech (and the frame's input is decided here).
+    bool FaceTheScreech(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -112,6 +115,9 @@ private:
     double quietAt = -100, leftHidingAt = -100, shelterPressAt = -100;
     float lastLampLight = -1;
     bool sheltering = false;
+    // Turning round to a screech: toward which side, for how many frames yet, and when it last turned.
+    int turnDir = 0, turnFrames = 0;
+    double turnedAt = -100;
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
                                               // whether the bot takes a trap door, drawn once per door
 };

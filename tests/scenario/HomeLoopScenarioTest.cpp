@@ -25,8 +25,9 @@ namespace sh::test {
 namespace {
 
 void Snap(GameHarness& game, const std::string& name) {
-    if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG"))
+    if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
         EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
+    }
 }
 
 bool Shown(const GameObject* o) {
