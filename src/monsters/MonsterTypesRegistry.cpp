@@ -1,9 +1,11 @@
 #include "monsters/MonsterTypesRegistry.h"
 
+#include "monsters/Figure.h"
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Rush.h"
 #include "monsters/Screech.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/PathAgent.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/TypeRegistry.h"
@@ -20,6 +22,7 @@ void RegisterMonsterTypes(TypeRegistry& types) {
         .Field("skeleton", &MonsterStateMachine::skeleton);
     // A kind inherits the fields above; its own come after its name.
     types.Register<Rush>("Rush", "Monster");
+    types.Register<Figure>("Figure", "Monster").Field("stepVisualPS", &Figure::stepVisualPS);
     types.Register<Screech>("Screech", "Monster");
 }
 

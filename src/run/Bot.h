@@ -74,6 +74,8 @@ private:
     bool Shelter(Engine& engine, const GameState& s);
     // True while the bot turns round to face a screech (and the frame's input is decided here).
     bool FaceTheScreech(Engine& engine, const GameState& s);
+    // True while the bot keeps out of the blind listener's way (and the frame's input is decided here).
+    bool KeepQuiet(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -118,6 +120,11 @@ private:
     // Turning round to a screech: toward which side, for how many frames yet, and when it last turned.
     int turnDir = 0, turnFrames = 0;
     double turnedAt = -100;
+    // The listener: where the bot stood when it saw it start running (to what it heard), and until when
+    // the bot stands still after that.
+    Vector2 heardAt;
+    bool listenerRunning = false;
+    double stillUntil = -100;
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
                                               // whether the bot takes a trap door, drawn once per door
 };

@@ -79,11 +79,12 @@ void ExpectTextsFit(GameHarness& game, const std::string& screen, int width, int
         EXPECT_LE(w, box.width + 1.5f) << where << " is wider than its box";
         EXPECT_LE(h, box.height + 1.5f) << where << " is taller than its box";
         EXPECT_TRUE(Inside(drawn, screenRect)) << where << " runs off the screen";
-        if (const Image* back = Backing(text->gameObject()))
+        if (const Image* back = Backing(text->gameObject())) {
             if (const RectTransform* brt = back->gameObject().GetComponent<RectTransform>()) {
                 EXPECT_TRUE(Inside(drawn, brt->ScreenRect()))
                     << where << " runs out of " << Path(back->gameObject());
             }
+        }
         ++checked;
     }
     EXPECT_GT(checked, 0) << screen;
