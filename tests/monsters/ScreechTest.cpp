@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "monsters/MonState.h"
 #include "monsters/MonsterStateMachine.h"
@@ -56,6 +58,13 @@ protected:
         ASSERT_EQ(player().axisDir.x, 1);
     }
 
+    // A picture of the moment, for a look by eye, when STILLHOUSE_SCREENS_PNG names a folder.
+    void Snap(const std::string& name) {
+        if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
+            EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
+        }
+    }
+
     GameHarness game{3};
 };
 
@@ -85,6 +94,7 @@ TEST_F(ScreechTest, TurningToItsScreechInTimeIsTheOnlyDefenceInTheOpen) {
         for (int frame = 0; frame < 190; ++frame) {
             if (frame == turnAt) TurnRound();
             game.Frames(1);
+            if (!seen && s->gfx->activeSelf()) Snap(std::string("screech_") + (c.hit ? "strikes" : "caught"));
             seen = seen || s->gfx->activeSelf();
         }
         EXPECT_EQ(player().currentHealth < before, c.hit);
