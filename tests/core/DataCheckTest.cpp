@@ -53,6 +53,25 @@ TEST(DataCheck, ShippedDataIsValidAndABrokenCopyNamesEveryFault) {
         << report.errors[1];
 }
 
+// The reference pass runs on the templates that parsed, so one run names a template's broken field and
+// another template's dangling reference, and a reference to the refused template adds no error of its own.
+TEST(DataCheck, ABrokenTemplateAndADanglingReferenceAreReportedTogether) {
+    test::TempDir saves, copy;
+    fs::copy(STILLHOUSE_DEFAULT_DATA_DIR, copy.path,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Replace(copy.path + "/templates/pieces/door_wood.json", "\"tutText\": \"Hint\"", "\"tutText\": 3");
+    Replace(copy.path + "/templates/rooms/hall_a2.json", "\"exitDoor\": \"ExitDoor\"",
+            "\"exitDoor\": \"NoSuchDoor\"");
+    auto engine = EngineOver(copy.path, saves.path);
+    DataCheckReport report = CheckAllData(*engine);
+    ASSERT_EQ(report.errors.size(), 2u) << report.errors.front();
+    EXPECT_NE(report.errors[0].find("door_wood.json: root.components[0].tutText"), std::string::npos)
+        << report.errors[0];
+    EXPECT_NE(report.errors[1].find("hall_a2.json"), std::string::npos) << report.errors[1];
+    EXPECT_NE(report.errors[1].find("exitDoor: no object at \"NoSuchDoor\""), std::string::npos)
+        << report.errors[1];
+}
+
 // Each broken copy of a room takes away what opens a door, or hides more than the room can hold; the check
 // names the group and the room of every fault, and only those.
 TEST(DataCheck, EveryLockedDoorsKeyOrPaintingLiesBeforeIt) {

@@ -160,7 +160,7 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
         }
     }
     templates.insert(Name(room(last)));
-    EXPECT_EQ(templates.size(), 8u) << "every main room template is in the run";
+    EXPECT_EQ(templates.size(), 40u) << "every main room template is in the run";
 }
 
 TEST_F(RoomsScenario, EveryBackwardDoorWalksByKeysFromTheFrontMiddleAndBack) {
@@ -206,8 +206,8 @@ TEST_F(RoomsScenario, TrapDoorsTakeAPushIntoTheWallNotAWalkPast) {
             }
         }
     }
-    EXPECT_EQ(trapDoors, 2);
-    EXPECT_EQ(trapRooms.size(), 2u) << "both trap room templates were walked";
+    EXPECT_EQ(trapDoors, 10);
+    EXPECT_EQ(trapRooms.size(), 10u) << "every trap room template was walked";
 }
 
 // What a player sees: the player standing in front of a piece is drawn after every lit part of it, and
