@@ -29,11 +29,7 @@ protected:
     void Play() {
         ASSERT_EQ(game.startError(), "");
         game.Frames(2);
-        game.Tap({480, 370});                          // play
-        game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
-        game.Frames(2);
-        // Play rebuilds every room's monsters from the saved records: a monster set loose before it
-        // would be destroyed under the test.
+        game.TapPlay();
         ASSERT_FALSE(player().inputFrozen) << "play has not started";
     }
     GamePlay& gp() { return *GamePlay::instance(*game); }
