@@ -4,6 +4,7 @@
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Rush.h"
+#include "monsters/Screech.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/PathAgent.h"
 #include "platform/SkeletonAnimation.h"
@@ -22,6 +23,7 @@ void RegisterMonsterTypes(TypeRegistry& types) {
     // A kind inherits the fields above; its own come after its name.
     types.Register<Rush>("Rush", "Monster");
     types.Register<Figure>("Figure", "Monster").Field("stepVisualPS", &Figure::stepVisualPS);
+    types.Register<Screech>("Screech", "Monster");
 }
 
 }  // namespace sh

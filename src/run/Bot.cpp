@@ -32,6 +32,10 @@ constexpr float kFrontOf = 0.6f;
 constexpr float kOffTheSpot = 3.2f;
 constexpr double kStillAfterRun = 2.5;
 constexpr float kListenerBerth = 3.2f;  // how far below a piece the bot stands to use it, world units
+// Turning to a screech: a few frames of the stick the other way turn the character round; the screech
+// lasts about a second, so one hearing turns it once.
+constexpr int kTurnFrames = 10;
+constexpr double kTurnAgainAfter = 2.5;
 
 bool IsDoorKind(const std::string& k) {
     return k == "door" || k == "trapdoor" || k == "backdoor";
@@ -372,6 +376,23 @@ bool Bot::Shelter(Engine& engine, const GameState& s) {
     return true;
 }
 
+bool Bot::FaceTheScreech(Engine& engine, const GameState& s) {
+    if (turnFrames == 0) {
+        bool heard = false;
+        for (const auto& sound : s.sounds)
+            if (sound.rfind("screech", 0) == 0) heard = true;
+        if (!heard || s.playerState == "hide" || lastFrameTime - turnedAt < kTurnAgainAfter) return false;
+        // Whatever screeches is at the character's back: the stick the other way turns it round.
+        turnDir = -s.playerFacing;
+        turnFrames = kTurnFrames;
+        turnedAt = lastFrameTime;
+        Say("turned to a screech");
+    }
+    --turnFrames;
+    Keys(engine, turnDir > 0 && turnFrames > 0, turnDir < 0 && turnFrames > 0, false, false);
+    return turnFrames > 0;
+}
+
 bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
     const MonsterFact* listener = nullptr;
     for (const auto& m : s.monsters)
@@ -502,6 +523,10 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     }
     if (lastFrameTime - lastProgress > opts.stuckSeconds) {
         Stuck(engine, s);
+        return;
+    }
+    if (opts.heedWarnings && FaceTheScreech(engine, s)) {
+        lastPos = s.playerPosition;
         return;
     }
     if (opts.heedWarnings && (KeepQuiet(engine, s) || Shelter(engine, s))) {

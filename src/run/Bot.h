@@ -24,7 +24,8 @@ struct BotOptions {
     std::string stuckScreenshot;  // where the screenshot of a stuck room goes
     double stuckSeconds = 60;     // game seconds without progress
     bool printRooms = true;
-    // Hides in the room's wardrobe when the lamps stutter or the rush is heard, until all is quiet.
+    // Hides in the room's wardrobe when the lamps stutter or the rush is heard, until all is quiet; turns
+    // round when something screeches behind it.
     bool heedWarnings = true;
 };
 
@@ -71,6 +72,8 @@ private:
     void Stuck(Engine& engine, const GameState& s);
     // True while the bot shelters from a warning (and the frame's input is decided here).
     bool Shelter(Engine& engine, const GameState& s);
+    // True while the bot turns round to face a screech (and the frame's input is decided here).
+    bool FaceTheScreech(Engine& engine, const GameState& s);
     // True while the bot keeps out of the blind listener's way (and the frame's input is decided here).
     bool KeepQuiet(Engine& engine, const GameState& s);
 
@@ -114,6 +117,9 @@ private:
     double quietAt = -100, leftHidingAt = -100, shelterPressAt = -100;
     float lastLampLight = -1;
     bool sheltering = false;
+    // Turning round to a screech: toward which side, for how many frames yet, and when it last turned.
+    int turnDir = 0, turnFrames = 0;
+    double turnedAt = -100;
     // The listener: where the bot stood when it saw it start running (to what it heard), and until when
     // the bot stands still after that.
     Vector2 heardAt;

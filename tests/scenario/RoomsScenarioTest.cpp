@@ -127,13 +127,15 @@ protected:
 };
 
 TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
+    // A template's doors are the same wherever the run places it, so each template's exit door is walked in
+    // the first room that has it (the run holds 101 rooms of 40 templates).
     const int last = gp().totalRooms - 1;
     std::set<std::string> templates;
     for (int id = 0; id < last; ++id) {
         Room& r = Enter(id);
         Door& door = *r.exitDoor;
         const std::string where = Name(r);
-        templates.insert(where);
+        if (!templates.insert(where).second) continue;
         const float startX = Local(r, door.frontAnchor()).x - 2;
         if (door.locked && door.isWoodDoor) {
             // Without a key a push at any depth types the hint and leaves the player in the room.
@@ -164,8 +166,10 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
 }
 
 TEST_F(RoomsScenario, EveryBackwardDoorWalksByKeysFromTheFrontMiddleAndBack) {
+    std::set<std::string> walked;  // once per template, as for the exit doors
     for (int id = 1; id < gp().totalRooms; ++id) {
         Room& r = Enter(id);
+        if (!walked.insert(Name(r)).second) continue;
         for (const Depth& d : kDepths) {
             StandIn(id, {Local(r, r.backwardDoor->frontAnchor()).x + 2, d.y});
             EXPECT_TRUE(
