@@ -258,7 +258,8 @@ void Bot::Step(Engine& engine, const GameState& s) {
                 } else {
                     used[roomKey + "/" + t.piece] = s.heldItem;
                     Say("used " + t.piece);
-                    NextTask();
+                    // What a bookcase threw out lies on the floor now: the new plan walks to it.
+                    Plan(QueryState(engine, true));
                 }
             }
             break;
