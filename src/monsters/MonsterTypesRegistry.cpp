@@ -5,6 +5,9 @@
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Rush.h"
 #include "monsters/Screech.h"
+#include "monsters/ToiletMon.h"
+#include "monsters/WakeArea.h"
+#include "platform/Collider2D.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/PathAgent.h"
 #include "platform/SkeletonAnimation.h"
@@ -24,6 +27,10 @@ void RegisterMonsterTypes(TypeRegistry& types) {
     types.Register<Rush>("Rush", "Monster");
     types.Register<Figure>("Figure", "Monster").Field("stepVisualPS", &Figure::stepVisualPS);
     types.Register<Screech>("Screech", "Monster");
+    types.Register<ToiletMon>("ToiletMon", "Monster")
+        .Field("triggerCol", &ToiletMon::triggerCol)
+        .Field("eyes", &ToiletMon::eyes);
+    types.Register<WakeArea>("WakeArea");
 }
 
 }  // namespace sh
