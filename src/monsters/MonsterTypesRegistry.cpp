@@ -1,5 +1,6 @@
 #include "monsters/MonsterTypesRegistry.h"
 
+#include "monsters/Bendy.h"
 #include "monsters/Figure.h"
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
@@ -30,6 +31,9 @@ void RegisterMonsterTypes(TypeRegistry& types) {
     types.Register<ToiletMon>("ToiletMon", "Monster")
         .Field("triggerCol", &ToiletMon::triggerCol)
         .Field("eyes", &ToiletMon::eyes);
+    types.Register<Bendy>("Bendy", "Monster")
+        .Field("statue", &Bendy::statue)
+        .Field("triggerCol", &Bendy::triggerCol);
     types.Register<WakeArea>("WakeArea");
 }
 

@@ -19,7 +19,7 @@ public:
     using MonState::MonState;
 
 protected:
-    StateSetup Setup() const override { return {&MonsterData::appearAnim, false, StateSetup::Body::Show}; }
+    StateSetup Setup() const override { return {&MonsterData::appearAnim, false}; }
     void OnEnter() override;
     MonState* Next() override;
 };

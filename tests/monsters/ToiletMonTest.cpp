@@ -9,29 +9,17 @@
 #include <string>
 
 #include "monsters/MonsterStateMachine.h"
+#include "monsters/PlacedMonster.h"
 #include "monsters/ToiletMon.h"
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
-#include "scenario/KeyDriver.h"
-#include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
 #include "ui/PepsiUI.h"
 #include "ui/PlayText.h"
 
 namespace sh::test {
 namespace {
-
-ToiletMon* ToiletIn(Room& room) {
-    for (const auto& m : room.allMonsters)
-        if (auto* t = dynamic_cast<ToiletMon*>(m.get())) return t;
-    return nullptr;
-}
 
 class ToiletMonTest : public ::testing::Test {
 protected:
@@ -42,14 +30,7 @@ protected:
         game.PressPlay();
     }
     // Into the run's first bathroom, standing mid-floor: the shipped room and its own toilet monster.
-    ToiletMon* IntoTheBathroom() {
-        int id = -1;
-        for (int r = 30; r < 70 && id < 0; ++r)
-            if (Room* room = BuildUpTo(drive.gp(), r); room && ToiletIn(*room)) id = r;
-        if (id < 0) return nullptr;
-        drive.StartIn(id);
-        return ToiletIn(room());
-    }
+    ToiletMon* IntoTheBathroom() { return StartBy<ToiletMon>(drive, 30, 70); }
     Room& room() { return *drive.player().currentRoom; }
     Player& player() { return drive.player(); }
     float FloorY(float depth) { return room().transform().position().y - depth; }
@@ -61,19 +42,6 @@ protected:
         for (int i = 0; i < limit * 60 && !done(); ++i) game.Frames(1);
         return done();
     }
-    // Something other than the player walking into its area: a loose body slid across the floor.
-    void SlideABodyInto(ToiletMon& t) {
-        GameObject* ball = game->scene().CreateGameObject("LooseBody", &room().transform());
-        ball->layer = game->GetSystem<PhysicsWorld>()->NameToLayer("Monster");
-        ball->AddComponent<Rigidbody2D>();
-        ball->AddComponent<BoxCollider2D>()->size = {0.3f, 0.3f};
-        const Vector3 area = t.triggerCol->transform().position();
-        ball->transform().SetPosition({area.x + 3, area.y, 0});
-        game.Frames(3);
-        ball->transform().SetPosition({area.x, area.y, 0});
-        game.Frames(3);
-    }
-
     GameHarness game{3};
     KeyDriver drive{game};
 };
@@ -116,7 +84,10 @@ TEST_F(ToiletMonTest, ItWakesForWhatComesNearAndForgetsAHiddenPlayer) {
             case Case::BodyInItsArea: {
                 const float farX = at.x > room().transform().position().x ? at.x - 7 : at.x + 7;
                 ASSERT_TRUE(drive.WalkTo({farX, FloorY(4.8f)}, 0.3f, 20));
-                SlideABodyInto(*t);
+                {
+                    const Vector3 area = t->triggerCol->transform().position();
+                    SlideABodyInto(game, room(), {area.x, area.y});
+                }
                 EXPECT_FALSE(t->triggerCol->enabled()) << "awake, its area rests";
                 break;
             }
