@@ -2,9 +2,9 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
+#include "monsters/Dormant.h"
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/MonsterWorld.h"
-#include "monsters/WakeArea.h"
 #include "platform/AudioSource.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
@@ -23,15 +23,6 @@ namespace sh {
 namespace {
 constexpr float kRepath = 0.5f;  // seconds between fresh paths to the player
 
-bool Attackable(const Ref<Player>& p, const Monster& m) {
-    return p && p->CanAttackBy(m);
-}
-
-void KeepPosition(Monster& m) {
-    m.status->posX = m.position().x;
-    m.status->posY = m.position().y;
-}
-
 Task TurnLater(Bendy* bendy) {
     co_await Seconds(Bendy::kTurnDelay);
     bendy->turn();
@@ -48,7 +39,7 @@ void Bendy::Awake() {
     if (Collider2D* c = triggerCol.get())
         if (WakeArea* area = c->gameObject().GetComponent<WakeArea>())
             area->onBodyEnter = [this](Collider2D&) {
-                if (Attackable(player, *this)) BendyTransform();
+                if (dormant::Attackable(*this)) BendyTransform();
             };
 }
 
@@ -142,7 +133,7 @@ void AppearState_Bendy::OnEnter() {
 }
 
 void AppearState_Bendy::Step() {
-    if (detected || !Attackable(player, monster) || !monster.PlayerNearBy()) return;
+    if (detected || !dormant::Attackable(monster) || !monster.PlayerNearBy()) return;
     detected = true;
     bendy.BendyTransform();
 }
@@ -164,16 +155,8 @@ void IdleState_Bendy::OnEnter() {
 
 void IdleState_Bendy::Step() {
     next = nullptr;
-    const float dt = monster.time().deltaTime();
-    if (idleTime > 0) {
-        idleTime -= dt;
-        if (idleTime <= 0 && player) monster.LookAt(player->position().x);
-        return;
-    }
-    if (idleTime1 <= 0) return;
-    idleTime1 -= dt;
-    if (idleTime1 > 0) return;
-    next = Attackable(player, monster) ? stateMachine.chaseState.get() : stateMachine.appearState.get();
+    if (!dormant::TwoWaits(monster, idleTime, idleTime1)) return;
+    next = dormant::Attackable(monster) ? stateMachine.chaseState.get() : stateMachine.appearState.get();
 }
 
 // ---- running ----
@@ -195,13 +178,13 @@ void ChaseState_Bendy::OnEnter() {
     if (player) monster.LookAt(player->position().x);
     monster.RefreshChasePath(nullptr, 1);
     monster.status->currentState = EMonsterState::chase;
-    KeepPosition(monster);
+    dormant::KeepPosition(monster);
 }
 
 void ChaseState_Bendy::Step() {
     next = nullptr;
-    KeepPosition(monster);
-    if (!Attackable(player, monster)) {
+    dormant::KeepPosition(monster);
+    if (!dormant::Attackable(monster)) {
         next = stateMachine.idleState.get();
         return;
     }

@@ -2,9 +2,9 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameData.h"
+#include "monsters/Dormant.h"
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/MonsterWorld.h"
-#include "monsters/WakeArea.h"
 #include "platform/AudioSource.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
@@ -24,15 +24,6 @@ constexpr float kBlink = 0.02f;  // each of the two waits of a short idle
 
 float SignOf(float x) {
     return x < 0 ? -1.f : 1.f;
-}
-
-bool Attackable(const Ref<Player>& p, const Monster& m) {
-    return p && p->CanAttackBy(m);
-}
-
-void KeepPosition(Monster& m) {
-    m.status->posX = m.position().x;
-    m.status->posY = m.position().y;
 }
 }  // namespace
 
@@ -95,11 +86,11 @@ void AppearState_Toilet::OnEnter() {
     monster.Look(g && g->localScale().x < 0 ? -1 : 1);
     static_cast<ToiletMon&>(monster).OpenEyes(false);
     monster.status->currentState = EMonsterState::appear;
-    KeepPosition(monster);
+    dormant::KeepPosition(monster);
 }
 
 MonState* AppearState_Toilet::Next() {
-    if (!Attackable(player, monster) || !monster.PlayerNearBy()) return nullptr;
+    if (!dormant::Attackable(monster) || !monster.PlayerNearBy()) return nullptr;
     // Awake by the player's nearness as by a body in its area: the area rests until it sits down again.
     static_cast<ToiletMon&>(monster).Stand(true);
     return stateMachine.idleState.get();
@@ -131,17 +122,9 @@ void IdleState_Toilet::OnEnter() {
 
 void IdleState_Toilet::Step() {
     next = nullptr;
-    KeepPosition(monster);
-    const float dt = monster.time().deltaTime();
-    if (idleTime > 0) {
-        idleTime -= dt;
-        if (idleTime <= 0 && player) monster.LookAt(player->position().x);
-        return;
-    }
-    if (idleTime1 <= 0) return;
-    idleTime1 -= dt;
-    if (idleTime1 > 0) return;
-    if (Attackable(player, monster)) {
+    dormant::KeepPosition(monster);
+    if (!dormant::TwoWaits(monster, idleTime, idleTime1)) return;
+    if (dormant::Attackable(monster)) {
         next = stateMachine.chaseState.get();
     } else {
         toiletMon.Stand(false);
@@ -169,8 +152,8 @@ void ChaseState_Toilet::OnEnter() {
 
 void ChaseState_Toilet::Step() {
     next = nullptr;
-    KeepPosition(monster);
-    if (!Attackable(player, monster)) {
+    dormant::KeepPosition(monster);
+    if (!dormant::Attackable(monster)) {
         if (idleState) idleState->NoMoreWait();
         next = idleState;
         return;
