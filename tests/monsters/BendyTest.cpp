@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "monsters/Bendy.h"
@@ -54,6 +55,13 @@ protected:
                    false);
     }
 
+    // A picture of the moment, for a look by eye, when STILLHOUSE_SCREENS_PNG names a folder.
+    void Snap(const std::string& name) {
+        if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
+            EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
+        }
+    }
+
     GameHarness game{3};
     KeyDriver drive{game};
 };
@@ -97,6 +105,10 @@ TEST_F(BendyTest, NearItTheLampsBlinkItRunsAndOnlyHidingOrADoorSavesThePlayer) {
                 break;
             case Case::WalkUpAndStay:
                 WalkUpTo(*b);
+                Snap("statue_stone");
+                Until([&] { return b->statue->activeSelf() == false; }, 6);
+                Seconds(0.3f);
+                Snap("statue_runs");
                 Until([&] { return player().lastKiller != EMonster::None; }, 10);
                 break;
             case Case::HideOnceItRuns:

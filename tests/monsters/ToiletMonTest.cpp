@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "monsters/MonsterStateMachine.h"
@@ -42,6 +43,13 @@ protected:
         for (int i = 0; i < limit * 60 && !done(); ++i) game.Frames(1);
         return done();
     }
+    // A picture of the moment, for a look by eye, when STILLHOUSE_SCREENS_PNG names a folder.
+    void Snap(const std::string& name) {
+        if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
+            EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
+        }
+    }
+
     GameHarness game{3};
     KeyDriver drive{game};
 };
@@ -79,7 +87,9 @@ TEST_F(ToiletMonTest, ItWakesForWhatComesNearAndForgetsAHiddenPlayer) {
                 break;
             case Case::WalkUpToIt:
                 drive.WalkTo({at.x, at.y - 0.4f}, 0.3f, 6);
-                Seconds(4);
+                Seconds(0.8f);
+                Snap("toilet_strikes");
+                Seconds(3.2f);
                 break;
             case Case::BodyInItsArea: {
                 const float farX = at.x > room().transform().position().x ? at.x - 7 : at.x + 7;
