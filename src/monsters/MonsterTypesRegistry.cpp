@@ -1,10 +1,14 @@
 #include "monsters/MonsterTypesRegistry.h"
 
+#include "monsters/Bendy.h"
+#include "monsters/Dormant.h"
 #include "monsters/Figure.h"
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Rush.h"
 #include "monsters/Screech.h"
+#include "monsters/ToiletMon.h"
+#include "platform/Collider2D.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/PathAgent.h"
 #include "platform/SkeletonAnimation.h"
@@ -24,6 +28,13 @@ void RegisterMonsterTypes(TypeRegistry& types) {
     types.Register<Rush>("Rush", "Monster");
     types.Register<Figure>("Figure", "Monster").Field("stepVisualPS", &Figure::stepVisualPS);
     types.Register<Screech>("Screech", "Monster");
+    types.Register<ToiletMon>("ToiletMon", "Monster")
+        .Field("triggerCol", &ToiletMon::triggerCol)
+        .Field("eyes", &ToiletMon::eyes);
+    types.Register<Bendy>("Bendy", "Monster")
+        .Field("statue", &Bendy::statue)
+        .Field("triggerCol", &Bendy::triggerCol);
+    types.Register<WakeArea>("WakeArea");
 }
 
 }  // namespace sh

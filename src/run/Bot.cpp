@@ -535,7 +535,7 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         lastPos = s.playerPosition;
         return;
     }
-    if (opts.heedWarnings && (KeepQuiet(engine, s) || Shelter(engine, s))) {
+    if (opts.heedWarnings && (KeepQuiet(engine, s) || PassTheSleepers(engine, s) || Shelter(engine, s))) {
         lastProgress = lastFrameTime;
         lastPos = s.playerPosition;
         return;

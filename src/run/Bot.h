@@ -76,6 +76,8 @@ private:
     bool FaceTheScreech(Engine& engine, const GameState& s);
     // True while the bot keeps out of the blind listener's way (and the frame's input is decided here).
     bool KeepQuiet(Engine& engine, const GameState& s);
+    // True while the bot keeps clear of, or hides from, a monster that sleeps in its place (BotSleepers.cpp).
+    bool PassTheSleepers(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -126,6 +128,9 @@ private:
     Vector2 heardAt;
     bool listenerRunning = false;
     double stillUntil = -100;
+    // The sleeping monsters: whether the bot hides from one that woke, and when it last pressed to go in.
+    bool hidingFromSleeper = false;
+    double sleeperPressAt = -100;
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
                                               // whether the bot takes a trap door, drawn once per door
 };
