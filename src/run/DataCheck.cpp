@@ -114,6 +114,10 @@ DataCheckReport CheckAllData(Engine& engine) {
     if (physics) {
         PhysicsSettings s = *physics;
         lib.layerByName = [s](const std::string& name) { return s.NameToLayer(name); };
+    } else {
+        // The layers are unknown, not wrong: physics.json's own error says so once, rather than every
+        // object with a layer repeating it.
+        lib.layerByName = [](const std::string&) { return 0; };
     }
     bool levelOk = LoadLevelData(engine, report.errors);
     report.details.push_back("templates: " + std::to_string(lib.Names().size()));

@@ -41,6 +41,20 @@ TEST(DataCheck, ShippedDataIsValidAndABrokenCopyNamesEveryFault) {
         << errors[1];
 }
 
+// Without the layer file the layers of the templates cannot be checked; they are not each reported as
+// unknown.
+TEST(DataCheck, ARefusedLayerFileIsReportedOnceNotByEveryObjectWithALayer) {
+    test::TempDir saves, copy;
+    fs::copy(STILLHOUSE_DEFAULT_DATA_DIR, copy.path,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Replace(copy.path + "/physics.json", "\"version\": 1", "\"version\": 2");
+    auto engine = EngineOver(copy.path, saves.path);
+    DataCheckReport report = CheckAllData(*engine);
+    ASSERT_EQ(report.errors.size(), 1u) << FormatDataErrors(report.errors);
+    EXPECT_EQ(report.errors[0].file, copy.path + "/physics.json");
+    EXPECT_EQ(report.errors[0].path, "version");
+}
+
 // The reference pass runs on the templates that parsed, so one run names a template's broken field and
 // another template's dangling reference, and a reference to the refused template adds no error of its own.
 TEST(DataCheck, ABrokenTemplateAndADanglingReferenceAreReportedTogether) {
