@@ -33,7 +33,7 @@ struct GameBench {
         o.echoLog = false;
         engine = std::make_unique<Engine>(o);
         AddGameSystems(*engine);
-        std::vector<std::string> errors;
+        sh::DataErrors errors;
         LoadLevelData(*engine, errors);
     }
     ~GameBench() {

@@ -22,9 +22,8 @@ namespace {
 
 const std::vector<sh::synth::Recipe>& ShippedRecipes() {
     static const auto recipes = [] {
-        std::string error;
-        auto r = sh::LoadRecipeFolder(STILLHOUSE_DEFAULT_DATA_DIR "/sounds", error);
-        if (!r) throw std::runtime_error(error);
+        auto r = sh::LoadRecipeFolder(STILLHOUSE_DEFAULT_DATA_DIR "/sounds");
+        if (!r) throw std::runtime_error(sh::FormatDataErrors(r.errors));
         return *r;
     }();
     return recipes;

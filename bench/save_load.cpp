@@ -141,7 +141,7 @@ void BM_Load(benchmark::State& state) {
     SaveLoadSystem::Save(store, Run(), "gamestatus");
     for (auto _ : state) {
         auto r = SaveLoadSystem::Load<GameStatus>(store, "gamestatus");
-        if (!r) state.SkipWithError(r.error.c_str());
+        if (!r) state.SkipWithError(sh::FormatDataErrors(r.errors).c_str());
         benchmark::DoNotOptimize(r);
     }
 }

@@ -11,7 +11,8 @@
 namespace {
 
 std::shared_ptr<const sh::SkeletonData> PlayerRig() {
-    return sh::LoadSkeletonData(std::string(STILLHOUSE_DEFAULT_DATA_DIR) + "/rigs/player.json").data;
+    return sh::LoadSkeletonData(std::string(STILLHOUSE_DEFAULT_DATA_DIR) + "/rigs/player.json")
+        .value.value_or(nullptr);
 }
 
 void BM_SkeletonFrame(benchmark::State& st) {

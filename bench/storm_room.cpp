@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "BareLights.h"
-#include "run/GameBootstrap.h"
 #include "platform/Camera.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
@@ -27,6 +26,7 @@
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 #include "rooms/Room.h"
+#include "run/GameBootstrap.h"
 
 namespace sh {
 namespace {
@@ -65,11 +65,11 @@ struct StormHall {
         display = &engine->AddSystem<Display>(*engine, d);
         renderer = &engine->AddSystem<Renderer>(*engine, *display);
         AddGameSystems(*engine);
-        std::vector<std::string> errors;
+        sh::DataErrors errors;
         LoadLevelData(*engine, errors);
         engine->prefabs().AddTemplate("bench/storm_hall", "storm_hall.json", kStormHall, errors);
         engine->prefabs().Resolve(errors);
-        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        for (const auto& e : errors) std::fprintf(stderr, "%s\n", sh::FormatDataError(e).c_str());
         GameObject* cam = engine->scene().CreateGameObject("Camera");
         cam->AddComponent<Camera>();
         cam->transform().SetPosition({0, 0, -10});

@@ -43,9 +43,8 @@ int PlaySound(const CommandLine& cl) {
     eo.echoLog = true;
     Engine engine(eo);
     auto& audio = engine.AddSystem<AudioSystem>(engine);
-    std::string error;
-    if (!audio.LoadSounds(error)) {
-        std::fprintf(stderr, "stillhouse: %s\n", error.c_str());
+    if (DataErrors errors = audio.LoadSounds(); !errors.empty()) {
+        std::fprintf(stderr, "stillhouse: %s\n", FormatDataErrors(errors).c_str());
         return 1;
     }
     if (cl.playSound == "list") {
@@ -59,6 +58,7 @@ int PlaySound(const CommandLine& cl) {
         return 2;
     }
     if (!cl.wav.empty()) {
+        std::string error;
         if (!WriteWav(cl.wav, clip->samples(), clip->frequency(), error)) {
             std::fprintf(stderr, "stillhouse: %s\n", error.c_str());
             return 1;
@@ -308,7 +308,7 @@ int RunGame(const CommandLine& cl) {
         DataCheckReport report = CheckAllData(engine);
         if (cl.verbose)
             for (const auto& line : report.details) std::printf("%s\n", line.c_str());
-        for (const auto& e : report.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        for (const auto& e : report.errors) std::fprintf(stderr, "%s\n", FormatDataError(e).c_str());
         if (!report.ok()) {
             std::fprintf(stderr, "stillhouse: %zu data error(s)\n", report.errors.size());
             return 1;

@@ -19,11 +19,9 @@ namespace sh {
 namespace {
 using json = nlohmann::ordered_json;
 
-struct DataError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// The file is filled in once the error reaches LoadGameData.
 [[noreturn]] void Fail(const std::string& path, const std::string& what) {
-    throw DataError(path + ": " + what);
+    throw DataError{{}, path, what};
 }
 
 double Number(const json& j, const std::string& path) {
@@ -133,26 +131,20 @@ const std::vector<std::string>& GameDataClipFields() {
     return names;
 }
 
-std::optional<GameData> LoadGameData(Engine& engine, const AudioSystem& audio, std::string& error,
-                                     const std::string& givenPath) {
+Loaded<GameData> LoadGameData(Engine& engine, const AudioSystem& audio, const std::string& givenPath) {
     std::string path = givenPath.empty() ? Files::Join(engine.resourceFolder(), "gamedata.json") : givenPath;
     std::string readError;
     auto text = Files::ReadAll(path, &readError);
-    if (!text) {
-        error = path + ": " + readError;
-        return std::nullopt;
-    }
+    if (!text) return CannotRead(path, readError);
     GameData d;
     d.engine = &engine;
+    json doc = json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) return DataError{path, "", "not valid JSON"};
+    if (auto bad = CheckVersion(doc, path, kGameDataVersion)) return *bad;
     try {
-        json doc = json::parse(*text);
-        if (!doc.is_object()) Fail("(top)", "expected an object");
         using Reader = std::function<void(const json&, const std::string&)>;
         const std::map<std::string, Reader> fields = {
-            {"format",
-             [](const json& j, const std::string& p) {
-                 if (Integer(j, p) != 1) Fail(p, "unsupported format " + j.dump() + " (this build reads 1)");
-             }},
+            {kVersionKey, [](const json&, const std::string&) {}},
             {"clips", [&](const json& j, const std::string& p) { ReadClips(j, p, Slots(d, false), audio); }},
             {"music", [&](const json& j, const std::string& p) { ReadClips(j, p, Slots(d, true), audio); }},
             {"coinPickValues",
@@ -194,12 +186,11 @@ std::optional<GameData> LoadGameData(Engine& engine, const AudioSystem& audio, s
             if (f == fields.end()) Fail(it.key(), "unknown field");
             f->second(*it, it.key());
         }
-    } catch (const DataError& e) {
-        error = path + ": " + e.what();
-        return std::nullopt;
+    } catch (DataError& e) {
+        e.file = path;
+        return e;
     } catch (const json::exception& e) {
-        error = path + ": not valid JSON: " + e.what();
-        return std::nullopt;
+        return DataError{path, "", e.what()};
     }
     return d;
 }

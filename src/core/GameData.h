@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/AudioClip.h"
+#include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
 
@@ -88,8 +89,9 @@ const GameData* FindGameData(const Engine& engine);
 const std::vector<std::string>& GameDataClipFields();
 
 // Reads `path` (default: data/gamedata.json of the resource folder) and resolves each clip name against the
-// audio system's synthesised clips. On a bad file returns nothing with `error` as `file: field: problem`.
-std::optional<GameData> LoadGameData(Engine& engine, const AudioSystem& audio, std::string& error,
-                                     const std::string& path = {});
+// audio system's synthesised clips.
+Loaded<GameData> LoadGameData(Engine& engine, const AudioSystem& audio, const std::string& path = {});
+// The newest layout of gamedata.json this build reads.
+inline constexpr int kGameDataVersion = 1;
 
 }  // namespace sh

@@ -164,30 +164,35 @@ LoadResult<T> SaveLoadSystem::Decode(std::string_view bytes, const std::string& 
     LoadResult<T> r;
     r.status = LoadStatus::Unreadable;
     if (bytes.size() < kHeaderSize) {
-        r.error = path + ": truncated: " + std::to_string(bytes.size()) + " bytes, shorter than the header";
+        r.errors.push_back(
+            {path, "header",
+             "truncated: " + std::to_string(bytes.size()) + " bytes, shorter than the header"});
         return r;
     }
     if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-        r.error = path + ": not a saved record (wrong magic)";
+        r.errors.push_back({path, "header", "not a saved record (wrong magic)"});
         return r;
     }
     if (auto v = GetLE(bytes.data() + kVersionAt, 4); v != kFormatVersion) {
-        r.error = path + ": format version " + std::to_string(v) + ", this build reads " +
-                  std::to_string(kFormatVersion);
+        r.errors.push_back(
+            {path, "header",
+             "format version " + std::to_string(v) + ", this build reads " + std::to_string(kFormatVersion)});
         return r;
     }
     if (GetLE(bytes.data() + kTagAt, 4) != RecordTag(T::kRecordName)) {
-        r.error = path + ": holds another kind of record, not " + std::string(T::kRecordName);
+        r.errors.push_back(
+            {path, "header", "holds another kind of record, not " + std::string(T::kRecordName)});
         return r;
     }
     std::string_view body = bytes.substr(kHeaderSize);
     if (auto length = GetLE(bytes.data() + kLengthAt, 8); length != body.size()) {
-        r.error = path + ": truncated: body is " + std::to_string(body.size()) + " bytes, the header says " +
-                  std::to_string(length);
+        r.errors.push_back({path, "body",
+                            "truncated: " + std::to_string(body.size()) + " bytes, the header says " +
+                                std::to_string(length)});
         return r;
     }
     if (GetLE(bytes.data() + kChecksumAt, 8) != Checksum(body)) {
-        r.error = path + ": checksum mismatch, the content is damaged";
+        r.errors.push_back({path, "body", "checksum mismatch, the content is damaged"});
         return r;
     }
     try {
@@ -195,13 +200,14 @@ LoadResult<T> SaveLoadSystem::Decode(std::string_view bytes, const std::string& 
         RecordInputArchive archive(body.data(), body.size());
         archive(*record);
         if (archive.Left() != 0) {
-            r.error = path + ": " + std::to_string(archive.Left()) + " bytes left over after the record";
+            r.errors.push_back(
+                {path, "body", std::to_string(archive.Left()) + " bytes left over after the record"});
             return r;
         }
         r.record = std::move(record);
         r.status = LoadStatus::Loaded;
     } catch (const std::exception& e) {
-        r.error = path + ": cannot decode the record: " + e.what();
+        r.errors.push_back({path, "body", std::string("cannot decode the record: ") + e.what()});
     }
     return r;
 }
@@ -240,13 +246,13 @@ LoadResult<T> ReadRecord(const std::string& path) {
     if (kind == Files::Kind::None) return r;
     r.status = LoadStatus::Unreadable;
     if (kind != Files::Kind::File) {
-        r.error = path + ": is " + Files::Describe(kind) + ", not a saved record";
+        r.errors.push_back({path, "", std::string("is ") + Files::Describe(kind) + ", not a saved record"});
         return r;
     }
     std::string readError;
     auto bytes = Files::ReadAll(path, &readError, false);
     if (!bytes) {
-        r.error = readError;
+        r.errors.push_back(CannotRead(path, readError));
         return r;
     }
     return SaveLoadSystem::Decode<T>(*bytes, path);
@@ -268,14 +274,14 @@ LoadResult<T> SaveLoadSystem::Load(const RecordStore& store, const std::string& 
             store.log->Info("save file not found in " + path);
         } else if (main.status == LoadStatus::Missing) {
             main = std::move(fallback);
-            main.error = path + ": missing; " + main.error;
+            main.errors.insert(main.errors.begin(), DataError{path, "", "missing"});
         } else if (fallback.status == LoadStatus::Unreadable) {
-            main.error += "; the backup too: " + fallback.error;
+            main.errors.insert(main.errors.end(), fallback.errors.begin(), fallback.errors.end());
         }
         return main;
     }
-    if (main.status == LoadStatus::Missing) main.error = path + ": missing";
-    store.log->Warning(main.error + "; using the backup " + backup);
+    if (main.status == LoadStatus::Missing) main.errors = {DataError{path, "", "missing"}};
+    store.log->Warning(FormatDataErrors(main.errors) + "; using the backup " + backup);
     // Put the good copy back in place, so the next save keeps it as the backup instead of the broken file.
     // The backup is never moved or written here, and the broken file is kept until its replacement is on
     // disk, so a kill at any step leaves the same two files to recover from at the next start.
@@ -314,7 +320,7 @@ template <class T>
 std::shared_ptr<T> SaveLoadSystem::LoadOrSetAside(const RecordStore& store, const std::string& key,
                                                   const std::string& folder) {
     LoadResult<T> r = Load<T>(store, key, folder);
-    if (r.status == LoadStatus::Unreadable) SetAside(store, key, folder, r.error);
+    if (r.status == LoadStatus::Unreadable) SetAside(store, key, folder, FormatDataErrors(r.errors));
     return r.record;
 }
 

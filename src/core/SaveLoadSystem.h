@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/DataError.h"
+
 namespace sh {
 
 class Engine;
@@ -38,7 +40,7 @@ template <class T>
 struct LoadResult {
     LoadStatus status = LoadStatus::Missing;
     std::shared_ptr<T> record;  // set when Loaded
-    std::string error;          // when Unreadable: "path: what is wrong"
+    DataErrors errors;          // when Unreadable: the file's fault, then its backup's when that failed too
     bool fromBackup = false;    // the main file was unreadable and the .bak copy was used
     explicit operator bool() const { return record != nullptr; }
 };

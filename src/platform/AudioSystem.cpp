@@ -106,14 +106,14 @@ AudioClipPtr AudioSystem::CreateClip(std::string name, std::vector<std::int16_t>
     return std::make_shared<AudioClip>(std::move(name), std::move(pcm), sampleRate, dev);
 }
 
-bool AudioSystem::LoadSounds(std::string& error, const std::string& folder) {
+DataErrors AudioSystem::LoadSounds(const std::string& folder) {
     std::string dir = folder.empty() ? Files::Join(engine.resourceFolder(), "sounds") : folder;
     SoundBankStats stats;
-    auto rendered = LoadSoundFolder(dir, error, &stats);
-    if (!rendered) return false;
+    auto rendered = LoadSoundFolder(dir, &stats);
+    if (!rendered) return rendered.errors;
     lastSynthesisSeconds = stats.synthesisSeconds;
     for (auto& r : *rendered) clips[r.name] = CreateClip(r.name, std::move(r.pcm), r.sampleRate);
-    return true;
+    return {};
 }
 
 AudioClipPtr AudioSystem::GetClip(const std::string& name) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/AudioClip.h"
+#include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/Ref.h"
 
@@ -36,9 +37,9 @@ public:
 
     AudioClipPtr CreateClip(std::string name, std::vector<std::int16_t> pcm, int sampleRate);
 
-    // Synthesises every recipe under the resource folder's sounds/ (or `folder`). False with `error` set
-    // (`file: path: what is wrong`) on a bad recipe.
-    bool LoadSounds(std::string& error, const std::string& folder = {});
+    // Synthesises every recipe under the resource folder's sounds/ (or `folder`). What is wrong with the
+    // recipes when they cannot be used (nothing is loaded then); empty when every clip is ready.
+    DataErrors LoadSounds(const std::string& folder = {});
     // A loaded clip by recipe name, or null.
     AudioClipPtr GetClip(const std::string& name) const;
     std::vector<std::string> ClipNames() const;

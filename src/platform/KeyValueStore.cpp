@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
+#include "platform/DataError.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 
@@ -28,30 +30,38 @@ void KeyValueStore::Load() {
     if (!Files::Exists(path)) return;
     std::string error;
     auto text = Files::ReadAll(path, &error);
-    std::string problem;
+    std::optional<DataError> problem;
     if (!text) {
-        problem = error;
+        problem = CannotRead(path, error);
     } else {
         try {
             auto j = nlohmann::json::parse(*text);
-            if (!j.is_object() || !j.contains("values") || !j["values"].is_object())
-                throw std::runtime_error("no \"values\" object");
+            // Files from before the version key are version 1; the next write adds the key.
+            if (auto bad = CheckVersion(j, path, kFormatVersion, MissingVersion::IsOne)) throw *bad;
+            if (!j.contains(kVersionKey)) changed = true;
+            if (!j.contains("values") || !j["values"].is_object())
+                throw DataError{path, "values", "missing, or not an object of settings"};
             for (auto& [k, v] : j["values"].items()) {
                 // One bad entry (hand-edited, or written by an older build) costs that entry, not the file.
                 std::string bad = ReadEntry(k, v);
                 if (!bad.empty()) {
-                    log.Error("settings: " + path + ": values." + k + ": " + bad + "; entry dropped");
+                    log.Error("settings: " + FormatDataError({path, "values." + k, bad}) + "; entry dropped");
                     changed = true;  // the next write leaves it out
                 }
             }
+        } catch (const DataError& e) {
+            problem = e;
         } catch (const std::exception& e) {
-            problem = path + ": " + e.what();
+            problem = DataError{path, "", std::string("not valid JSON: ") + e.what()};
+        }
+        if (problem) {
             values.clear();
+            changed = false;
         }
     }
-    if (!problem.empty()) {
-        log.Error("settings file unreadable, starting with defaults (" + problem + "); kept as " + path +
-                  ".corrupt");
+    if (problem) {
+        log.Error("settings file unreadable, starting with defaults (" + FormatDataError(*problem) +
+                  "); kept as " + path + ".corrupt");
         Files::MoveAside(path, ".corrupt");
     }
 }

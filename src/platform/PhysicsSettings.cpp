@@ -10,12 +10,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct ParseError {
-    std::string message;
-};
-
 [[noreturn]] void Fail(const std::string& source, const std::string& field, const std::string& what) {
-    throw ParseError{source + ": " + field + ": " + what};
+    throw DataError{source, field, what};
 }
 
 const char* TypeName(const Json& j) {
@@ -85,32 +81,22 @@ int PhysicsSettings::AddLayer(std::string name) {
     return static_cast<int>(layerNames.size()) - 1;
 }
 
-PhysicsSettingsResult PhysicsSettings::Load(const std::string& path) {
+Loaded<PhysicsSettings> PhysicsSettings::Load(const std::string& path) {
     std::string why;
     auto text = Files::ReadAll(path, &why);
-    if (!text)
-        return {std::nullopt, path + ": (file): cannot be read" + (why.empty() ? "" : " (" + why + ")")};
+    if (!text) return CannotRead(path, why);
     return Parse(*text, path);
 }
 
-PhysicsSettingsResult PhysicsSettings::Parse(std::string_view text, const std::string& source) {
+Loaded<PhysicsSettings> PhysicsSettings::Parse(std::string_view text, const std::string& source) {
     Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) return {std::nullopt, source + ": (file): not valid JSON"};
+    if (root.is_discarded()) return DataError{source, "", "not valid JSON"};
     try {
-        if (!root.is_object())
-            Fail(source, "(file)", std::string("expected an object, found ") + TypeName(root));
+        if (!root.is_object()) Fail(source, "", std::string("expected an object, found ") + TypeName(root));
+        if (auto bad = CheckVersion(root, source, kVersion)) throw *bad;
         for (auto it = root.begin(); it != root.end(); ++it)
             if (it.key() != "version" && it.key() != "layers" && it.key() != "touches")
                 Fail(source, it.key(), "unknown key");
-
-        if (!root.contains("version")) Fail(source, "version", "missing");
-        const Json& version = root["version"];
-        if (!version.is_number_integer())
-            Fail(source, "version", std::string("expected an integer, found ") + TypeName(version));
-        if (version.get<long long>() != kVersion)
-            Fail(source, "version",
-                 "unsupported version " + version.dump() + " (this build reads " + std::to_string(kVersion) +
-                     ")");
 
         PhysicsSettings s;
         s.layerNames.clear();
@@ -158,11 +144,11 @@ PhysicsSettingsResult PhysicsSettings::Parse(std::string_view text, const std::s
                 }
             }
         }
-        return {std::move(s), {}};
-    } catch (const ParseError& e) {
-        return {std::nullopt, e.message};
+        return s;
+    } catch (const DataError& e) {
+        return e;
     } catch (const Json::exception& e) {
-        return {std::nullopt, source + ": (file): " + e.what()};
+        return DataError{source, "", e.what()};
     }
 }
 

@@ -9,11 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/DataError.h"
 #include "platform/LayerMask.h"
 
 namespace sh {
-
-struct PhysicsSettingsResult;
 
 class PhysicsSettings {
 public:
@@ -22,9 +21,9 @@ public:
     // One layer, "Default", touching itself: what the world falls back to when the file cannot be read.
     PhysicsSettings();
 
-    static PhysicsSettingsResult Load(const std::string& path);
+    static Loaded<PhysicsSettings> Load(const std::string& path);
     // `source` names the text in error messages.
-    static PhysicsSettingsResult Parse(std::string_view text, const std::string& source);
+    static Loaded<PhysicsSettings> Parse(std::string_view text, const std::string& source);
 
     // Layer names by number; a number past the end has no name.
     const std::vector<std::string>& layers() const { return layerNames; }
@@ -55,12 +54,6 @@ public:
 private:
     std::vector<std::string> layerNames;
     std::array<std::uint32_t, LayerMask::kMaxLayers> matrix{};
-};
-
-// Either settings or the reason the file was refused ("file: path.to.field: what is wrong").
-struct PhysicsSettingsResult {
-    std::optional<PhysicsSettings> settings;
-    std::string error;
 };
 
 }  // namespace sh

@@ -83,11 +83,12 @@ public:
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engineRef(engine) {
     std::string path = Files::Join(engine.resourceFolder(), "physics.json");
-    PhysicsSettingsResult r = PhysicsSettings::Load(path);
-    if (r.settings) {
-        settingsValue = std::move(*r.settings);
+    Loaded<PhysicsSettings> r = PhysicsSettings::Load(path);
+    if (r) {
+        settingsValue = std::move(*r);
     } else {
-        engine.log().Error(r.error + "; physics runs with the single layer \"Default\"");
+        for (const DataError& e : r.errors)
+            engine.log().Error(FormatDataError(e) + "; physics runs with the single layer \"Default\"");
     }
     Init();
 }

@@ -48,11 +48,9 @@ struct Parser {
     const TypeRegistry& types;
     const std::function<int(const std::string&)>& layerByName;
     const std::string& file;
-    std::vector<std::string>& errors;
+    DataErrors& errors;
 
-    void Error(const std::string& path, const std::string& what) {
-        errors.push_back(file + ": " + path + ": " + what);
-    }
+    void Error(const std::string& path, const std::string& what) { errors.push_back({file, path, what}); }
 
     void ParseComponent(const nlohmann::json& j, const std::string& path, NodeDef& node) {
         if (!j.is_object()) return Error(path, "expected {\"type\": name, fields...}");
@@ -66,7 +64,7 @@ struct Parser {
                          "\"" + typeName + "\" cannot be placed on its own (it is a base type)");
         ComponentDef def;
         def.type = t;
-        def.where = file + ": " + path;
+        def.where = {file, path};
         for (auto& [k, v] : j.items()) {
             if (k == "type") continue;
             CheckField(*t, k, v, Key(path, k));
@@ -84,7 +82,7 @@ struct Parser {
     }
 
     void ParseNode(const nlohmann::json& j, const std::string& path, NodeDef& node, int depth) {
-        node.where = file + ": " + path;
+        node.where = {file, path};
         if (!j.is_object()) return Error(path, "expected an object");
         if (depth > 64) return Error(path, "objects nested too deeply");
         for (auto& [k, v] : j.items()) {
@@ -180,28 +178,30 @@ struct Parser {
 }  // namespace
 
 bool PrefabLibrary::AddTemplate(const std::string& name, const std::string& file, const std::string& text,
-                                std::vector<std::string>& errors) {
+                                DataErrors& errors) {
     std::size_t before = errors.size();
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {  // also a number beyond a double ("1e999")
-        errors.push_back(file + ": not valid JSON: " + e.what());
+        errors.push_back({file, "", std::string("not valid JSON: ") + e.what()});
         refused.insert(name);
         return false;
     }
     if (!j.is_object()) {
-        errors.push_back(file + ": expected an object with \"version\" and \"root\"");
+        errors.push_back({file, "", "expected an object with \"version\" and \"root\""});
         refused.insert(name);
         return false;
     }
-    if (!j.contains("version") || !j["version"].is_number_integer() ||
-        j["version"].get<int>() != kFormatVersion)
-        errors.push_back(file + ": version: expected " + std::to_string(kFormatVersion));
+    if (auto bad = CheckVersion(j, file, kFormatVersion)) {
+        errors.push_back(*bad);
+        refused.insert(name);
+        return false;
+    }
     for (auto& [k, v] : j.items())
-        if (k != "version" && k != "root" && k != "note") errors.push_back(file + ": " + k + ": unknown key");
+        if (k != "version" && k != "root" && k != "note") errors.push_back({file, k, "unknown key"});
     if (!j.contains("root")) {
-        errors.push_back(file + ": root: missing");
+        errors.push_back({file, "root", "missing"});
         refused.insert(name);
         return false;
     }
@@ -212,7 +212,7 @@ bool PrefabLibrary::AddTemplate(const std::string& name, const std::string& file
     p.ParseNode(j["root"], "root", def->root, 0);
     if (def->root.name.empty()) def->root.name = name.substr(name.find_last_of('/') + 1);
     if (templates.count(name))
-        errors.push_back(file + ": a template named \"" + name + "\" is already loaded");
+        errors.push_back({file, "", "a template named \"" + name + "\" is already loaded"});
     if (errors.size() != before) {
         refused.insert(name);
         return false;
@@ -221,11 +221,11 @@ bool PrefabLibrary::AddTemplate(const std::string& name, const std::string& file
     return true;
 }
 
-void PrefabLibrary::LoadFolder(const std::string& folder, std::vector<std::string>& errors) {
+void PrefabLibrary::LoadFolder(const std::string& folder, DataErrors& errors) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        errors.push_back(folder + ": the templates folder is missing");
+        errors.push_back({folder, "", "the templates folder is missing"});
         return;
     }
     std::vector<fs::path> files;
@@ -236,16 +236,16 @@ void PrefabLibrary::LoadFolder(const std::string& folder, std::vector<std::strin
         if (it->is_regular_file(fileEc) && it->path().extension() == ".json")
             files.push_back(it->path());
         else if (fileEc)
-            errors.push_back(it->path().string() + ": cannot read: " + fileEc.message());
+            errors.push_back(CannotRead(it->path().string(), fileEc.message()));
     }
-    if (ec) errors.push_back(folder + ": cannot list the templates: " + ec.message());
+    if (ec) errors.push_back({folder, "", "the templates cannot be listed: " + ec.message()});
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
         std::string rel = f.lexically_relative(folder).replace_extension("").generic_string();
         std::string err;
         auto text = Files::ReadAll(f.string(), &err);
         if (!text) {
-            errors.push_back(err);
+            errors.push_back(CannotRead(f.string(), err));
             continue;
         }
         AddTemplate(rel, f.string(), *text, errors);
@@ -313,12 +313,12 @@ const NodeDef* PrefabLibrary::FindNode(const NodeDef& root, const std::string& p
     return at;
 }
 
-void PrefabLibrary::CheckReference(const TemplateDef& t, const std::string& where, const nlohmann::json& path,
-                                   std::type_index target, std::vector<std::string>& errors) {
+void PrefabLibrary::CheckReference(const TemplateDef& t, const DataSite& where, const nlohmann::json& path,
+                                   std::type_index target, DataErrors& errors) {
     std::string p = path.get<std::string>();
     const NodeDef* n = FindNode(t.root, p);
     if (!n) {
-        errors.push_back(where + ": no object at \"" + p + "\" in this template");
+        errors.push_back(where.At("", "no object at \"" + p + "\" in this template"));
         return;
     }
     if (target == typeid(GameObject)) return;
@@ -327,19 +327,19 @@ void PrefabLibrary::CheckReference(const TemplateDef& t, const std::string& wher
     for (const ComponentType* c : carried)
         if (c->IsA(target)) return;
     const ComponentType* w = types.FindByIndex(target);
-    errors.push_back(where + ": the object at \"" + p + "\" has no " +
-                     (w ? w->name : std::string("component of the kind this field needs")));
+    errors.push_back(where.At("", "the object at \"" + p + "\" has no " +
+                                      (w ? w->name : std::string("component of the kind this field needs"))));
 }
 
-void PrefabLibrary::CheckEvent(const TemplateDef& t, const std::string& where, const nlohmann::json& ev,
-                               std::vector<std::string>& errors) {
+void PrefabLibrary::CheckEvent(const TemplateDef& t, const DataSite& where, const nlohmann::json& ev,
+                               DataErrors& errors) {
     for (std::size_t i = 0; i < ev.size(); ++i) {
         const auto& a = ev[i];
-        std::string at = where + "[" + std::to_string(i) + "]";
+        const DataSite at{where.file, where.path + "[" + std::to_string(i) + "]"};
         std::string p = a["target"].get<std::string>();
         const NodeDef* n = FindNode(t.root, p);
         if (!n) {
-            errors.push_back(at + ".target: no object at \"" + p + "\" in this template");
+            errors.push_back(at.At(".target", "no object at \"" + p + "\" in this template"));
             continue;
         }
         std::string call = a["call"].get<std::string>();
@@ -348,19 +348,19 @@ void PrefabLibrary::CheckEvent(const TemplateDef& t, const std::string& where, c
         ArgKind argKind = ArgKind::None;
         if (typeName == "GameObject") {
             if (actionName != "SetActive") {
-                errors.push_back(at + ".call: objects only offer GameObject.SetActive");
+                errors.push_back(at.At(".call", "objects only offer GameObject.SetActive"));
                 continue;
             }
             argKind = ArgKind::Bool;
         } else {
             const ComponentType* type = types.Find(typeName);
             if (!type) {
-                errors.push_back(at + ".call: unknown component type \"" + typeName + "\"");
+                errors.push_back(at.At(".call", "unknown component type \"" + typeName + "\""));
                 continue;
             }
             const ActionDesc* action = type->FindAction(actionName);
             if (!action) {
-                errors.push_back(at + ".call: " + typeName + " has no action \"" + actionName + "\"");
+                errors.push_back(at.At(".call", typeName + " has no action \"" + actionName + "\""));
                 continue;
             }
             std::vector<const ComponentType*> carried;
@@ -368,7 +368,7 @@ void PrefabLibrary::CheckEvent(const TemplateDef& t, const std::string& where, c
             bool has = std::any_of(carried.begin(), carried.end(),
                                    [&](const ComponentType* c) { return c->IsA(type->type); });
             if (!has) {
-                errors.push_back(at + ".target: the object at \"" + p + "\" has no " + typeName);
+                errors.push_back(at.At(".target", "the object at \"" + p + "\" has no " + typeName));
                 continue;
             }
             argKind = action->arg;
@@ -382,28 +382,26 @@ void PrefabLibrary::CheckEvent(const TemplateDef& t, const std::string& where, c
                                                 : hasArg && arg->is_string();
         static const char* kArgNames[] = {"no argument", "true or false", "a whole number", "a number",
                                           "a string"};
-        if (!fits) errors.push_back(at + ".arg: " + call + " takes " + kArgNames[static_cast<int>(argKind)]);
+        if (!fits) errors.push_back(at.At(".arg", call + " takes " + kArgNames[static_cast<int>(argKind)]));
     }
 }
 
-void PrefabLibrary::CheckNode(const TemplateDef& t, const NodeDef& node, std::vector<std::string>& errors,
-                              int depth) {
+void PrefabLibrary::CheckNode(const TemplateDef& t, const NodeDef& node, DataErrors& errors, int depth) {
     if (!node.prefab.empty()) {
         const TemplateDef* nested = Find(node.prefab);
         if (!nested) {
             if (Unknown(node.prefab))
-                errors.push_back(node.where + ".prefab: no template named \"" + node.prefab + "\"");
+                errors.push_back(node.where.At(".prefab", "no template named \"" + node.prefab + "\""));
         } else {
             std::vector<const ComponentType*> carried;
             CarriedTypes(nested->root, carried, 0);
             for (const auto& [typeName, fields] : node.overrides) {
                 const ComponentType* type = types.Find(typeName);
+                const DataSite set{node.where.file, node.where.path + ".set." + typeName};
                 bool has = type && std::any_of(carried.begin(), carried.end(),
                                                [&](const ComponentType* c) { return c->IsA(type->type); });
-                if (!has)
-                    errors.push_back(node.where + ".set." + typeName + ": \"" + node.prefab + "\" has no " +
-                                     typeName);
-                if (type) CheckFieldsRefs(t, node.where + ".set." + typeName, *type, fields, errors);
+                if (!has) errors.push_back(set.At("", "\"" + node.prefab + "\" has no " + typeName));
+                if (type) CheckFieldsRefs(t, set, *type, fields, errors);
                 if (type && has && type->validate) {
                     // The nested template's own fields with this node's overrides on top.
                     nlohmann::json merged = nlohmann::json::object();
@@ -413,7 +411,7 @@ void PrefabLibrary::CheckNode(const TemplateDef& t, const NodeDef& node, std::ve
                             break;
                         }
                     for (auto& [k, v] : fields.items()) merged[k] = v;
-                    type->validate(merged, node.where + ".set." + typeName, errors);
+                    type->validate(merged, set, errors);
                 }
             }
         }
@@ -429,44 +427,44 @@ void PrefabLibrary::CheckNode(const TemplateDef& t, const NodeDef& node, std::ve
     for (const auto& child : node.children) CheckNode(t, child, errors, depth + 1);
 }
 
-void PrefabLibrary::CheckFieldsRefs(const TemplateDef& t, const std::string& where, const ComponentType& type,
-                                    const nlohmann::json& fields, std::vector<std::string>& errors) {
+void PrefabLibrary::CheckFieldsRefs(const TemplateDef& t, const DataSite& where, const ComponentType& type,
+                                    const nlohmann::json& fields, DataErrors& errors) {
     for (auto& [k, v] : fields.items()) {
         const FieldDesc* f = type.FindField(k);
         if (!f || !f->check(v, types).empty()) continue;  // reported by the first pass
-        std::string at = where + "." + k;
+        const DataSite at{where.file, where.path + "." + k};
         switch (f->kind) {
             case FieldKind::Value:
                 if (f->templateNames)
                     for (const auto& [sub, name] : f->templateNames(v))
-                        if (Unknown(name))
-                            errors.push_back(at + sub + ": no template named \"" + name + "\"");
+                        if (Unknown(name)) errors.push_back(at.At(sub, "no template named \"" + name + "\""));
                 break;
             case FieldKind::Reference:
                 CheckReference(t, at, v, f->target, errors);
                 break;
             case FieldKind::ReferenceList:
                 for (std::size_t i = 0; i < v.size(); ++i)
-                    CheckReference(t, at + "[" + std::to_string(i) + "]", v[i], f->target, errors);
+                    CheckReference(t, {at.file, at.path + "[" + std::to_string(i) + "]"}, v[i], f->target,
+                                   errors);
                 break;
             case FieldKind::Event:
                 CheckEvent(t, at, v, errors);
                 break;
             case FieldKind::PrefabRef:
                 if (Unknown(v.get<std::string>()))
-                    errors.push_back(at + ": no template named \"" + v.get<std::string>() + "\"");
+                    errors.push_back(at.At("", "no template named \"" + v.get<std::string>() + "\""));
                 break;
             case FieldKind::PrefabRefList:
                 for (std::size_t i = 0; i < v.size(); ++i)
                     if (Unknown(v[i].get<std::string>()))
-                        errors.push_back(at + "[" + std::to_string(i) + "]: no template named \"" +
-                                         v[i].get<std::string>() + "\"");
+                        errors.push_back(at.At("[" + std::to_string(i) + "]",
+                                               "no template named \"" + v[i].get<std::string>() + "\""));
                 break;
         }
     }
 }
 
-void PrefabLibrary::Resolve(std::vector<std::string>& errors) {
+void PrefabLibrary::Resolve(DataErrors& errors) {
     // Nesting must not loop: a template may not contain itself, directly or through others.
     std::map<std::string, int> state;  // 0 unseen, 1 on the path, 2 done
     std::function<void(const std::string&, const NodeDef&)> visitNode;
@@ -481,8 +479,8 @@ void PrefabLibrary::Resolve(std::vector<std::string>& errors) {
     };
     visitNode = [&](const std::string& owner, const NodeDef& n) {
         if (!n.prefab.empty() && Find(n.prefab) && !visit(n.prefab))
-            errors.push_back(n.where + ".prefab: \"" + n.prefab + "\" contains \"" + owner +
-                             "\" again (a loop)");
+            errors.push_back(
+                n.where.At(".prefab", "\"" + n.prefab + "\" contains \"" + owner + "\" again (a loop)"));
         for (const auto& c : n.children) visitNode(owner, c);
     };
     std::size_t before = errors.size();
@@ -513,6 +511,7 @@ void PrefabLibrary::BuildShape(const NodeDef& node, GameObject& obj, GameObject&
             BuildShape(nested->root, obj, obj, pending, depth + 1);
             for (const auto& [typeName, fields] : node.overrides) {
                 const ComponentType* type = types.Find(typeName);
+                const DataSite set{node.where.file, node.where.path + ".set." + typeName};
                 if (!type) continue;
                 for (const auto& c : obj.components())
                     if (type->isInstance(*c)) {

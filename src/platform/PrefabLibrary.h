@@ -1,7 +1,7 @@
 #pragma once
 // Templates read from level data: trees of objects with components and their fields. Every file is
 // checked when it is loaded (shape, types, unknown keys) and again once all are loaded (references,
-// nested templates, events), so a broken file stops start-up with `file: path.to.field: what is wrong`.
+// nested templates, events), so a broken file stops start-up naming the file, the path in it and the fault.
 //
 // A template file:
 //   { "version": 1,
@@ -23,6 +23,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/DataError.h"
 #include "platform/Math.h"
 #include "platform/Prefab.h"
 
@@ -37,7 +38,7 @@ struct ComponentType;
 struct ComponentDef {
     const ComponentType* type = nullptr;
     nlohmann::json fields = nlohmann::json::object();
-    std::string where;  // "file: root.children[1].components[0]"
+    DataSite where;  // the file and "root.children[1].components[0]"
 };
 
 struct NodeDef {
@@ -51,7 +52,7 @@ struct NodeDef {
     std::map<std::string, nlohmann::json> overrides;  // component type name -> fields
     std::vector<ComponentDef> components;
     std::vector<NodeDef> children;
-    std::string where;
+    DataSite where;
 };
 
 struct TemplateDef {
@@ -70,11 +71,11 @@ public:
 
     // Parses one template. `name` is how others refer to it; `file` names it in messages.
     bool AddTemplate(const std::string& name, const std::string& file, const std::string& text,
-                     std::vector<std::string>& errors);
+                     DataErrors& errors);
     // Adds every *.json below `folder`, named by their relative paths without the extension.
-    void LoadFolder(const std::string& folder, std::vector<std::string>& errors);
+    void LoadFolder(const std::string& folder, DataErrors& errors);
     // The second pass: references, nested templates (and cycles among them), events, override targets.
-    void Resolve(std::vector<std::string>& errors);
+    void Resolve(DataErrors& errors);
 
     const TemplateDef* Find(const std::string& name) const;
     // The template's file was loaded and failed the first pass (its errors are reported already).
@@ -93,13 +94,13 @@ private:
     // The node or one below it nests a refused template (directly or through other templates).
     bool NestsRefused(const NodeDef& node, int depth) const;
     void CarriedTypes(const NodeDef& node, std::vector<const ComponentType*>& out, int depth) const;
-    void CheckNode(const TemplateDef& t, const NodeDef& node, std::vector<std::string>& errors, int depth);
-    void CheckReference(const TemplateDef& t, const std::string& where, const nlohmann::json& path,
-                        std::type_index target, std::vector<std::string>& errors);
-    void CheckEvent(const TemplateDef& t, const std::string& where, const nlohmann::json& ev,
-                    std::vector<std::string>& errors);
-    void CheckFieldsRefs(const TemplateDef& t, const std::string& where, const ComponentType& type,
-                         const nlohmann::json& fields, std::vector<std::string>& errors);
+    void CheckNode(const TemplateDef& t, const NodeDef& node, DataErrors& errors, int depth);
+    void CheckReference(const TemplateDef& t, const DataSite& where, const nlohmann::json& path,
+                        std::type_index target, DataErrors& errors);
+    void CheckEvent(const TemplateDef& t, const DataSite& where, const nlohmann::json& ev,
+                    DataErrors& errors);
+    void CheckFieldsRefs(const TemplateDef& t, const DataSite& where, const ComponentType& type,
+                         const nlohmann::json& fields, DataErrors& errors);
 
     // Neither loaded nor refused: a reference to a refused template is its file's fault, reported already.
     bool Unknown(const std::string& name) const { return !Find(name) && !Refused(name); }

@@ -120,12 +120,9 @@ namespace {
 // Walks the document, collecting every error with its path.
 class RigReader {
 public:
-    RigReader(std::string fileName, std::vector<std::string>& errorList)
-        : file(std::move(fileName)), errors(errorList) {}
+    RigReader(std::string fileName, DataErrors& errorList) : file(std::move(fileName)), errors(errorList) {}
 
-    void Error(const std::string& path, const std::string& what) {
-        errors.push_back(file + ": " + path + ": " + what);
-    }
+    void Error(const std::string& path, const std::string& what) { errors.push_back({file, path, what}); }
 
     bool IsObject(const json& j, const std::string& path) {
         if (j.is_object()) return true;
@@ -213,7 +210,7 @@ public:
     }
 
     std::string file;
-    std::vector<std::string>& errors;
+    DataErrors& errors;
 };
 
 void ReadBones(RigReader& r, const json& doc, SkeletonData& data) {
@@ -480,18 +477,16 @@ SkeletonDataLoad ParseSkeletonData(std::string_view text, const std::string& fil
     } catch (const json::exception& e) {  // also a number beyond a double ("1e999")
         std::string what = e.what();
         if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
-        r.Error("(document)", what);
+        r.Error("", "not valid JSON: " + what);
         return result;
     }
-    if (!r.IsObject(doc, "(document)")) return result;
-    r.Keys(doc, "", {"format", "bones", "slots", "skins", "animations"});
-    if (auto f = doc.find("format"); f == doc.end()) {
-        r.Error("format",
-                "missing (this build reads format " + std::to_string(SkeletonData::kFormatVersion) + ")");
-    } else if (!f->is_number_integer() || f->get<int>() != SkeletonData::kFormatVersion) {
-        r.Error("format", "unsupported version " + f->dump() + " (this build reads " +
-                              std::to_string(SkeletonData::kFormatVersion) + ")");
+    if (!r.IsObject(doc, "")) return result;
+    if (auto bad = CheckVersion(doc, file, SkeletonData::kFormatVersion)) {
+        // Nothing else is read from a file whose layout is unknown.
+        result.errors.push_back(*bad);
+        return result;
     }
+    r.Keys(doc, "", {"version", "bones", "slots", "skins", "animations"});
 
     auto data = std::make_shared<SkeletonData>();
     data->file = file;
@@ -513,7 +508,7 @@ SkeletonDataLoad ParseSkeletonData(std::string_view text, const std::string& fil
             data->animations.push_back(std::move(anim));
         }
     }
-    if (result.errors.empty()) result.data = std::move(data);
+    if (result.errors.empty()) result.value = std::move(data);
     return result;
 }
 
@@ -521,10 +516,7 @@ SkeletonDataLoad LoadSkeletonData(const std::string& path) {
     std::string error;
     auto text = Files::ReadAll(path, &error);
     if (!text) {
-        SkeletonDataLoad result;
-        result.errors.push_back(path + ": (document): cannot be read" +
-                                (error.empty() ? "" : " (" + error + ")"));
-        return result;
+        return CannotRead(path, error);
     }
     return ParseSkeletonData(*text, path);
 }
@@ -536,18 +528,19 @@ RigFolderCheck CheckRigFolder(const std::string& folder) {
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".json") files.push_back(it->path());
     if (ec) {
-        check.errors.push_back(folder + ": (folder): cannot be listed (" + ec.message() + ")");
+        check.errors.push_back({folder, "", "the folder cannot be listed (" + ec.message() + ")"});
         return check;
     }
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
         SkeletonDataLoad load = LoadSkeletonData(f.string());
         check.errors.insert(check.errors.end(), load.errors.begin(), load.errors.end());
-        if (!load.data) continue;
-        std::string line = f.string() + ": " + std::to_string(load.data->bones.size()) + " bones, " +
-                           std::to_string(load.data->slots.size()) + " slots, " +
-                           std::to_string(load.data->skins.size()) + " skins, animations:";
-        for (const auto& a : load.data->animations) line += " " + a.name;
+        if (!load) continue;
+        const SkeletonData& rig = **load;
+        std::string line = f.string() + ": " + std::to_string(rig.bones.size()) + " bones, " +
+                           std::to_string(rig.slots.size()) + " slots, " + std::to_string(rig.skins.size()) +
+                           " skins, animations:";
+        for (const auto& a : rig.animations) line += " " + a.name;
         check.details.push_back(std::move(line));
     }
     return check;

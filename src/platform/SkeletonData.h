@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/DataError.h"
 #include "platform/Math.h"
 
 namespace sh {
@@ -123,17 +124,14 @@ public:
     const SkinData* defaultSkin() const { return skins.empty() ? nullptr : &skins.front(); }
 };
 
-struct SkeletonDataLoad {
-    std::shared_ptr<const SkeletonData> data;  // null when there are errors
-    std::vector<std::string> errors;           // each "file: path.to.field: what is wrong"
-};
+using SkeletonDataLoad = Loaded<std::shared_ptr<const SkeletonData>>;
 
 // Parses and validates rig text; `file` names it in messages and gives the rig its name (the file's stem).
 SkeletonDataLoad ParseSkeletonData(std::string_view text, const std::string& file);
 SkeletonDataLoad LoadSkeletonData(const std::string& path);
 
 struct RigFolderCheck {
-    std::vector<std::string> errors;   // every error of every file
+    DataErrors errors;                 // every error of every file
     std::vector<std::string> details;  // one line per valid rig: its bones, slots, skins and animations
 };
 // Loads every *.json in `folder` (data/rigs), in name order, as start-up would.

@@ -21,15 +21,15 @@ std::shared_ptr<const SkeletonData> SkeletonDataCache::GetFile(const std::string
     auto it = byPath.find(path);
     if (it != byPath.end()) return it->second.data;
     SkeletonDataLoad load = LoadSkeletonData(path);
-    for (const auto& e : load.errors) engine.log().Error(e);
+    for (const auto& e : load.errors) engine.log().Error(FormatDataError(e));
     Entry& entry = byPath[path];
-    entry.data = std::move(load.data);
+    if (load) entry.data = std::move(*load);
     entry.errors = std::move(load.errors);
     return entry.data;
 }
 
-const std::vector<std::string>& SkeletonDataCache::ErrorsOf(const std::string& path) const {
-    static const std::vector<std::string> none;
+const DataErrors& SkeletonDataCache::ErrorsOf(const std::string& path) const {
+    static const DataErrors none;
     auto it = byPath.find(path);
     return it == byPath.end() ? none : it->second.errors;
 }

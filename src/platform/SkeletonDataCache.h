@@ -24,12 +24,12 @@ public:
     std::shared_ptr<const SkeletonData> GetFile(const std::string& path);
     std::string PathOf(const std::string& rigName) const;
     // Errors of the last failed load of `path`, empty when it loaded.
-    const std::vector<std::string>& ErrorsOf(const std::string& path) const;
+    const DataErrors& ErrorsOf(const std::string& path) const;
 
 private:
     struct Entry {
         std::shared_ptr<const SkeletonData> data;
-        std::vector<std::string> errors;
+        DataErrors errors;
     };
     Engine& engine;
     std::unordered_map<std::string, Entry> byPath;

@@ -12,7 +12,7 @@
 
 namespace sh {
 
-std::optional<std::vector<synth::Recipe>> LoadRecipeFolder(const std::string& folder, std::string& error) {
+Loaded<std::vector<synth::Recipe>> LoadRecipeFolder(const std::string& folder) {
     std::vector<std::string> files;
     std::error_code ec;
     // The non-throwing forms: a symlink loop or an unreadable entry is reported, not thrown.
@@ -22,13 +22,11 @@ std::optional<std::vector<synth::Recipe>> LoadRecipeFolder(const std::string& fo
         if (it->is_regular_file(fileEc)) {
             files.push_back(it->path().string());
         } else if (fileEc) {
-            error = it->path().string() + ": cannot read: " + fileEc.message();
-            return std::nullopt;
+            return CannotRead(it->path().string(), fileEc.message());
         }
     }
     if (ec) {
-        error = folder + ": cannot read the sound folder: " + ec.message();
-        return std::nullopt;
+        return DataError{folder, "", "the sound folder cannot be read: " + ec.message()};
     }
     std::sort(files.begin(), files.end());
     std::vector<synth::Recipe> all;
@@ -36,25 +34,17 @@ std::optional<std::vector<synth::Recipe>> LoadRecipeFolder(const std::string& fo
     for (const auto& f : files) {
         std::string readError;
         auto text = Files::ReadAll(f, &readError);
-        if (!text) {
-            error = f + ": " + readError;
-            return std::nullopt;
-        }
-        auto parsed = synth::ParseRecipes(*text, f, error);
-        if (!parsed) return std::nullopt;
+        if (!text) return CannotRead(f, readError);
+        auto parsed = synth::ParseRecipes(*text, f);
+        if (!parsed) return parsed.errors;
         for (auto& r : parsed->recipes) {
-            if (auto it = seen.find(r.name); it != seen.end()) {
-                error = f + ": sounds." + r.name + ": already defined in " + it->second;
-                return std::nullopt;
-            }
+            if (auto it = seen.find(r.name); it != seen.end())
+                return DataError{f, "sounds." + r.name, "already defined in " + it->second};
             seen[r.name] = f;
             all.push_back(std::move(r));
         }
     }
-    if (std::string over = synth::CheckBankBudget(all, folder); !over.empty()) {
-        error = over;
-        return std::nullopt;
-    }
+    if (auto over = synth::CheckBankBudget(all, folder)) return *over;
     return all;
 }
 
@@ -83,10 +73,9 @@ std::vector<RenderedSound> RenderAll(const std::vector<synth::Recipe>& recipes) 
     return out;
 }
 
-std::optional<std::vector<RenderedSound>> LoadSoundFolder(const std::string& folder, std::string& error,
-                                                          SoundBankStats* stats) {
-    auto recipes = LoadRecipeFolder(folder, error);
-    if (!recipes) return std::nullopt;
+Loaded<std::vector<RenderedSound>> LoadSoundFolder(const std::string& folder, SoundBankStats* stats) {
+    auto recipes = LoadRecipeFolder(folder);
+    if (!recipes) return recipes.errors;
     auto t0 = std::chrono::steady_clock::now();
     auto rendered = RenderAll(*recipes);
     if (stats) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataError.h"
 #include "platform/Synth.h"
 
 namespace sh {
@@ -24,12 +25,12 @@ struct SoundBankStats {
 };
 
 // Every *.json file of `folder`, in name order. A name defined twice is an error.
-std::optional<std::vector<synth::Recipe>> LoadRecipeFolder(const std::string& folder, std::string& error);
+Loaded<std::vector<synth::Recipe>> LoadRecipeFolder(const std::string& folder);
 // Renders recipes in parallel; the result is in the recipes' order.
 std::vector<RenderedSound> RenderAll(const std::vector<synth::Recipe>& recipes);
 // Both of the above, timing the synthesis.
-std::optional<std::vector<RenderedSound>> LoadSoundFolder(const std::string& folder, std::string& error,
-                                                          SoundBankStats* stats = nullptr);
+Loaded<std::vector<RenderedSound>> LoadSoundFolder(const std::string& folder,
+                                                   SoundBankStats* stats = nullptr);
 
 // A 16-bit mono WAV file.
 bool WriteWav(const std::string& path, const std::vector<std::int16_t>& pcm, int sampleRate,

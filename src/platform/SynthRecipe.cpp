@@ -12,18 +12,12 @@ namespace sh::synth {
 namespace {
 using json = nlohmann::ordered_json;
 
-struct RecipeError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // A JSON node with the path that leads to it, for messages.
 struct Node {
     const json& j;
     std::string path;
 
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw RecipeError(path.empty() ? what : path + ": " + what);
-    }
+    [[noreturn]] void Fail(const std::string& what) const { throw DataError{{}, path, what}; }
     Node operator[](const std::string& key) const {
         return {j.at(key), path.empty() ? key : path + "." + key};
     }
@@ -344,7 +338,7 @@ Recipe ReadRecipe(const Node& n, const std::string& name) {
 }
 }  // namespace
 
-std::string CheckBankBudget(const std::vector<Recipe>& recipes, const std::string& folder) {
+std::optional<DataError> CheckBankBudget(const std::vector<Recipe>& recipes, const std::string& folder) {
     double samples = 0, work = 0;
     for (const Recipe& r : recipes) {
         RenderCost c = CostOf(r);
@@ -352,42 +346,39 @@ std::string CheckBankBudget(const std::vector<Recipe>& recipes, const std::strin
         work += c.work;
     }
     if (samples > kMaxBankSamples)
-        return folder + ": the sounds together are too long: " + Samples(samples) +
-               " samples, the limit is " + Samples(kMaxBankSamples);
+        return DataError{folder, "",
+                         "the sounds together are too long: " + Samples(samples) + " samples, the limit is " +
+                             Samples(kMaxBankSamples)};
     if (work > kMaxBankWork)
-        return folder + ": the sounds together are too costly to render: " + Samples(work) +
-               " voice samples, the limit is " + Samples(kMaxBankWork);
-    return {};
+        return DataError{folder, "",
+                         "the sounds together are too costly to render: " + Samples(work) +
+                             " voice samples, the limit is " + Samples(kMaxBankWork)};
+    return std::nullopt;
 }
 
-std::optional<RecipeFile> ParseRecipes(const std::string& jsonText, const std::string& fileName,
-                                       std::string& error) {
+Loaded<RecipeFile> ParseRecipes(const std::string& jsonText, const std::string& fileName) {
     json doc;
     try {
         doc = json::parse(jsonText);
     } catch (const json::exception& e) {  // also a number beyond a double ("1e999")
-        error = fileName + ": not valid JSON: " + e.what();
-        return std::nullopt;
+        return DataError{fileName, "", std::string("not valid JSON: ") + e.what()};
     }
     try {
+        if (auto bad = CheckVersion(doc, fileName, kRecipeFormat)) return *bad;
         Node root{doc, ""};
-        root.Keys({"format", "sounds"});
-        Node format = root.Need("format");
-        if (!format.j.is_number_integer() || format.j.get<int>() != kRecipeFormat)
-            format.Fail("unsupported format " + format.j.dump() + " (this build reads " +
-                        std::to_string(kRecipeFormat) + ")");
+        root.Keys({"version", "sounds"});
         Node sounds = root.Need("sounds");
         if (!sounds.j.is_object()) sounds.Fail("expected an object of recipes by name");
         RecipeFile out;
         for (auto it = sounds.j.begin(); it != sounds.j.end(); ++it)
             out.recipes.push_back(ReadRecipe(sounds[it.key()], it.key()));
         return out;
-    } catch (const RecipeError& e) {
-        error = fileName + ": " + e.what();
+    } catch (DataError& e) {
+        e.file = fileName;
+        return e;
     } catch (const json::exception& e) {
-        error = fileName + ": " + e.what();
+        return DataError{fileName, "", e.what()};
     }
-    return std::nullopt;
 }
 
 }  // namespace sh::synth

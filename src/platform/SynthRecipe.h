@@ -1,13 +1,14 @@
 #pragma once
 // Reads sound recipes from JSON (data/sounds/*.json) into synth::Recipe, checking every field.
 //
-//   { "format": 1, "sounds": { "<name>": { "duration": 0.4, "layers": [ { "osc": "sine", ... } ] } } }
+//   { "version": 1, "sounds": { "<name>": { "duration": 0.4, "layers": [ { "osc": "sine", ... } ] } } }
 //
 // A problem is reported as `file: path.to.field: what is wrong`; unknown keys are errors too.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/DataError.h"
 #include "platform/Synth.h"
 
 namespace sh::synth {
@@ -28,10 +29,9 @@ struct RecipeFile {
     std::vector<Recipe> recipes;  // in the file's order
 };
 
-// `fileName` is only used in messages. On failure returns nothing and sets `error`.
-std::optional<RecipeFile> ParseRecipes(const std::string& jsonText, const std::string& fileName,
-                                       std::string& error);
-// Empty when the recipes together fit the bank's budget, else what is over it (naming `folder`).
-std::string CheckBankBudget(const std::vector<Recipe>& recipes, const std::string& folder);
+// `fileName` is only used in messages.
+Loaded<RecipeFile> ParseRecipes(const std::string& jsonText, const std::string& fileName);
+// Nothing when the recipes together fit the bank's budget, else what is over it (naming `folder`).
+std::optional<DataError> CheckBankBudget(const std::vector<Recipe>& recipes, const std::string& folder);
 
 }  // namespace sh::synth

@@ -19,6 +19,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/DataError.h"
 #include "platform/FieldCodec.h"
 #include "platform/GameObject.h"
 
@@ -70,10 +71,8 @@ struct ComponentType {
     std::vector<FieldDesc> fields;
     std::vector<ActionDesc> actions;
     // Checks of one component's fields taken together (after nested-template overrides are applied), run
-    // once every template is loaded; each problem is appended as `where.field: what is wrong`.
-    std::function<void(const nlohmann::json& fields, const std::string& where,
-                       std::vector<std::string>& errors)>
-        validate;
+    // once every template is loaded; each problem is appended at `where.At(".field", what)`.
+    std::function<void(const nlohmann::json& fields, const DataSite& where, DataErrors& errors)> validate;
 
     const FieldDesc* FindField(const std::string& field) const;
     const ActionDesc* FindAction(const std::string& action) const;
@@ -131,9 +130,8 @@ public:
         return *this;
     }
     // A check of the component's fields together; see ComponentType::validate.
-    TypeBuilder& Validate(std::function<void(const nlohmann::json& fields, const std::string& where,
-                                             std::vector<std::string>& errors)>
-                              fn) {
+    TypeBuilder& Validate(
+        std::function<void(const nlohmann::json& fields, const DataSite& where, DataErrors& errors)> fn) {
         type.validate = std::move(fn);
         return *this;
     }

@@ -121,14 +121,15 @@ void RegisterRoomTypes(TypeRegistry& types) {
         .Field("spidersInside", &Table::spidersInside)
         .Field("pullers", &Table::pullers)
         .Field("onInteractEvt", &Table::onInteractEvt)
-        .Validate([](const nlohmann::json& f, const std::string& where, std::vector<std::string>& errors) {
+        .Validate([](const nlohmann::json& f, const DataSite& where, DataErrors& errors) {
             const int capacity = f.contains("maxItemContain") && f["maxItemContain"].is_number_integer()
                                      ? f["maxItemContain"].get<int>()
                                      : 0;
             const auto drawers = f.contains("pullers") && f["pullers"].is_array() ? f["pullers"].size() : 0;
             if (capacity > static_cast<int>(drawers))
-                errors.push_back(where + ".maxItemContain: " + std::to_string(capacity) + " items but only " +
-                                 std::to_string(drawers) + " drawer(s) to hold them");
+                errors.push_back(where.At(".maxItemContain", std::to_string(capacity) + " items but only " +
+                                                                 std::to_string(drawers) +
+                                                                 " drawer(s) to hold them"));
         });
     types.Register<PickableItem>("PickableItem")
         .Field("itemType", &PickableItem::itemType)

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "core/GameData.h"
-#include "services/ServiceHooks.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -15,6 +14,7 @@
 #include "run/GamePlay.h"
 #include "run/GameTypesRegistry.h"
 #include "run/RunPlan.h"
+#include "services/ServiceHooks.h"
 
 namespace sh {
 
@@ -65,39 +65,37 @@ std::optional<GameData> LoadDataFiles(Engine& engine, AudioSystem& audio, DataCh
     const std::string root = engine.resourceFolder();
     report.details.push_back("data folder: " + root);
 
-    PhysicsSettingsResult physics = PhysicsSettings::Load(Files::Join(root, "physics.json"));
-    if (!physics.settings)
-        report.errors.push_back(physics.error);
-    else
-        report.details.push_back("physics.json: " + std::to_string(physics.settings->layers().size()) +
-                                 " layers");
+    Loaded<PhysicsSettings> physics = PhysicsSettings::Load(Files::Join(root, "physics.json"));
+    report.errors.insert(report.errors.end(), physics.errors.begin(), physics.errors.end());
+    if (physics)
+        report.details.push_back("physics.json: " + std::to_string(physics->layers().size()) + " layers");
 
     RigFolderCheck rigs = CheckRigFolder(Files::Join(root, "rigs"));
     report.errors.insert(report.errors.end(), rigs.errors.begin(), rigs.errors.end());
     report.details.insert(report.details.end(), rigs.details.begin(), rigs.details.end());
     CheckServiceData(engine, report.errors, report.details);
 
-    std::string error;
-    if (!audio.LoadSounds(error)) {
-        report.errors.push_back(error);
+    if (DataErrors sounds = audio.LoadSounds(); !sounds.empty()) {
+        report.errors.insert(report.errors.end(), sounds.begin(), sounds.end());
         return std::nullopt;
     }
     report.details.push_back("sounds: " + std::to_string(audio.ClipNames().size()) + " clips and tunes");
-    auto data = LoadGameData(engine, audio, error);
+    auto data = LoadGameData(engine, audio);
     if (!data) {
-        report.errors.push_back(error);
+        report.errors.insert(report.errors.end(), data.errors.begin(), data.errors.end());
         return std::nullopt;
     }
     report.details.push_back("gamedata.json: every clip has a recipe");
     const std::pair<const char*, const LayerNames*> masks[] = {
         {"playerLM", &data->playerLM}, {"monsterLM", &data->monsterLM}, {"obstacleLM", &data->obstacleLM}};
     for (const auto& [field, names] : masks)
-        for (std::size_t i = 0; physics.settings && i < names->layers.size(); ++i)
-            if (physics.settings->NameToLayer(names->layers[i]) < 0)
-                report.errors.push_back("gamedata.json: " + std::string(field) + "[" + std::to_string(i) +
-                                        "]: no physics layer named \"" + names->layers[i] + "\"");
+        for (std::size_t i = 0; physics && i < names->layers.size(); ++i)
+            if (physics->NameToLayer(names->layers[i]) < 0)
+                report.errors.push_back({Files::Join(root, "gamedata.json"),
+                                         field + ("[" + std::to_string(i) + "]"),
+                                         "no physics layer named \"" + names->layers[i] + "\""});
     if (!report.ok()) return std::nullopt;
-    return data;
+    return std::move(*data);
 }
 
 DataCheckReport CheckAllData(Engine& engine) {
@@ -110,16 +108,18 @@ DataCheckReport CheckAllData(Engine& engine) {
     LoadDataFiles(engine, audio, report);
 
     RegisterGameTypes(engine.types());
-    PhysicsSettingsResult physics =
+    Loaded<PhysicsSettings> physics =
         PhysicsSettings::Load(Files::Join(engine.resourceFolder(), "physics.json"));
     PrefabLibrary& lib = engine.prefabs();
-    if (physics.settings) {
-        PhysicsSettings s = *physics.settings;
+    if (physics) {
+        PhysicsSettings s = *physics;
         lib.layerByName = [s](const std::string& name) { return s.NameToLayer(name); };
+    } else {
+        // The layers are unknown, not wrong: physics.json's own error says so once, rather than every
+        // object with a layer repeating it.
+        lib.layerByName = [](const std::string&) { return 0; };
     }
-    std::vector<std::string> errs;
-    bool levelOk = LoadLevelData(engine, errs);
-    report.errors.insert(report.errors.end(), errs.begin(), errs.end());
+    bool levelOk = LoadLevelData(engine, report.errors);
     report.details.push_back("templates: " + std::to_string(lib.Names().size()));
     if (levelOk) {
         DescribeRooms(lib, report.details);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameData.h"
+#include "platform/DataError.h"
 
 namespace sh {
 
@@ -12,7 +13,7 @@ class AudioSystem;
 class Engine;
 
 struct DataCheckReport {
-    std::vector<std::string> errors;   // "file: path.to.field: what is wrong"
+    DataErrors errors;
     std::vector<std::string> details;  // what each file holds, for --verbose
     bool ok() const { return errors.empty(); }
 };

@@ -32,7 +32,7 @@ void AddGameSystems(Engine& engine) {
     RegisterGameTypes(engine.types());
 }
 
-bool LoadLevelData(Engine& engine, std::vector<std::string>& errors) {
+bool LoadLevelData(Engine& engine, DataErrors& errors) {
     PrefabLibrary& lib = engine.prefabs();
     if (PhysicsWorld* physics = engine.GetSystem<PhysicsWorld>())
         lib.layerByName = [physics](const std::string& name) { return physics->NameToLayer(name); };
@@ -47,9 +47,9 @@ bool LoadLevelData(Engine& engine, std::vector<std::string>& errors) {
 bool BuildGame(Engine& engine, const GameData* gameData, bool loading) {
     engine.targetFrameRate = 60;
     AddGameSystems(engine);
-    std::vector<std::string> errors;
+    DataErrors errors;
     if (!LoadLevelData(engine, errors)) {
-        for (const auto& e : errors) engine.log().Error(e);
+        for (const auto& e : errors) engine.log().Error(FormatDataError(e));
         return false;
     }
     // Before the root is built, so that its components find the data from their Awake on.

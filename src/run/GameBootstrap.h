@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataError.h"
+
 namespace sh {
 class Engine;
 struct GameData;
@@ -18,8 +20,8 @@ inline constexpr const char* kSceneCoverTemplate = "ui/scene_cover";
 // Systems and types every game engine needs (also for tests and tools): the managers' cache, the save
 // writer, physics, the path grid, skeleton data, the game's component types.
 void AddGameSystems(Engine& engine);
-// Loads data/templates and checks them, also across templates. Errors read `file: path: what is wrong`.
-bool LoadLevelData(Engine& engine, std::vector<std::string>& errors);
+// Loads data/templates and checks them, also across templates; false when it added to `errors`.
+bool LoadLevelData(Engine& engine, DataErrors& errors);
 // Everything: systems, level data, camera, GameManager, the scene-change cover and the game root. `gameData`,
 // when given, is installed in the engine before the root is built. With `loading` the loading screen comes
 // first and the game root waits, asleep, until the loading screen hands over. False (with the errors logged)

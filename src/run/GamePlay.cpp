@@ -6,7 +6,6 @@
 
 #include "audio/BackgroundMusic.h"
 #include "audio/SoundManager.h"
-#include "ui/FlyCoin.h"
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
 #include "core/TimeManager.h"
@@ -27,6 +26,7 @@
 #include "rooms/Room.h"
 #include "rooms/TrapDoor.h"
 #include "rooms/VisibleItem.h"
+#include "ui/FlyCoin.h"
 
 namespace sh {
 
@@ -650,17 +650,16 @@ const ComponentDef* FindGamePlay(const NodeDef& n, int depth) {
 }
 }  // namespace
 
-void GamePlay::CheckLevelData(const PrefabLibrary& lib, const std::string& gameRoot,
-                              std::vector<std::string>& errors) {
+void GamePlay::CheckLevelData(const PrefabLibrary& lib, const std::string& gameRoot, DataErrors& errors) {
     const TemplateDef* root = lib.Find(gameRoot);
     if (!root) {
         if (lib.Refused(gameRoot)) return;
-        errors.push_back("templates: no game root template named \"" + gameRoot + "\"");
+        errors.push_back({"templates", "", "no game root template named \"" + gameRoot + "\""});
         return;
     }
     const ComponentDef* gp = FindGamePlay(root->root, 0);
     if (!gp) {
-        errors.push_back(root->file + ": root: the game root has no GamePlay");
+        errors.push_back({root->file, "root", "the game root has no GamePlay"});
         return;
     }
     const nlohmann::json groups = gp->fields.value("roomGroups", nlohmann::json::array());
@@ -675,15 +674,16 @@ void GamePlay::CheckLevelData(const PrefabLibrary& lib, const std::string& gameR
                         CountTrapDoors(lib, t->root, std::nullopt, counts, 0);
     for (const auto& [g, doors] : counts) {
         if (g < 0 || g >= static_cast<int>(traps.size())) {
-            errors.push_back(gp->where + ".trapRoomGroups: " + std::to_string(doors) +
-                             " trap door(s) name trap group " + std::to_string(g) + ", which does not exist");
+            errors.push_back(
+                gp->where.At(".trapRoomGroups", std::to_string(doors) + " trap door(s) name trap group " +
+                                                    std::to_string(g) + ", which does not exist"));
             continue;
         }
         const auto& rooms = traps[static_cast<std::size_t>(g)].value("rooms", nlohmann::json::array());
         if (static_cast<int>(rooms.size()) < doors)
-            errors.push_back(gp->where + ".trapRoomGroups[" + std::to_string(g) +
-                             "].rooms: " + std::to_string(rooms.size()) + " trap room(s) for " +
-                             std::to_string(doors) + " trap doors naming this group");
+            errors.push_back(gp->where.At(".trapRoomGroups[" + std::to_string(g) + "].rooms",
+                                          std::to_string(rooms.size()) + " trap room(s) for " +
+                                              std::to_string(doors) + " trap doors naming this group"));
     }
 }
 

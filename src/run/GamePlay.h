@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameRun.h"
+#include "platform/DataError.h"
 #include "platform/Sequence.h"
 
 namespace sh {
@@ -56,8 +57,7 @@ public:
 
     // Level-data checks that span templates: every trap group holds at least as many rooms as there are
     // trap doors naming it in the run's rooms. `gameRoot` names the template that carries GamePlay.
-    static void CheckLevelData(const PrefabLibrary& library, const std::string& gameRoot,
-                               std::vector<std::string>& errors);
+    static void CheckLevelData(const PrefabLibrary& library, const std::string& gameRoot, DataErrors& errors);
 
     void Start() override;
     void OnApplicationPause(bool paused) override;

@@ -27,11 +27,7 @@ std::string StartGame(Engine& engine, const StartupOptions& options) {
     // Any error the data check would report stops the game here, before anything is built.
     DataCheckReport report;
     auto gameData = LoadDataFiles(engine, audio, report);
-    if (!gameData) {
-        std::string error;
-        for (const auto& e : report.errors) error += (error.empty() ? "" : "\n") + e;
-        return error;
-    }
+    if (!gameData) return FormatDataErrors(report.errors);
     if (!BuildGame(engine, &*gameData, options.loading))
         return "the level data cannot be used (see the log; try --check-data)";
     return {};

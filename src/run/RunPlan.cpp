@@ -223,11 +223,14 @@ RunPlanReport CheckRunPlan(const PrefabLibrary& lib, const std::string& gameRoot
             if (!r) continue;
             trapDoors += r->trapDoors;
             out.plan.push_back("  " + name + ": " + Describe(*r, position == total - 1));
-            const std::string where = gp->where + ".roomGroups[" + std::to_string(gi) + "].rooms[" +
-                                      std::to_string(k) + "]: " + label + ": " + name;
+            const DataSite site{gp->where.file, gp->where.path + ".roomGroups[" + std::to_string(gi) +
+                                                    "].rooms[" + std::to_string(k) + "]"};
+            auto fault = [&](const std::string& what) {
+                out.errors.push_back(site.At("", label + ": " + name + ": " + what));
+            };
             if (r->hiddenCount > r->capacity)
-                out.errors.push_back(where + ": " + std::to_string(r->hiddenCount) +
-                                     " hidden items, but its pieces hold " + std::to_string(r->capacity));
+                fault(std::to_string(r->hiddenCount) + " hidden items, but its pieces hold " +
+                      std::to_string(r->capacity));
             for (const auto& [kind, n] : r->items) found[kind] += n;
             if (!r->locked) continue;
             // Draw first on the room's own items, then on what the group before left over.
@@ -246,18 +249,17 @@ RunPlanReport CheckRunPlan(const PrefabLibrary& lib, const std::string& gameRoot
             };
             if (r->door == "wood") {
                 if (!take("Key") && !take("Lockpick"))
-                    out.errors.push_back(where +
-                                         ": its locked wooden door wants a key or a lockpick, and none "
-                                         "lies in the room or was left by the group before");
+                    fault(
+                        "its locked wooden door wants a key or a lockpick, and none lies in the room or was "
+                        "left by the group before");
                 continue;
             }
             if (!r->lever && r->plates.empty() && !r->elevator)
-                out.errors.push_back(where +
-                                     ": nothing opens its steel door (no lever, plate or elevator panel)");
+                fault("nothing opens its steel door (no lever, plate or elevator panel)");
             for (const auto& [piece, kind] : r->plates) {
                 if (!take(kind))
-                    out.errors.push_back(where + ": plate " + piece + " wants a " + kind +
-                                         ", and none lies in the room or was left by the group before");
+                    fault("plate " + piece + " wants a " + kind +
+                          ", and none lies in the room or was left by the group before");
             }
         }
         for (auto& [kind, n] : found) n -= used[kind];

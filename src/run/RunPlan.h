@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataError.h"
+
 namespace sh {
 
 class PrefabLibrary;
 
 struct RunPlanReport {
-    std::vector<std::string> plan;    // one line per group, then one per room, for --verbose
-    std::vector<std::string> errors;  // "file: path: what is wrong", naming the group and the room
+    std::vector<std::string> plan;  // one line per group, then one per room, for --verbose
+    DataErrors errors;              // each names the group and the room
 };
 
 // An exit door's key or painting counts as found before the door when it lies in the same room (hidden in its

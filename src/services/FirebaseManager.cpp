@@ -78,41 +78,30 @@ void FirebaseManager::OnDependencyChecked(DependencyStatus status) {
 }
 
 FirebaseManager::FetchResult FirebaseManager::ReadRemoteValues(const std::string& file) {
-    FetchResult r;
     std::string error;
     auto text = Files::ReadAll(file, &error);
-    if (!text) {
-        r.error = file + ": no remote values (" + (error.empty() ? "cannot be read" : error) + ")";
-        return r;
-    }
+    if (!text)
+        return DataError{file, "", "no remote values (" + (error.empty() ? "cannot be read" : error) + ")"};
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        r.error = file + ": not a JSON object of remote values";
-        return r;
-    }
+    if (j.is_discarded() || !j.is_object()) return DataError{file, "", "not a JSON object of remote values"};
+    if (auto bad = CheckVersion(j, file, kRemoteValuesVersion, MissingVersion::IsOne)) return *bad;
+    RemoteValues values;
     for (const auto& key : GameConfig::kKeys) {
         auto it = j.find(key.name);
         if (it == j.end()) continue;
-        if (!it->is_number_integer()) {
-            r.error = file + ": " + key.name + ": expected a whole number, got " + it->dump();
-            r.values.clear();
-            return r;
-        }
+        if (!it->is_number_integer())
+            return DataError{file, key.name, "expected a whole number, got " + it->dump()};
         // Every value is a count, a room number or seconds: a negative one, or one that 32 bits would turn
         // negative, is a broken file rather than a setting.
         const long long v = it->is_number_unsigned() && it->get<unsigned long long>() > 0x7fffffffULL
                                 ? -1
                                 : it->get<long long>();
-        if (v < 0 || v > 0x7fffffff) {
-            r.error =
-                file + ": " + key.name + ": expected a whole number from 0 to 2147483647, got " + it->dump();
-            r.values.clear();
-            return r;
-        }
-        r.values.emplace_back(key.name, v);
+        if (v < 0 || v > 0x7fffffff)
+            return DataError{file, key.name,
+                             "expected a whole number from 0 to 2147483647, got " + it->dump()};
+        values.emplace_back(key.name, v);
     }
-    r.ok = true;
-    return r;
+    return values;
 }
 
 void FirebaseManager::Fetch() {
@@ -128,13 +117,14 @@ void FirebaseManager::Fetch() {
 void FirebaseManager::OnFetched(const FetchResult& result) {
     fetchDone = true;
     Log& log = engine.log();
-    if (!result.ok) {
+    if (!result) {
         log.Info("Fetch encountered an error.");
         // No file is the desktop's "no network"; a file that is there but broken is worth a warning.
+        const std::string error = FormatDataErrors(result.errors);
         if (Files::Exists(RemoteConfigFile()))
-            log.Warning(result.error);
+            log.Warning(error);
         else
-            log.Info(result.error);
+            log.Info(error);
         log.Info("Fetch failed for unknown reason");
         return;
     }
@@ -143,7 +133,7 @@ void FirebaseManager::OnFetched(const FetchResult& result) {
              std::to_string(engine.time().realtimeSinceStartup()) + ").");
     GameConfig config(engine);
     for (const auto& key : GameConfig::kKeys)
-        for (const auto& [name, value] : result.values)
+        for (const auto& [name, value] : *result)
             if (name == key.name) config.Set(key, static_cast<int>(value));
 }
 

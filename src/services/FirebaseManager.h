@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/GameTypes.h"
+#include "platform/DataError.h"
 #include "platform/Engine.h"
 
 namespace sh {
@@ -50,11 +51,10 @@ public:
 
     DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;
     // The fetch thread's answer: the values read (by key), or what went wrong.
-    struct FetchResult {
-        bool ok = false;
-        std::vector<std::pair<std::string, long long>> values;
-        std::string error;
-    };
+    using RemoteValues = std::vector<std::pair<std::string, long long>>;
+    using FetchResult = Loaded<RemoteValues>;
+    // The newest layout of the remote values file this build reads; a file without "version" is read as 1.
+    static constexpr int kRemoteValuesVersion = 1;
     // Reads and checks a remote values file (no engine access, safe on any thread).
     static FetchResult ReadRemoteValues(const std::string& file);
     bool fetchFinished() const { return fetchDone; }

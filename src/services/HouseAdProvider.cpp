@@ -64,9 +64,9 @@ std::optional<HouseAdProvider::Fill> HouseAdProvider::ParseFill(const std::strin
 const std::vector<HouseCardDef>& HouseAdProvider::cards() {
     if (!cardsLoaded) {
         cardsLoaded = true;
-        std::vector<std::string> errors;
-        cardDefs = LoadHouseCards(Files::Join(engine.resourceFolder(), kCardsFile), errors);
-        for (const auto& e : errors) engine.log().Error(e);
+        auto loaded = LoadHouseCards(Files::Join(engine.resourceFolder(), kCardsFile));
+        for (const auto& e : loaded.errors) engine.log().Error(FormatDataError(e));
+        if (loaded) cardDefs = std::move(*loaded);
     }
     return cardDefs;
 }

@@ -6,31 +6,25 @@
 
 namespace sh {
 
-std::vector<HouseCardDef> LoadHouseCards(const std::string& file, std::vector<std::string>& errors,
-                                         const std::function<bool(const std::string&)>& knownArt) {
-    const std::size_t before = errors.size();
+Loaded<std::vector<HouseCardDef>> LoadHouseCards(const std::string& file,
+                                                 const std::function<bool(const std::string&)>& knownArt) {
+    DataErrors errors;
     auto fail = [&](const std::string& where, const std::string& what) {
-        errors.push_back(file + ": " + where + ": " + what);
+        errors.push_back({file, where, what});
     };
     std::string readError;
     auto text = Files::ReadAll(file, &readError);
-    if (!text) {
-        fail("file", readError.empty() ? "cannot be read" : readError);
-        return {};
-    }
+    if (!text) return CannotRead(file, readError);
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        fail("file", "not a JSON object");
-        return {};
-    }
+    if (j.is_discarded()) return DataError{file, "", "not valid JSON"};
+    if (auto bad = CheckVersion(j, file, 1)) return *bad;
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "version" && it.key() != "cards" && it.key() != "note") fail(it.key(), "unknown key");
-    if (!j.contains("version") || j["version"] != 1) fail("version", "expected 1");
     std::vector<HouseCardDef> cards;
     const auto list = j.find("cards");
     if (list == j.end() || !list->is_array() || list->empty()) {
         fail("cards", "expected a list of at least one card");
-        return {};
+        return errors;
     }
     for (std::size_t i = 0; i < list->size(); ++i) {
         const auto& c = (*list)[i];
@@ -58,7 +52,7 @@ std::vector<HouseCardDef> LoadHouseCards(const std::string& file, std::vector<st
             fail(at + ".art", "no sprite \"" + def.art + "\" in the atlas (assets/art/" + def.art + ".svg)");
         cards.push_back(def);
     }
-    if (errors.size() != before) return {};
+    if (!errors.empty()) return errors;
     return cards;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataError.h"
+
 namespace sh {
 
 struct HouseCardDef {
@@ -12,9 +14,9 @@ struct HouseCardDef {
     std::string art;  // atlas sprite, "ads/<name>"
 };
 
-// Reads and checks the cards file. On a problem returns no cards and appends `file: path: what is wrong`.
-// With `knownArt`, an art name it refuses is a problem too (the sprite is not in the atlas).
-std::vector<HouseCardDef> LoadHouseCards(const std::string& file, std::vector<std::string>& errors,
-                                         const std::function<bool(const std::string&)>& knownArt = {});
+// Reads and checks the cards file: every card, or every problem of the file. With `knownArt`, an art name
+// it refuses is a problem too (the sprite is not in the atlas).
+Loaded<std::vector<HouseCardDef>> LoadHouseCards(
+    const std::string& file, const std::function<bool(const std::string&)>& knownArt = {});
 
 }  // namespace sh

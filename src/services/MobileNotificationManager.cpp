@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "core/SaveWriter.h"
 #include "platform/Canvas.h"
+#include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -26,8 +28,14 @@ std::vector<MobileNotificationManager::Reminder> MobileNotificationManager::Read
     auto text = Files::ReadAll(path());
     if (!text) return out;
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("reminders") || !j["reminders"].is_array()) {
-        log().Warning(path() + ": not a reminder schedule; it is written afresh");
+    std::optional<DataError> bad;
+    if (j.is_discarded() || !j.is_object())
+        bad = DataError{path(), "", "not valid JSON"};
+    else if (!(bad = CheckVersion(j, path(), 1, MissingVersion::IsOne)) &&
+             (!j.contains("reminders") || !j["reminders"].is_array()))
+        bad = DataError{path(), "reminders", "missing, or not a list of reminders"};
+    if (bad) {
+        log().Warning(FormatDataError(*bad) + "; the schedule is written afresh");
         return out;
     }
     for (const auto& r : j["reminders"])

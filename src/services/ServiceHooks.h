@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataError.h"
+
 namespace sh {
 
 class Engine;
@@ -13,8 +15,8 @@ class TypeRegistry;
 void RegisterServiceTypes(TypeRegistry& types);
 // The line writer, the analytics and attribution managers and the ad provider, once per engine.
 void AddServiceSystems(Engine& engine);
-// The services' own data files (the house ad cards): `file: path: what is wrong` into `errors`, what each
+// The services' own data files (the house ad cards): their faults into `errors`, what each
 // holds into `details`.
-void CheckServiceData(Engine& engine, std::vector<std::string>& errors, std::vector<std::string>& details);
+void CheckServiceData(Engine& engine, DataErrors& errors, std::vector<std::string>& details);
 
 }  // namespace sh

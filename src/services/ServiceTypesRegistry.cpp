@@ -47,15 +47,14 @@ void RegisterServiceTypes(TypeRegistry& types) {
         .Field("notificationTitles", &MobileNotificationManager::notificationTitles)
         .Field("notificationMessages", &MobileNotificationManager::notificationMessages)
         .Field("iconType", &MobileNotificationManager::iconType)
-        .Validate(
-            [](const nlohmann::json& fields, const std::string& where, std::vector<std::string>& errors) {
-                auto it = fields.find("notificationTitles");
-                if (it == fields.end() || !it->is_array() || it->empty())
-                    errors.push_back(where + ".notificationTitles: needs at least one reminder title");
-            });
+        .Validate([](const nlohmann::json& fields, const DataSite& where, DataErrors& errors) {
+            auto it = fields.find("notificationTitles");
+            if (it == fields.end() || !it->is_array() || it->empty())
+                errors.push_back(where.At(".notificationTitles", "needs at least one reminder title"));
+        });
 }
 
-void CheckServiceData(Engine& engine, std::vector<std::string>& errors, std::vector<std::string>& details) {
+void CheckServiceData(Engine& engine, DataErrors& errors, std::vector<std::string>& details) {
     const std::string file = Files::Join(engine.resourceFolder(), HouseAdProvider::kCardsFile);
     // The art is checked against the baked atlas' index (the image is not needed for names); without one
     // (art not baked yet) only the file itself is checked.
@@ -71,9 +70,10 @@ void CheckServiceData(Engine& engine, std::vector<std::string>& errors, std::vec
     const bool haveAtlas = !sprites.empty();
     std::function<bool(const std::string&)> known;
     if (haveAtlas) known = [&sprites](const std::string& art) { return sprites.count(art) > 0; };
-    const auto cards = LoadHouseCards(file, errors, known);
-    if (!cards.empty())
-        details.push_back("ads/cards.json: " + std::to_string(cards.size()) + " house cards" +
+    const auto cards = LoadHouseCards(file, known);
+    errors.insert(errors.end(), cards.errors.begin(), cards.errors.end());
+    if (cards)
+        details.push_back("ads/cards.json: " + std::to_string(cards->size()) + " house cards" +
                           (haveAtlas ? "" : " (art not checked: no atlas)"));
 }
 

@@ -135,17 +135,17 @@ void RegisterUiKitTypes(TypeRegistry& types) {
         .Action("_Revive", &PepsiUI::_Revive)
         .Action("_Replay", &PepsiUI::_Replay)
         .Action("close", &PepsiUI::close)
-        .Validate([](const nlohmann::json& f, const std::string& where, std::vector<std::string>& errors) {
+        .Validate([](const nlohmann::json& f, const DataSite& where, DataErrors& errors) {
             if (f.contains("dieColor") && f["dieColor"].is_array() && f["dieColor"].size() < 2)
-                errors.push_back(where + ".dieColor: needs two colours (open, chosen)");
+                errors.push_back(where.At(".dieColor", "needs two colours (open, chosen)"));
             if (!f.contains("dedNotes") || !f["dedNotes"].is_array()) return;
             std::vector<std::string> seen;
             for (const auto& n : f["dedNotes"])
                 if (n.is_object() && n.contains("monster") && n["monster"].is_string()) {
                     const std::string m = n["monster"].get<std::string>();
                     if (std::find(seen.begin(), seen.end(), m) != seen.end())
-                        errors.push_back(where + ".dedNotes: " + m +
-                                         " has two note sets; only the first is read");
+                        errors.push_back(
+                            where.At(".dedNotes", m + " has two note sets; only the first is read"));
                     seen.push_back(m);
                 }
         });
@@ -276,16 +276,16 @@ void RegisterHudTypes(TypeRegistry& types) {
     types.Register<KeyButton>("KeyButton")
         .Field("key", &KeyButton::key)
         .Field("padButton", &KeyButton::padButton)
-        .Validate([](const nlohmann::json& f, const std::string& where, std::vector<std::string>& errors) {
+        .Validate([](const nlohmann::json& f, const DataSite& where, DataErrors& errors) {
             if (f.contains("key") && f["key"].is_string() && !f["key"].get<std::string>().empty() &&
                 SDL_GetScancodeFromName(f["key"].get<std::string>().c_str()) == SDL_SCANCODE_UNKNOWN)
-                errors.push_back(where + ".key: no key is named \"" + f["key"].get<std::string>() + "\"");
+                errors.push_back(where.At(".key", "no key is named \"" + f["key"].get<std::string>() + "\""));
             if (f.contains("padButton") && f["padButton"].is_string() &&
                 !f["padButton"].get<std::string>().empty() &&
                 SDL_GameControllerGetButtonFromString(f["padButton"].get<std::string>().c_str()) ==
                     SDL_CONTROLLER_BUTTON_INVALID)
-                errors.push_back(where + ".padButton: no gamepad button is named \"" +
-                                 f["padButton"].get<std::string>() + "\"");
+                errors.push_back(where.At(".padButton", "no gamepad button is named \"" +
+                                                            f["padButton"].get<std::string>() + "\""));
         });
     types.Register<DailyGiftUI>("DailyGiftUI")
         .Field("panel", &DailyGiftUI::panel)
@@ -305,12 +305,12 @@ void RegisterHudTypes(TypeRegistry& types) {
         .Field("priceText", &BuyBoosterUI::priceText)
         .Field("rewardObj", &BuyBoosterUI::rewardObj)
         .Action("_buy", &BuyBoosterUI::_buy)
-        .Validate([](const nlohmann::json& f, const std::string& where, std::vector<std::string>& errors) {
+        .Validate([](const nlohmann::json& f, const DataSite& where, DataErrors& errors) {
             if (!f.contains("boosterType") || !f["boosterType"].is_string()) return;
             const std::string t = f["boosterType"].get<std::string>();
             if (t != "Lockpick" && t != "Flash_Light" && t != "Vitamin_Bottle")
-                errors.push_back(
-                    where + ".boosterType: the shop sells Lockpick, Flash_Light or Vitamin_Bottle, not " + t);
+                errors.push_back(where.At(
+                    ".boosterType", "the shop sells Lockpick, Flash_Light or Vitamin_Bottle, not " + t));
         });
     types.Register<BoosterShopUI>("BoosterShopUI")
         .Field("panel", &BoosterShopUI::panel)

@@ -15,10 +15,9 @@ namespace {
 TEST(GameData, ShippedDataResolvesEveryClipWithVariantsInEveryList) {
     test::TestEngine e;
     auto& audio = e->AddSystem<AudioSystem>(*e, AudioOptions{.forceLoopback = true});
-    std::string error;
-    ASSERT_TRUE(audio.LoadSounds(error)) << error;
-    auto data = LoadGameData(*e, audio, error);
-    ASSERT_TRUE(data) << error;
+    ASSERT_EQ(FormatDataErrors(audio.LoadSounds()), "");
+    auto data = LoadGameData(*e, audio);
+    ASSERT_TRUE(data) << FormatDataErrors(data.errors);
 #define CHECK_CLIP(n) EXPECT_TRUE(data->n) << #n;
 #define CHECK_LIST(n)                    \
     EXPECT_GE(data->n.size(), 2u) << #n; \
@@ -45,21 +44,19 @@ struct SmallData {
         std::string dir = Files::Join(e.dir.path, "sounds");
         Files::CreateDirectories(dir);
         std::ofstream(Files::Join(dir, "s.json"))
-            << R"({"format": 1, "sounds": {"tick": {"duration": 0.05, "layers": [{"osc": "white"}]}}})";
-        std::string error;
-        EXPECT_TRUE(audio.LoadSounds(error, dir)) << error;
+            << R"({"version": 1, "sounds": {"tick": {"duration": 0.05, "layers": [{"osc": "white"}]}}})";
+        EXPECT_EQ(FormatDataErrors(audio.LoadSounds(dir)), "");
     }
-    std::optional<GameData> Load(const std::string& json, std::string& error) {
+    Loaded<GameData> Load(const std::string& json) {
         std::ofstream(path) << json;
-        return LoadGameData(*e, audio, error, path);
+        return LoadGameData(*e, audio, path);
     }
 };
 
 TEST(GameData, DefaultsStandWhenTheFileSetsOnlyClips) {
     SmallData d;
-    std::string error;
-    auto data = d.Load(R"({"format": 1, "clips": {"rain": "tick", "thunders": ["tick", "tick"]}})", error);
-    ASSERT_TRUE(data) << error;
+    auto data = d.Load(R"({"version": 1, "clips": {"rain": "tick", "thunders": ["tick", "tick"]}})");
+    ASSERT_TRUE(data) << FormatDataErrors(data.errors);
     EXPECT_EQ(data->rain->name(), "tick");
     EXPECT_EQ(data->thunders.size(), 2u);
     EXPECT_FALSE(data->jack);
@@ -73,24 +70,32 @@ TEST(GameData, BadFilesNameTheFieldAndTheProblem) {
         const char* message;  // after "<path>: "
     };
     const Case cases[] = {
-        {R"({"clips": {"rain": "drizzle"}})", "clips.rain: no sound recipe named \"drizzle\" in data/sounds"},
-        {R"({"clips": {"thunders": ["tick", 3]}})", "clips.thunders[1]: expected a sound name, not 3"},
-        {R"({"clips": {"thunders": "tick"}})", "clips.thunders: is a list of clips: write [\"name\", ...]"},
-        {R"({"clips": {"rain": ["tick"]}})", "clips.rain: is one clip, not a list"},
-        {R"({"clips": {"rian": "tick"}})", "clips.rian: unknown clip field"},
-        {R"({"coinPickValues": [3, 1]})", "coinPickValues: min is above max"},
-        {R"({"coinPickValues": [1.5, 3]})", "coinPickValues[0]: expected a whole number, not 1.5"},
-        {R"({"romRangeX": [1]})", "romRangeX: expected [x, y], not [1]"},
-        {R"({"playerLM": "Player"})", "playerLM: expected a list of layer names"},
-        {R"({"fullBateryTime": 90})", "fullBateryTime: unknown field"},
-        {R"({"format": 2})", "format: unsupported format 2 (this build reads 1)"},
+        {R"({"version": 1, "clips": {"rain": "drizzle"}})",
+         "clips.rain: no sound recipe named \"drizzle\" in data/sounds"},
+        {R"({"version": 1, "clips": {"thunders": ["tick", 3]}})",
+         "clips.thunders[1]: expected a sound name, not 3"},
+        {R"({"version": 1, "clips": {"thunders": "tick"}})",
+         "clips.thunders: is a list of clips: write [\"name\", ...]"},
+        {R"({"version": 1, "clips": {"rain": ["tick"]}})", "clips.rain: is one clip, not a list"},
+        {R"({"version": 1, "clips": {"rian": "tick"}})", "clips.rian: unknown clip field"},
+        {R"({"version": 1, "coinPickValues": [3, 1]})", "coinPickValues: min is above max"},
+        {R"({"version": 1, "coinPickValues": [1.5, 3]})",
+         "coinPickValues[0]: expected a whole number, not 1.5"},
+        {R"({"version": 1, "romRangeX": [1]})", "romRangeX: expected [x, y], not [1]"},
+        {R"({"version": 1, "playerLM": "Player"})", "playerLM: expected a list of layer names"},
+        {R"({"version": 1, "fullBateryTime": 90})", "fullBateryTime: unknown field"},
+        {R"({"version": 2})",
+         "version: 2 is newer than this build reads (1); it was written by a later version of the game"},
+        {R"({"format": 1})",
+         "version: missing; add \"version\": 1 as the first key of the file (in place of "
+         "\"format\")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         SmallData d;
-        std::string error;
-        EXPECT_FALSE(d.Load(c.json, error));
-        EXPECT_EQ(error, d.path + ": " + c.message);
+        auto data = d.Load(c.json);
+        EXPECT_FALSE(data);
+        EXPECT_EQ(FormatDataErrors(data.errors), d.path + ": " + c.message);
     }
 }
 

@@ -54,16 +54,21 @@ TEST_P(BrokenDataTest, TheCheckNamesItAndStartUpRefusesIt) {
     auto checked = EngineOver(copy.path, saves.path);
     DataCheckReport report = CheckAllData(*checked);
     ASSERT_FALSE(report.ok());
-    bool named = false;
-    for (const auto& e : report.errors) named = named || e.find(GetParam().reported) != std::string::npos;
-    EXPECT_TRUE(named) << "first error: " << report.errors.front();
+    std::string line;  // the check's line that names the fault
+    for (const auto& e : FormatEach(report.errors))
+        if (line.empty() && e.find(GetParam().reported) != std::string::npos) line = e;
+    ASSERT_NE(line, "") << "errors: " << FormatDataErrors(report.errors);
 
     auto started = EngineOver(copy.path, saves.path);
     StartupOptions headless;
     headless.headless = true;
     headless.width = 320;
     headless.height = 180;
-    EXPECT_NE(StartGame(*started, headless), "") << "start-up took what the check refused";
+    const std::string refused = StartGame(*started, headless);
+    EXPECT_NE(refused, "") << "start-up took what the check refused";
+    // The same line as the check's, in start-up's message or in the log when start-up points there.
+    EXPECT_TRUE(refused.find(line) != std::string::npos || started->log().Contains(line))
+        << line << "\nstart-up said: " << refused;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const std::string& d) {
                      ASSERT_EQ(::symlink("loop.json", (d + "/templates/loop.json").c_str()), 0);
                  },
-                 "loop.json: cannot read"},
+                 "loop.json: cannot be read"},
         Breakage{"AdCardWithoutATip",
                  [](const std::string& d) {
                      Replace(d + "/ads/cards.json", "\"tip\": \"Lamps that stutter",
@@ -104,15 +109,31 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const std::string& d) {
                      Replace(d + "/rigs/player.json", "\"length\": 0.56", "\"length\": 1e999");
                  },
-                 "player.json: (document)"},
+                 "player.json: not valid JSON"},
         Breakage{"RigLengthOutOfRange",
                  [](const std::string& d) {
                      Replace(d + "/rigs/player.json", "\"length\": 0.56", "\"length\": 1e300");
                  },
                  "player.json: bones[2].length: must be a finite number"},
+        // A new rig or template copied from an old one, or written without the key.
+        Breakage{
+            "RigWithTheOldFormatKey",
+            [](const std::string& d) { Replace(d + "/rigs/player.json", "\"version\": 1", "\"format\": 1"); },
+            "player.json: version: missing; add \"version\": 1 as the first key of the file (in place of "
+            "\"format\")"},
+        Breakage{"TemplateWithoutVersion",
+                 [](const std::string& d) {
+                     std::ofstream(d + "/templates/monsters/new_one.json")
+                         << R"({"root": {"name": "NewOne"}})";
+                 },
+                 "monsters/new_one.json: version: missing; add \"version\": 1 as the first key of the file"},
+        Breakage{
+            "SoundsFromALaterBuild",
+            [](const std::string& d) { Replace(d + "/sounds/ui.json", "\"version\": 1", "\"version\": 2"); },
+            "ui.json: version: 2 is newer than this build reads (1)"},
         Breakage{"RigUnknownKey",
                  [](const std::string& d) {
-                     Replace(d + "/rigs/player.json", "\"format\": 1", "\"format\": 1, \"colour\": 3");
+                     Replace(d + "/rigs/player.json", "\"version\": 1", "\"version\": 1, \"colour\": 3");
                  },
                  "player.json: colour: unknown key"},
         Breakage{"RecipeNumberBeyondADouble",
@@ -124,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const std::string& d) {
                      ASSERT_EQ(::symlink("loop.json", (d + "/sounds/loop.json").c_str()), 0);
                  },
-                 "loop.json: cannot read"},
+                 "loop.json: cannot be read"},
         Breakage{"RecipeGroupsTenThousandDeep",
                  [](const std::string& d) {
                      Replace(d + "/sounds/ui.json", kTune,

@@ -23,21 +23,36 @@ TEST(DataCheck, ShippedDataIsValidAndABrokenCopyNamesEveryFault) {
     {
         auto engine = EngineOver(STILLHOUSE_DEFAULT_DATA_DIR, saves.path);
         DataCheckReport report = CheckAllData(*engine);
-        EXPECT_TRUE(report.ok()) << report.errors.front();
+        const std::vector<std::string> errors = FormatEach(report.errors);
+        EXPECT_TRUE(report.ok()) << FormatDataErrors(report.errors);
     }
     test::TempDir copy;
     fs::copy(STILLHOUSE_DEFAULT_DATA_DIR, copy.path,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     Replace(copy.path + "/gamedata.json", "\"Obstacle\"", "\"Obstacel\"");
-    Replace(copy.path + "/rigs/player.json", "\"format\": 1", "\"format\": 1, \"colour\": 3");
+    Replace(copy.path + "/rigs/player.json", "\"version\": 1", "\"version\": 1, \"colour\": 3");
     auto engine = EngineOver(copy.path, saves.path);
     DataCheckReport report = CheckAllData(*engine);
+    const std::vector<std::string> errors = FormatEach(report.errors);
     ASSERT_EQ(report.errors.size(), 2u);
-    EXPECT_NE(report.errors[0].find("player.json: colour: unknown key"), std::string::npos)
-        << report.errors[0];
-    EXPECT_NE(report.errors[1].find("gamedata.json: playerLM[1]: no physics layer named \"Obstacel\""),
+    EXPECT_NE(errors[0].find("player.json: colour: unknown key"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("gamedata.json: playerLM[1]: no physics layer named \"Obstacel\""),
               std::string::npos)
-        << report.errors[1];
+        << errors[1];
+}
+
+// Without the layer file the layers of the templates cannot be checked; they are not each reported as
+// unknown.
+TEST(DataCheck, ARefusedLayerFileIsReportedOnceNotByEveryObjectWithALayer) {
+    test::TempDir saves, copy;
+    fs::copy(STILLHOUSE_DEFAULT_DATA_DIR, copy.path,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Replace(copy.path + "/physics.json", "\"version\": 1", "\"version\": 2");
+    auto engine = EngineOver(copy.path, saves.path);
+    DataCheckReport report = CheckAllData(*engine);
+    ASSERT_EQ(report.errors.size(), 1u) << FormatDataErrors(report.errors);
+    EXPECT_EQ(report.errors[0].file, copy.path + "/physics.json");
+    EXPECT_EQ(report.errors[0].path, "version");
 }
 
 // The reference pass runs on the templates that parsed, so one run names a template's broken field and
@@ -51,12 +66,11 @@ TEST(DataCheck, ABrokenTemplateAndADanglingReferenceAreReportedTogether) {
             "\"exitDoor\": \"NoSuchDoor\"");
     auto engine = EngineOver(copy.path, saves.path);
     DataCheckReport report = CheckAllData(*engine);
-    ASSERT_EQ(report.errors.size(), 2u) << report.errors.front();
-    EXPECT_NE(report.errors[0].find("door_wood.json: root.components[0].tutText"), std::string::npos)
-        << report.errors[0];
-    EXPECT_NE(report.errors[1].find("hall_a2.json"), std::string::npos) << report.errors[1];
-    EXPECT_NE(report.errors[1].find("exitDoor: no object at \"NoSuchDoor\""), std::string::npos)
-        << report.errors[1];
+    const std::vector<std::string> errors = FormatEach(report.errors);
+    ASSERT_EQ(report.errors.size(), 2u) << FormatDataErrors(report.errors);
+    EXPECT_NE(errors[0].find("door_wood.json: root.components[0].tutText"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("hall_a2.json"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("exitDoor: no object at \"NoSuchDoor\""), std::string::npos) << errors[1];
 }
 
 // Each broken copy of a room takes away what opens a door, or hides more than the room can hold; the check
@@ -66,7 +80,8 @@ TEST(DataCheck, EveryLockedDoorsKeyOrPaintingLiesBeforeIt) {
     {
         auto engine = EngineOver(STILLHOUSE_DEFAULT_DATA_DIR, saves.path);
         DataCheckReport report = CheckAllData(*engine);
-        ASSERT_TRUE(report.ok()) << report.errors.front();
+        const std::vector<std::string> errors = FormatEach(report.errors);
+        ASSERT_TRUE(report.ok()) << FormatDataErrors(report.errors);
         EXPECT_NE(std::find(report.details.begin(), report.details.end(),
                             "run: 101 rooms in 28 groups, 10 trap rooms for 10 trap doors"),
                   report.details.end());
@@ -112,11 +127,12 @@ TEST(DataCheck, EveryLockedDoorsKeyOrPaintingLiesBeforeIt) {
     }
     auto engine = EngineOver(copy.path, saves.path);
     DataCheckReport report = CheckAllData(*engine);
+    const std::vector<std::string> errors = FormatEach(report.errors);
     for (const std::string& want : expected)
-        EXPECT_TRUE(std::any_of(report.errors.begin(), report.errors.end(),
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
                                 [&](const std::string& e) { return e.find(want) != std::string::npos; }))
             << "no error says: " << want;
-    EXPECT_EQ(report.errors.size(), expected.size()) << ::testing::PrintToString(report.errors);
+    EXPECT_EQ(report.errors.size(), expected.size()) << FormatDataErrors(report.errors);
 }
 
 }  // namespace

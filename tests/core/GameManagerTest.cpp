@@ -97,7 +97,7 @@ TEST_F(GameManagerTest, UnreadableWalletIsSetAsideForAFreshOne) {
     // The fresh wallet saves normally afterwards.
     EXPECT_TRUE(gm->userData()->AddCoin(3, true));
     auto back = SaveLoadSystem::Load<UserData>(*engine, "user_data");
-    ASSERT_TRUE(back) << back.error;
+    ASSERT_TRUE(back) << FormatDataErrors(back.errors);
     EXPECT_EQ(back.record->coin, 3);
 }
 
@@ -165,7 +165,7 @@ TEST_P(WalletTest, AddRefusesToGoBelowZeroAndReportsChanges) {
     ASSERT_EQ(SaveLoadSystem::HasKey(*engine, "user_data"), saved);
     if (saved) {
         auto back = SaveLoadSystem::Load<UserData>(*engine, "user_data");
-        ASSERT_TRUE(back) << back.error;
+        ASSERT_TRUE(back) << FormatDataErrors(back.errors);
         EXPECT_EQ((*back.record).*c.field, c.total);
     }
 }
@@ -204,7 +204,7 @@ TEST_F(GameManagerTest, ItemCountsAndDeaths) {
 
     w.PlayerDed();
     auto back = SaveLoadSystem::Load<UserData>(*engine, "user_data");
-    ASSERT_TRUE(back) << back.error;
+    ASSERT_TRUE(back) << FormatDataErrors(back.errors);
     EXPECT_EQ(back.record->dedCount, 1);
     EXPECT_EQ(back.record->lockpick, 3);
 }

@@ -67,7 +67,7 @@ TEST_F(InterruptedSaveTest, KilledWriterLeavesThePreviousTreeReadable) {
         ASSERT_TRUE(WIFSIGNALED(status));
 
         auto r = SaveLoadSystem::Load<GameStatus>(store, "gamestatus");
-        ASSERT_EQ(r.status, LoadStatus::Loaded) << "round " << round << ": " << r.error;
+        ASSERT_EQ(r.status, LoadStatus::Loaded) << "round " << round << ": " << FormatDataErrors(r.errors);
         EXPECT_FALSE(r.fromBackup) << "round " << round;
         EXPECT_EQ(r.record->roomStatuses.size(), 400u);
         EXPECT_GE(r.record->coinCollected, 2) << "round " << round;

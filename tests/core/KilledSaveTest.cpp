@@ -90,7 +90,7 @@ TEST_F(KilledSaveTest, EveryKillLeavesThePreviousOrTheNewRecord) {
             // Damage the main file, then kill the start that puts the backup back.
             auto backup =
                 SaveLoadSystem::Decode<GameStatus>(Files::ReadAll(path + ".bak").value_or(""), "bak");
-            ASSERT_TRUE(backup) << "round " << round << ": " << backup.error;
+            ASSERT_TRUE(backup) << "round " << round << ": " << FormatDataErrors(backup.errors);
             std::string bytes = *Files::ReadAll(path);
             bytes[bytes.size() / 2] ^= 0x21;
             ASSERT_TRUE(Files::WriteAtomic(path, bytes));
@@ -102,7 +102,8 @@ TEST_F(KilledSaveTest, EveryKillLeavesThePreviousOrTheNewRecord) {
                 },
                 1, pause(rng) / 3, -1);
             auto r = SaveLoadSystem::Load<GameStatus>(store, "gamestatus");
-            ASSERT_EQ(r.status, LoadStatus::Loaded) << "round " << round << ": " << r.error;
+            ASSERT_EQ(r.status, LoadStatus::Loaded)
+                << "round " << round << ": " << FormatDataErrors(r.errors);
             ASSERT_EQ(r.record->coinCollected, backup.record->coinCollected) << "round " << round;
             last = r.record->coinCollected;
             ++recoveries;
@@ -119,7 +120,7 @@ TEST_F(KilledSaveTest, EveryKillLeavesThePreviousOrTheNewRecord) {
             },
             1, pause(rng), from);
         auto r = SaveLoadSystem::Load<GameStatus>(store, "gamestatus");
-        ASSERT_EQ(r.status, LoadStatus::Loaded) << "round " << round << ": " << r.error;
+        ASSERT_EQ(r.status, LoadStatus::Loaded) << "round " << round << ": " << FormatDataErrors(r.errors);
         const int found = r.record->coinCollected;
         ASSERT_TRUE(found == done || found == done + 1) << "round " << round << ": found the run of save "
                                                         << found << ", the last finished save was " << done;

@@ -140,7 +140,7 @@ TEST_F(SaveLoadTest, TreeComesBackWithTypesNullsAndSharedRecords) {
     ASSERT_TRUE(SaveLoadSystem::Save(*engine, *MixedTree(), "gamestatus"));
     EXPECT_TRUE(SaveLoadSystem::HasKey(*engine, "gamestatus"));
     auto loaded = SaveLoadSystem::Load<GameStatus>(*engine, "gamestatus");
-    ASSERT_EQ(loaded.status, LoadStatus::Loaded) << loaded.error;
+    ASSERT_EQ(loaded.status, LoadStatus::Loaded) << FormatDataErrors(loaded.errors);
     EXPECT_FALSE(loaded.fromBackup);
     ExpectMixedTree(*loaded.record);
 }
@@ -148,7 +148,7 @@ TEST_F(SaveLoadTest, TreeComesBackWithTypesNullsAndSharedRecords) {
 TEST_F(SaveLoadTest, FreshWalletRoundTrip) {
     ASSERT_TRUE(SaveLoadSystem::Save(*engine, UserData{}, UserData::kKey));
     auto w = SaveLoadSystem::Load<UserData>(*engine, UserData::kKey);
-    ASSERT_TRUE(w) << w.error;
+    ASSERT_TRUE(w) << FormatDataErrors(w.errors);
     EXPECT_EQ(w.record->coin, 0);
     EXPECT_EQ(w.record->vitamin, 0);
     EXPECT_EQ(w.record->lockpick, 0);
@@ -199,8 +199,9 @@ TEST_P(UnreadableFileTest, LoadFailsAndTheFileIsSetAside) {
     auto r = SaveLoadSystem::Load<GameStatus>(*engine, "gamestatus");
     EXPECT_EQ(r.status, LoadStatus::Unreadable);
     EXPECT_EQ(r.record, nullptr);
-    EXPECT_NE(r.error.find(path + ": "), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find(GetParam().reason), std::string::npos) << r.error;
+    EXPECT_NE(FormatDataErrors(r.errors).find(path + ": "), std::string::npos) << FormatDataErrors(r.errors);
+    EXPECT_NE(FormatDataErrors(r.errors).find(GetParam().reason), std::string::npos)
+        << FormatDataErrors(r.errors);
 
     EXPECT_EQ(SaveLoadSystem::LoadOrSetAside<GameStatus>(*engine, "gamestatus"), nullptr);
     EXPECT_FALSE(Files::Exists(path));
@@ -264,13 +265,13 @@ TEST_F(SaveLoadTest, UnreadableFileFallsBackToTheBackupAndRestoresIt) {
     WriteFile(path, damaged);
 
     auto r = SaveLoadSystem::Load<GameStatus>(*engine, "gamestatus");
-    ASSERT_TRUE(r) << r.error;
+    ASSERT_TRUE(r) << FormatDataErrors(r.errors);
     EXPECT_TRUE(r.fromBackup);
     EXPECT_EQ(r.record->coinCollected, 1);
     EXPECT_TRUE(Files::Exists(path + ".corrupt"));
     // The good copy is back in place, so the next start and the next save's backup use it.
     auto again = SaveLoadSystem::Load<GameStatus>(*engine, "gamestatus");
-    ASSERT_TRUE(again) << again.error;
+    ASSERT_TRUE(again) << FormatDataErrors(again.errors);
     EXPECT_FALSE(again.fromBackup);
     EXPECT_EQ(again.record->coinCollected, 1);
 }
@@ -282,7 +283,9 @@ TEST_F(SaveLoadTest, BrokenFileAndBrokenBackupAreBothSetAside) {
     WriteFile(path + ".bak", "garbage too");
     auto r = SaveLoadSystem::Load<GameStatus>(*engine, "gamestatus");
     EXPECT_EQ(r.status, LoadStatus::Unreadable);
-    EXPECT_NE(r.error.find("the backup too"), std::string::npos) << r.error;
+    ASSERT_EQ(r.errors.size(), 2u) << FormatDataErrors(r.errors);
+    EXPECT_EQ(r.errors[0].file, path);
+    EXPECT_EQ(r.errors[1].file, path + ".bak");
     EXPECT_EQ(SaveLoadSystem::LoadOrSetAside<GameStatus>(*engine, "gamestatus"), nullptr);
     EXPECT_TRUE(Files::Exists(path + ".corrupt"));
     EXPECT_TRUE(Files::Exists(path + ".bak.corrupt"));
@@ -302,7 +305,7 @@ TEST_F(SaveLoadTest, FailedWriteKeepsTheOldFileAndSaysSo) {
     }
     EXPECT_TRUE(engine->log().Contains("cannot save " + path));
     auto r = SaveLoadSystem::Load<GameStatus>(*engine, "gamestatus");
-    ASSERT_TRUE(r) << r.error;
+    ASSERT_TRUE(r) << FormatDataErrors(r.errors);
     EXPECT_EQ(r.record->coinCollected, 7);
 }
 
@@ -329,7 +332,7 @@ TEST_F(BackgroundSaveTest, LaterReadsOfTheKeySeeTheQueuedTree) {
     }
     EXPECT_TRUE(SaveLoadSystem::HasKey(*engine, "gamestatus"));
     auto r = SaveLoadSystem::Load<GameStatus>(*engine, "gamestatus");
-    ASSERT_TRUE(r) << r.error;
+    ASSERT_TRUE(r) << FormatDataErrors(r.errors);
     EXPECT_EQ(r.record->coinCollected, 5);
 
     ASSERT_TRUE(SaveLoadSystem::Save(*engine, *MixedTree(), "gamestatus"));
@@ -353,7 +356,7 @@ TEST_F(BackgroundSaveTest, FailureIsLoggedOnTheMainThreadAndTheOldFileKept) {
     Step();
     EXPECT_TRUE(engine->log().Contains("cannot save " + path));
     auto r = SaveLoadSystem::Load<GameStatus>(*engine, "gamestatus");
-    ASSERT_TRUE(r) << r.error;
+    ASSERT_TRUE(r) << FormatDataErrors(r.errors);
     EXPECT_EQ(r.record->coinCollected, 7);
 }
 
@@ -365,7 +368,7 @@ TEST_F(BackgroundSaveTest, PendingWritesReachTheDiskWhenTheEngineCloses) {
     Log log;
     log.SetEcho(false);
     auto r = SaveLoadSystem::Load<GameStatus>(RecordStore{folder.path, &log, nullptr}, "gamestatus");
-    ASSERT_TRUE(r) << r.error;
+    ASSERT_TRUE(r) << FormatDataErrors(r.errors);
     EXPECT_EQ(r.record->coinCollected, 3);
 }
 

@@ -60,7 +60,7 @@ TEST_P(RecoverFromBackupTest, TheBackupIsLoadedPutBackAndKeptByLaterSaves) {
 
     ASSERT_TRUE(SaveLoadSystem::HasKey(*engine, "gamestatus"));
     auto r = SaveLoadSystem::Load<GameStatus>(*engine, "gamestatus");
-    ASSERT_TRUE(r) << r.error;
+    ASSERT_TRUE(r) << FormatDataErrors(r.errors);
     EXPECT_TRUE(r.fromBackup);
     EXPECT_EQ(r.record->coinCollected, 1);
     EXPECT_EQ(ReadFile(backup), goodBackup) << "the backup was touched during the recovery";
@@ -69,7 +69,7 @@ TEST_P(RecoverFromBackupTest, TheBackupIsLoadedPutBackAndKeptByLaterSaves) {
 
     // The next start reads the restored file, and the next saves keep the recovered run as the backup.
     auto again = SaveLoadSystem::Load<GameStatus>(*engine, "gamestatus");
-    ASSERT_TRUE(again) << again.error;
+    ASSERT_TRUE(again) << FormatDataErrors(again.errors);
     EXPECT_FALSE(again.fromBackup);
     ASSERT_TRUE(SaveLoadSystem::Save(*engine, RunWith(3), "gamestatus"));
     EXPECT_EQ(CoinsIn(backup), 1);
@@ -168,8 +168,9 @@ class CraftedRecordTest : public ::testing::TestWithParam<Crafted> {};
 TEST_P(CraftedRecordTest, IsRefusedWithAReason) {
     auto r = SaveLoadSystem::Decode<GameStatus>(GetParam().file(), "run.voP");
     EXPECT_EQ(r.status, LoadStatus::Unreadable);
-    EXPECT_NE(r.error.find("run.voP: "), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find(GetParam().reason), std::string::npos) << r.error;
+    EXPECT_NE(FormatDataErrors(r.errors).find("run.voP: "), std::string::npos) << FormatDataErrors(r.errors);
+    EXPECT_NE(FormatDataErrors(r.errors).find(GetParam().reason), std::string::npos)
+        << FormatDataErrors(r.errors);
 }
 
 GameStatus WithLooseItem(float x) {

@@ -118,7 +118,7 @@ int Settings(const std::uint8_t* data, std::size_t size) {
 int Template(const std::uint8_t* data, std::size_t size) {
     Engine& engine = QuietEngine();
     PrefabLibrary lib(engine.types(), engine.log());
-    std::vector<std::string> errors;
+    DataErrors errors;
     if (!lib.AddTemplate("fuzz", "fuzz.json", std::string(Bytes(data, size)), errors)) return 0;
     lib.Resolve(errors);
     if (!errors.empty()) return 0;
@@ -130,8 +130,7 @@ int Template(const std::uint8_t* data, std::size_t size) {
 }
 
 int Recipe(const std::uint8_t* data, std::size_t size) {
-    std::string error;
-    auto file = synth::ParseRecipes(std::string(Bytes(data, size)), "fuzz.json", error);
+    auto file = synth::ParseRecipes(std::string(Bytes(data, size)), "fuzz.json");
     if (!file) return 0;
     for (const auto& r : file->recipes) {
         // The loader's budgets allow seconds of rendering; the fuzzer renders only what takes milliseconds.
@@ -145,8 +144,8 @@ int Recipe(const std::uint8_t* data, std::size_t size) {
 
 int Rig(const std::uint8_t* data, std::size_t size) {
     SkeletonDataLoad load = ParseSkeletonData(Bytes(data, size), "fuzz.json");
-    if (!load.data) return 0;
-    Skeleton skeleton(load.data);
+    if (!load) return 0;
+    Skeleton skeleton(*load);
     skeleton.SetToSetupPose();
     skeleton.UpdateWorldTransform();
     return 0;

@@ -42,7 +42,7 @@ struct Door : Piece {
 struct Fixture {
     test::TestEngine e;
     PrefabLibrary& lib = e->prefabs();
-    std::vector<std::string> errors;
+    DataErrors errors;
     Fixture() {
         TypeRegistry& t = e->types();
         t.RegisterEnum<Kind>({"Key", "Coin", "Lamp"});
@@ -85,7 +85,7 @@ TEST(PrefabLibrary, BuildsFieldsReferencesNestedTemplatesAndEvents) {
     f.Add("props/lamp", kLampTemplate);
     f.Add("rooms/hall", kRoomTemplate);
     f.lib.Resolve(f.errors);
-    ASSERT_TRUE(f.errors.empty()) << f.errors[0];
+    ASSERT_TRUE(f.errors.empty()) << FormatDataErrors(f.errors);
 
     GameObject* hall = f.e->scene().Instantiate(f.lib.Get("rooms/hall"));
     EXPECT_EQ(hall->name, "Hall(Clone)");
@@ -127,7 +127,8 @@ struct BadCase {
 TEST(PrefabLibrary, BrokenFilesNameTheFileThePlaceAndTheFault) {
     const BadCase cases[] = {
         {"not json", R"({"version": 1, "root": )", "bad.json: not valid JSON"},
-        {"wrong version", R"({"version": 7, "root": {"name": "A"}})", "bad.json: version: expected 1"},
+        {"wrong version", R"({"version": 7, "root": {"name": "A"}})",
+         "bad.json: version: 7 is newer than this build reads (1)"},
         {"unknown node key", R"({"version": 1, "root": {"name": "A", "positon": [0, 0]}})",
          "bad.json: root.positon: unknown key"},
         {"unknown component", R"({"version": 1, "root": {"components": [{"type": "Dor"}]}})",
@@ -173,8 +174,8 @@ TEST(PrefabLibrary, BrokenFilesNameTheFileThePlaceAndTheFault) {
         f.lib.Resolve(f.errors);
         ASSERT_FALSE(f.errors.empty()) << c.what;
         bool found = false;
-        for (const auto& e : f.errors) found |= e.find(c.message) != std::string::npos;
-        EXPECT_TRUE(found) << c.what << ": got " << f.errors[0];
+        for (const auto& e : FormatEach(f.errors)) found |= e.find(c.message) != std::string::npos;
+        EXPECT_TRUE(found) << c.what << ": got " << FormatDataErrors(f.errors);
     }
 }
 

@@ -20,9 +20,8 @@ struct Clip {
 // Rendered once for every test here: it is the slow part.
 const std::vector<Clip>& Shipped() {
     static const std::vector<Clip> clips = [] {
-        std::string error;
-        auto recipes = LoadRecipeFolder(STILLHOUSE_DEFAULT_DATA_DIR "/sounds", error);
-        EXPECT_TRUE(recipes) << error;
+        auto recipes = LoadRecipeFolder(STILLHOUSE_DEFAULT_DATA_DIR "/sounds");
+        EXPECT_TRUE(recipes) << FormatDataErrors(recipes.errors);
         std::vector<Clip> out;
         if (!recipes) return out;
         for (auto& r : RenderAll(*recipes)) {

@@ -14,9 +14,8 @@ namespace sh {
 namespace {
 
 synth::Recipe One(const std::string& json) {
-    std::string error;
-    auto file = synth::ParseRecipes(R"({"format": 1, "sounds": {"s": )" + json + "}}", "t.json", error);
-    EXPECT_TRUE(file) << error;
+    auto file = synth::ParseRecipes(R"({"version": 1, "sounds": {"s": )" + json + "}}", "t.json");
+    EXPECT_TRUE(file) << FormatDataErrors(file.errors);
     return file ? file->recipes.at(0) : synth::Recipe{};
 }
 
@@ -57,10 +56,10 @@ TEST(Recipes, BadRecipesGiveFilePathAndProblem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sound);
-        std::string error;
-        EXPECT_FALSE(synth::ParseRecipes(R"({"format": 1, "sounds": {"s": )" + std::string(c.sound) + "}}",
-                                         "t.json", error));
-        EXPECT_EQ(error, c.message);
+        auto file =
+            synth::ParseRecipes(R"({"version": 1, "sounds": {"s": )" + std::string(c.sound) + "}}", "t.json");
+        EXPECT_FALSE(file);
+        EXPECT_EQ(FormatDataErrors(file.errors), c.message);
     }
 }
 
@@ -70,17 +69,18 @@ TEST(Recipes, FileLevelProblems) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"sounds": {}})", R"(t.json: missing "format")"},
-        {R"({"format": 2, "sounds": {}})", "t.json: format: unsupported format 2 (this build reads 1)"},
-        {R"({"format": 1, "sound": {}})", R"(t.json: unknown key "sound")"},
+        {R"({"sounds": {}})", R"(t.json: version: missing; add "version": 1 as the first key of the file)"},
+        {R"({"version": 2, "sounds": {}})",
+         "t.json: version: 2 is newer than this build reads (1); it was written by a later version of the "
+         "game"},
+        {R"({"version": 1, "sound": {}})", R"(t.json: unknown key "sound")"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(synth::ParseRecipes(c.json, "t.json", error));
-        EXPECT_EQ(error, c.message);
+        auto file = synth::ParseRecipes(c.json, "t.json");
+        EXPECT_FALSE(file);
+        EXPECT_EQ(FormatDataErrors(file.errors), c.message);
     }
-    std::string error;
-    EXPECT_FALSE(synth::ParseRecipes("{\"format\": 1,", "t.json", error));
+    const std::string error = FormatDataErrors(synth::ParseRecipes("{\"version\": 1,", "t.json").errors);
     EXPECT_EQ(error.rfind("t.json: not valid JSON", 0), 0u) << error;
 }
 
@@ -88,12 +88,12 @@ TEST(Recipes, ANameDefinedInTwoFilesIsAnError) {
     test::TempDir temp;
     const std::string& dir = temp.path;
     const char* body =
-        R"({"format": 1, "sounds": {"tick": {"duration": 0.1, "layers": [{"osc": "white"}]}}})";
+        R"({"version": 1, "sounds": {"tick": {"duration": 0.1, "layers": [{"osc": "white"}]}}})";
     ASSERT_TRUE(Files::WriteAtomic(Files::Join(dir, "a.json"), body));
     ASSERT_TRUE(Files::WriteAtomic(Files::Join(dir, "b.json"), body));
-    std::string error;
-    EXPECT_FALSE(LoadRecipeFolder(dir, error));
-    EXPECT_EQ(error,
+    auto recipes = LoadRecipeFolder(dir);
+    EXPECT_FALSE(recipes);
+    EXPECT_EQ(FormatDataErrors(recipes.errors),
               Files::Join(dir, "b.json") + ": sounds.tick: already defined in " + Files::Join(dir, "a.json"));
 }
 
@@ -169,9 +169,8 @@ TEST(Synth, LoopBlendsAToneThatDoesNotFitTheClipAcrossTheSeam) {
 }
 
 TEST(Synth, EveryShippedSoundRendersAudibleUnclippedAndAsLongAsItsRecipe) {
-    std::string error;
-    auto recipes = LoadRecipeFolder(STILLHOUSE_DEFAULT_DATA_DIR "/sounds", error);
-    ASSERT_TRUE(recipes) << error;
+    auto recipes = LoadRecipeFolder(STILLHOUSE_DEFAULT_DATA_DIR "/sounds");
+    ASSERT_TRUE(recipes) << FormatDataErrors(recipes.errors);
     auto rendered = RenderAll(*recipes);
     ASSERT_EQ(rendered.size(), recipes->size());
     for (std::size_t i = 0; i < rendered.size(); ++i) {

@@ -12,8 +12,8 @@ namespace {
 
 TEST(PhysicsSettingsTest, ShippedFileLoadsWithASymmetricMatrix) {
     auto r = PhysicsSettings::Load(Files::Join(STILLHOUSE_DEFAULT_DATA_DIR, "physics.json"));
-    ASSERT_TRUE(r.settings) << r.error;
-    const PhysicsSettings& s = *r.settings;
+    ASSERT_TRUE(r) << FormatDataErrors(r.errors);
+    const PhysicsSettings& s = *r;
     EXPECT_EQ(s.NameToLayer("Default"), 0);
     EXPECT_EQ(s.NameToLayer("Nowhere"), -1);
     EXPECT_EQ(s.LayerToName(s.NameToLayer("Wall")), "Wall");
@@ -28,12 +28,12 @@ TEST(PhysicsSettingsTest, ShippedFileLoadsWithASymmetricMatrix) {
 TEST(PhysicsSettingsTest, PairListedOnOneSideTouchesBothWays) {
     auto r = PhysicsSettings::Parse(R"({"version": 1, "layers": ["A", "B", "C"], "touches": {"B": ["A"]}})",
                                     "t.json");
-    ASSERT_TRUE(r.settings) << r.error;
-    EXPECT_TRUE(r.settings->LayersTouch(0, 1));
-    EXPECT_TRUE(r.settings->LayersTouch(1, 0));
-    EXPECT_FALSE(r.settings->LayersTouch(0, 0)) << "a layer touches itself only when listed";
-    EXPECT_FALSE(r.settings->LayersTouch(2, 0));
-    EXPECT_FALSE(r.settings->LayersTouch(0, 40));
+    ASSERT_TRUE(r) << FormatDataErrors(r.errors);
+    EXPECT_TRUE(r->LayersTouch(0, 1));
+    EXPECT_TRUE(r->LayersTouch(1, 0));
+    EXPECT_FALSE(r->LayersTouch(0, 0)) << "a layer touches itself only when listed";
+    EXPECT_FALSE(r->LayersTouch(2, 0));
+    EXPECT_FALSE(r->LayersTouch(0, 40));
 }
 
 struct BadFile {
@@ -46,20 +46,22 @@ class BadPhysicsFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadPhysicsFile, IsRefusedWithItsReason) {
     auto r = PhysicsSettings::Parse(GetParam().text, "physics.json");
-    EXPECT_FALSE(r.settings);
-    EXPECT_EQ(r.error, GetParam().error);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(FormatDataErrors(r.errors), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadPhysicsFile,
     ::testing::Values(
-        BadFile{R"({"version": 1, "layers": ["A"],)", "physics.json: (file): not valid JSON"},
-        BadFile{R"([1, 2])", "physics.json: (file): expected an object, found array"},
-        BadFile{R"({"layers": ["A"]})", "physics.json: version: missing"},
+        BadFile{R"({"version": 1, "layers": ["A"],)", "physics.json: not valid JSON"},
+        BadFile{R"([1, 2])", "physics.json: expected an object, found array"},
+        BadFile{R"({"layers": ["A"]})",
+                "physics.json: version: missing; add \"version\": 1 as the first key of the file"},
         BadFile{R"({"version": "1", "layers": ["A"]})",
-                "physics.json: version: expected an integer, found string"},
+                "physics.json: version: expected a whole number such as 1, found \"1\""},
         BadFile{R"({"version": 2, "layers": ["A"]})",
-                "physics.json: version: unsupported version 2 (this build reads 1)"},
+                "physics.json: version: 2 is newer than this build reads (1); it was written by a later "
+                "version of the game"},
         BadFile{R"({"version": 1, "layers": ["A"], "colour": 3})", "physics.json: colour: unknown key"},
         BadFile{R"({"version": 1})", "physics.json: layers: missing"},
         BadFile{R"({"version": 1, "layers": []})", "physics.json: layers: needs at least one layer"},
@@ -104,8 +106,9 @@ TEST(PhysicsSettingsTest, WorldWithABrokenFileLogsAndRunsOnTheDefaultLayer) {
 
 TEST(PhysicsSettingsTest, MissingFileIsNamed) {
     auto r = PhysicsSettings::Load("/nonexistent/physics.json");
-    EXPECT_FALSE(r.settings);
-    EXPECT_EQ(r.error.rfind("/nonexistent/physics.json: (file): cannot be read", 0), 0u) << r.error;
+    ASSERT_FALSE(r);
+    EXPECT_EQ(FormatDataErrors(r.errors).rfind("/nonexistent/physics.json: cannot be read", 0), 0u)
+        << FormatDataErrors(r.errors);
 }
 
 }  // namespace

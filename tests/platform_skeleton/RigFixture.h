@@ -11,7 +11,7 @@
 namespace sh::test {
 
 inline constexpr const char* kArmRig = R"({
-  "format": 1,
+  "version": 1,
   "bones": [
     {"name": "root"},
     {"name": "arm", "parent": "root", "x": 1, "length": 2},
@@ -61,8 +61,8 @@ inline constexpr const char* kArmRig = R"({
 
 inline std::shared_ptr<const SkeletonData> ArmRig() {
     SkeletonDataLoad load = ParseSkeletonData(kArmRig, "arm.json");
-    EXPECT_TRUE(load.errors.empty()) << (load.errors.empty() ? "" : load.errors.front());
-    return load.data;
+    EXPECT_TRUE(load.errors.empty()) << FormatDataErrors(load.errors);
+    return load ? *load : nullptr;
 }
 
 }  // namespace sh::test

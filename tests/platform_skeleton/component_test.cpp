@@ -35,7 +35,7 @@ struct SkeletonWorld {
     SkeletonWorld() {
         Files::CreateDirectories(Files::Join(resources.path, "rigs"));
         WriteText(Files::Join(resources.path, "rigs/arm.json"), test::kArmRig);
-        WriteText(Files::Join(resources.path, "rigs/broken.json"), R"({"format": 1, "bones": []})");
+        WriteText(Files::Join(resources.path, "rigs/broken.json"), R"({"version": 1, "bones": []})");
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(s, nullptr, 0xffffffff);
         IMG_SavePNG(s, Files::Join(assets.path, "atlas.png").c_str());

@@ -58,7 +58,7 @@ TEST(PlayerRig, HasEveryAnimationTheStatesPlay) {
 TEST(PlayerRig, EveryShippedRigIsValid) {
     test::TestEngine e;
     RigFolderCheck check = CheckRigFolder(Files::Join(e->resourceFolder(), "rigs"));
-    EXPECT_TRUE(check.errors.empty()) << check.errors.front();
+    EXPECT_TRUE(check.errors.empty()) << FormatDataErrors(check.errors);
     EXPECT_GE(check.details.size(), 2u);
 }
 

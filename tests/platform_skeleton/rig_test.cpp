@@ -126,28 +126,30 @@ TEST(SkeletonPose, TransparentSlotsAreNotDrawn) {
 }
 
 TEST(RigFile, BrokenFilesNameTheFileAndTheField) {
-    const std::string head = R"("format": 1, "bones": [{"name": "root"}, {"name": "arm", "parent": "root"}])";
+    const std::string head =
+        R"("version": 1, "bones": [{"name": "root"}, {"name": "arm", "parent": "root"}])";
     struct Case {
         std::string text;
         std::string message;
     };
     const Case cases[] = {
-        {R"({"format": 1, "bones": [)", "rig.json: (document): parse error at line 1, column 25"},
-        {R"([1, 2])", "rig.json: (document): must be an object"},
-        {R"({"bones": [{"name": "root"}]})", "rig.json: format: missing"},
-        {R"({"format": 2, "bones": [{"name": "root"}]})",
-         "rig.json: format: unsupported version 2 (this build reads 1)"},
-        {R"({"format": 1})", "rig.json: bones: missing"},
+        {R"({"version": 1, "bones": [)", "rig.json: not valid JSON: parse error at line 1, column 26"},
+        {R"([1, 2])", "rig.json: must be an object"},
+        {R"({"bones": [{"name": "root"}]})",
+         "rig.json: version: missing; add \"version\": 1 as the first key of the file"},
+        {R"({"version": 2, "bones": [{"name": "root"}]})",
+         "rig.json: version: 2 is newer than this build reads (1)"},
+        {R"({"version": 1})", "rig.json: bones: missing"},
         {"{" + head + R"(, "colour": 1})", "rig.json: colour: unknown key"},
-        {R"({"format": 1, "bones": [{"name": "root", "rotaton": 5}]})",
+        {R"({"version": 1, "bones": [{"name": "root", "rotaton": 5}]})",
          "rig.json: bones[0].rotaton: unknown key"},
-        {R"({"format": 1, "bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})",
+        {R"({"version": 1, "bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})",
          "rig.json: bones[0].parent: bone 'b' must be listed before its children"},
-        {R"({"format": 1, "bones": [{"name": "a", "parent": "nope"}]})",
+        {R"({"version": 1, "bones": [{"name": "a", "parent": "nope"}]})",
          "rig.json: bones[0].parent: no bone named 'nope'"},
-        {R"({"format": 1, "bones": [{"name": "a"}, {"name": "a"}]})",
+        {R"({"version": 1, "bones": [{"name": "a"}, {"name": "a"}]})",
          "rig.json: bones[1].name: a bone named 'a' is already listed"},
-        {R"({"format": 1, "bones": [{"name": "a", "x": "1"}]})", "rig.json: bones[0].x: must be a number"},
+        {R"({"version": 1, "bones": [{"name": "a", "x": "1"}]})", "rig.json: bones[0].x: must be a number"},
         {"{" + head + R"(, "slots": [{"name": "s", "bone": "leg"}]})",
          "rig.json: slots[0].bone: no bone named 'leg'"},
         {"{" + head + R"(, "slots": [{"name": "s", "bone": "arm", "color": "red"}]})",
@@ -183,38 +185,38 @@ TEST(RigFile, BrokenFilesNameTheFileAndTheField) {
     };
     for (const Case& c : cases) {
         SkeletonDataLoad load = ParseSkeletonData(c.text, "rig.json");
-        EXPECT_EQ(load.data, nullptr) << c.text;
+        EXPECT_FALSE(load) << c.text;
         ASSERT_FALSE(load.errors.empty()) << c.text;
-        EXPECT_EQ(load.errors.front().substr(0, c.message.size()), c.message)
-            << "all: " << load.errors.front();
+        const std::string first = FormatDataError(load.errors.front());
+        EXPECT_EQ(first.substr(0, c.message.size()), c.message) << "all: " << FormatDataErrors(load.errors);
     }
 }
 
 TEST(RigFile, ReportsEveryErrorNotJustTheFirst) {
     SkeletonDataLoad load = ParseSkeletonData(
-        R"({"format": 1, "bones": [{"name": "root", "sx": 1}], "slots": [{"name": "s", "bone": "x"}], "extra": 0})",
+        R"({"version": 1, "bones": [{"name": "root", "sx": 1}], "slots": [{"name": "s", "bone": "x"}], "extra": 0})",
         "rig.json");
-    EXPECT_EQ(load.errors,
-              (std::vector<std::string>{"rig.json: extra: unknown key", "rig.json: bones[0].sx: unknown key",
-                                        "rig.json: slots[0].bone: no bone named 'x'"}));
+    EXPECT_EQ(load.errors, (DataErrors{{"rig.json", "extra", "unknown key"},
+                                       {"rig.json", "bones[0].sx", "unknown key"},
+                                       {"rig.json", "slots[0].bone", "no bone named 'x'"}}));
 }
 
 TEST(RigFile, MissingFileIsAnErrorNamingIt) {
     SkeletonDataLoad load = LoadSkeletonData("/nonexistent/rigs/ghost.json");
     ASSERT_EQ(load.errors.size(), 1u);
-    EXPECT_EQ(load.errors[0].rfind("/nonexistent/rigs/ghost.json: (document): cannot be read", 0), 0u)
-        << load.errors[0];
+    EXPECT_EQ(FormatDataError(load.errors[0]).rfind("/nonexistent/rigs/ghost.json: cannot be read", 0), 0u)
+        << FormatDataError(load.errors[0]);
 }
 
 TEST(RigFile, FolderCheckReportsEveryBadFileAndListsTheGoodOnes) {
     test::TempDir dir;
     std::ofstream(Files::Join(dir.path, "arm.json")) << test::kArmRig;
     std::ofstream(Files::Join(dir.path, "bad.json"))
-        << R"({"format": 1, "bones": [{"name": "a", "parent": "b"}]})";
+        << R"({"version": 1, "bones": [{"name": "a", "parent": "b"}]})";
     std::ofstream(Files::Join(dir.path, "notes.txt")) << "not a rig";
     RigFolderCheck check = CheckRigFolder(dir.path);
-    EXPECT_EQ(check.errors, (std::vector<std::string>{Files::Join(dir.path, "bad.json") +
-                                                      ": bones[0].parent: no bone named 'b'"}));
+    EXPECT_EQ(check.errors,
+              (DataErrors{{Files::Join(dir.path, "bad.json"), "bones[0].parent", "no bone named 'b'"}}));
     ASSERT_EQ(check.details.size(), 1u);
     EXPECT_NE(
         check.details[0].find("arm.json: 3 bones, 2 slots, 2 skins, animations: edges empty mixed swing"),

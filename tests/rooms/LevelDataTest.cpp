@@ -44,14 +44,14 @@ class LevelDataTest : public ::testing::TestWithParam<BadData> {};
 TEST_P(LevelDataTest, NamesTheFileAndWhatIsWrong) {
     TestEngine eng;
     AddGameSystems(*eng);
-    std::vector<std::string> errors;
+    DataErrors errors;
     for (const auto& f : GetParam().files)
         eng->prefabs().AddTemplate(f.name, f.name + ".json", f.text, errors);
     if (errors.empty()) eng->prefabs().Resolve(errors);
     if (errors.empty()) GamePlay::CheckLevelData(eng->prefabs(), "g/root", errors);
     ASSERT_FALSE(errors.empty()) << GetParam().what;
     std::string all;
-    for (const auto& e : errors) all += e + "\n";
+    for (const auto& e : errors) all += FormatDataError(e) + "\n";
     EXPECT_NE(all.find(GetParam().message), std::string::npos) << GetParam().what << ": got\n" << all;
 }
 
@@ -108,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShippedLevelData, LoadsAndHoldsAHundredAndOneRoomsOfThirtyTemplatesAndTrapRooms) {
     TestEngine eng;
     AddGameSystems(*eng);
-    std::vector<std::string> errors;
-    EXPECT_TRUE(LoadLevelData(*eng, errors)) << (errors.empty() ? "" : errors.front());
+    DataErrors errors;
+    EXPECT_TRUE(LoadLevelData(*eng, errors)) << FormatDataErrors(errors);
     const TemplateDef* root = eng->prefabs().Find(kGameRootTemplate);
     ASSERT_NE(root, nullptr);
     const auto& gp = root->root.components.at(0).fields;

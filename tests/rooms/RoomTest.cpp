@@ -30,9 +30,9 @@ protected:
     // Builds `text` as template `name` and places it as a new main room at run position 5.
     Room* Build(const std::string& name, const std::string& text, int id = 5) {
         Add(name, text);
-        std::vector<std::string> errors;
+        DataErrors errors;
         eng->prefabs().Resolve(errors);
-        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+        EXPECT_TRUE(errors.empty()) << FormatDataErrors(errors);
         GameObject* made = eng->scene().Instantiate(eng->prefabs().Get(name), &gp->transform());
         Room* room = made ? made->GetComponent<Room>() : nullptr;
         if (room) room->Place(0, 0, id, 0);

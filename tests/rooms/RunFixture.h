@@ -56,14 +56,15 @@ protected:
         for (int i = 0; i < 4; ++i) Add("t/plain_" + std::to_string(i), kPlainRoom);
         Add("t/trapdoor", kTrapDoorRoom);
         Add("t/cellar", kTrapRoom);
-        std::vector<std::string> errors;
+        DataErrors errors;
         eng->prefabs().Resolve(errors);
-        ASSERT_TRUE(errors.empty()) << errors.front();
+        ASSERT_TRUE(errors.empty()) << FormatDataErrors(errors);
     }
 
     void Add(const std::string& name, const std::string& text) {
-        std::vector<std::string> errors;
-        ASSERT_TRUE(eng->prefabs().AddTemplate(name, name + ".json", text, errors)) << errors.front();
+        DataErrors errors;
+        ASSERT_TRUE(eng->prefabs().AddTemplate(name, name + ".json", text, errors))
+            << FormatDataErrors(errors);
     }
 
     RoomGroup Group(const std::vector<std::string>& names) {

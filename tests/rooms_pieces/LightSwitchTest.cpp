@@ -46,9 +46,9 @@ protected:
     void SetUp() override {
         PiecesFixture::SetUp();
         Add("t/switches", SwitchRoom());
-        std::vector<std::string> errors;
+        DataErrors errors;
         eng->prefabs().Resolve(errors);
-        ASSERT_TRUE(errors.empty()) << errors.front();
+        ASSERT_TRUE(errors.empty()) << FormatDataErrors(errors);
     }
 };
 

@@ -81,9 +81,9 @@ protected:
         Add("t/wood", kWoodRoom);
         Add("t/steel", kSteelRoom);
         Add("t/twotraps", kTwoTrapRoom);
-        std::vector<std::string> errors;
+        DataErrors errors;
         eng->prefabs().Resolve(errors);
-        ASSERT_TRUE(errors.empty()) << errors.front();
+        ASSERT_TRUE(errors.empty()) << FormatDataErrors(errors);
     }
 
     // A run of one group of the named rooms and a trap group of `trapRooms` cellars; the player stands in the

@@ -183,7 +183,7 @@ TEST(SoundScenario, ASoundTriggerFromLevelDataPlaysOnceAndScaresThePlayer) {
     auto* sm = game.Find<SoundManager>();
     ASSERT_NE(sm, nullptr);
 
-    std::vector<std::string> errors;
+    DataErrors errors;
     ASSERT_TRUE(game->prefabs().AddTemplate("test/creak", "creak.json", R"({"version": 1, "root": {
         "name": "Creak", "layer": "Trigger",
         "components": [
@@ -191,7 +191,7 @@ TEST(SoundScenario, ASoundTriggerFromLevelDataPlaysOnceAndScaresThePlayer) {
           {"type": "SoundTrigger", "clip": "doorUp", "getScared": true, "soundPos": "Spot"}],
         "children": [{"name": "Spot", "position": [0, 2]}]}})",
                                             errors));
-    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_TRUE(errors.empty()) << FormatDataErrors(errors);
     const Vector2 p = player.position();
     GameObject* creak = game->scene().Instantiate(game->prefabs().Get("test/creak"), Vector3{p.x + 2, p.y, 0},
                                                   &player.currentRoom->transform());

@@ -323,12 +323,13 @@ TEST(DeathNotesData, ABadNoteSetIsReportedWithItsPlace) {
     for (const Case& c : cases) {
         const std::string text = std::string(R"({"version": 1, "root": {"name": "D", "components": [)") +
                                  R"({"type": "PepsiUI", "dedNotes": )" + c.notes + "}]}}";
-        std::vector<std::string> errors;
+        DataErrors errors;
         (*game).prefabs().AddTemplate("bad", "bad.json", text, errors);
         (*game).prefabs().Resolve(errors);
         ASSERT_FALSE(errors.empty()) << c.notes;
-        EXPECT_NE(errors[0].find("bad.json"), std::string::npos) << errors[0];
-        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+        const std::string first = FormatDataError(errors[0]);
+        EXPECT_EQ(errors[0].file, "bad.json") << first;
+        EXPECT_NE(first.find(c.message), std::string::npos) << first;
     }
 }
 

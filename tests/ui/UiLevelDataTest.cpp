@@ -57,10 +57,10 @@ constexpr const char* kHud = R"({"version": 1, "root": {"name": "HUD",
 TEST(UiLevelDataTest, ScreenBuiltFromLevelDataAnimatesClosesAndSteers) {
     UiWorld w;
     RegisterUiKitTypes(w.engine.types());
-    std::vector<std::string> errors;
+    DataErrors errors;
     w.engine.prefabs().AddTemplate("ui/hud", "ui/hud.json", kHud, errors);
     w.engine.prefabs().Resolve(errors);
-    ASSERT_TRUE(errors.empty()) << errors[0];
+    ASSERT_TRUE(errors.empty()) << FormatDataErrors(errors);
     GameObject* hud = w.engine.scene().Instantiate(w.engine.prefabs().Get("ui/hud"), nullptr);
     ASSERT_NE(hud, nullptr);
 
@@ -119,15 +119,16 @@ TEST(UiLevelDataTest, BadChannelsAreNamedWithTheirPlace) {
     for (const Case& c : cases) {
         UiWorld w;
         RegisterUiKitTypes(w.engine.types());
-        std::vector<std::string> errors;
+        DataErrors errors;
         const std::string text =
             std::string(R"({"version": 1, "root": {"components": [{"type": "UIAppear", "anims": )") +
             c.anims + "}]}}";
         w.engine.prefabs().AddTemplate("bad", "bad.json", text, errors);
         w.engine.prefabs().Resolve(errors);
         ASSERT_FALSE(errors.empty()) << c.anims;
-        EXPECT_NE(errors[0].find("bad.json: root.components[0]"), std::string::npos) << errors[0];
-        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+        const std::string first = FormatDataError(errors[0]);
+        EXPECT_NE(first.find("bad.json: root.components[0]"), std::string::npos) << first;
+        EXPECT_NE(first.find(c.message), std::string::npos) << first;
     }
 }
 
