@@ -10,6 +10,7 @@
 
 #include "GameBench.h"
 #include "platform/Files.h"
+#include "platform/KeyValueStore.h"
 #include "platform/LineWriter.h"
 #include "services/FirebaseManager.h"
 
@@ -35,7 +36,8 @@ FrameFigures Figures(std::vector<double> ms) {
 
 // 1,000 events over 10 frames of the shipped game (100 a frame, as a burst of ad and death events would),
 // then 20 frames more while the writer thread is still putting them on disk: every one of these 30 frames
-// counts, since a frame could wait on the writer in either part.
+// counts, since a frame could wait on the writer in either part. A setting changes in every one of them
+// too (a slider dragged), so the settings file goes to the same writer each frame.
 void BM_WorstFrameWhile1000EventsAreWritten(benchmark::State& state) {
     GameBench b("bench-events");
     b.MakeShippedGame();
@@ -57,6 +59,7 @@ void BM_WorstFrameWhile1000EventsAreWritten(benchmark::State& state) {
                 for (int i = 0; i < 100; ++i)
                     fb->LogEvent("player_die", {{"causedby", std::string("RoomMonster_Rush")},
                                                 {"roomName", std::string("hall_a1(Clone)")}});
+            b.engine->prefs().SetInt("music_volume", 100 - frame);
             b.Frame();
             busy.push_back(Ms(std::chrono::steady_clock::now() - t0));
             if (frame < 10) logging.push_back(busy.back());

@@ -31,7 +31,7 @@ class AudioSystem;
     LIST(seekScreams) CLIP(fingureDetect) CLIP(fingureRoar) CLIP(fingureJump) LIST(figurePunchs)       \
     LIST(bendyTransform) LIST(bendyLaughs) CLIP(eyesScan) CLIP(halt) CLIP(haltTele) CLIP(toiletRun)    \
     CLIP(toiletWake) LIST(toiletBites) LIST(yogiSteps) LIST(yogiBites) CLIP(yogiJump) CLIP(yogiFall)   \
-    CLIP(yogiLand)
+    CLIP(yogiLand) CLIP(emptySearch)
 // clang-format on
 
 // The music fields: the sound manager's click and the background music's tunes.

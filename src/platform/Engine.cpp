@@ -8,6 +8,7 @@
 
 #include "platform/Files.h"
 #include "platform/KeyValueStore.h"
+#include "platform/LineWriter.h"
 #include "platform/PlatformTypes.h"
 #include "platform/PrefabLibrary.h"
 #include "platform/Scene.h"
@@ -58,6 +59,19 @@ Engine::Engine(EngineOptions options)
     RegisterPlatformTypes(*typeRegistry);
     prefabLibrary = std::make_unique<PrefabLibrary>(*typeRegistry, logValue);
     sceneValue = std::make_unique<Scene>(*this);
+    // Settings and event logs go to the disk on this thread; the first system, so every engine has one.
+    AddSystem<LineWriter>(*this);
+}
+
+void Engine::FlushPrefs(bool wait) {
+    LineWriter* writer = GetSystem<LineWriter>();
+    if (writer && !wait) {
+        prefsValue->FlushInBackground(*writer);
+        return;
+    }
+    // What the writer still holds goes first, so that an older copy never lands over this one.
+    if (writer) writer->WaitAll();
+    prefsValue->Flush();
 }
 
 Engine::~Engine() {
@@ -74,7 +88,7 @@ void Engine::Shutdown() {
     shutDown = true;
     for (auto* c : sceneValue->FindObjectsOfType<Component>(false))
         if (c->isActiveAndEnabled()) c->Guarded("OnApplicationQuit", [c] { c->OnApplicationQuit(); });
-    prefsValue->Flush();
+    FlushPrefs(true);
 }
 
 template <class Fn>
@@ -89,7 +103,7 @@ void Engine::SetPaused(bool value) {
     for (auto* c : sceneValue->FindObjectsOfType<Component>(false))
         if (c->isActiveAndEnabled()) c->Guarded("OnApplicationPause", [&] { c->OnApplicationPause(value); });
     ForEachSystem([&](EngineSystem& sys) { sys.OnApplicationPause(value); });
-    if (value) prefsValue->Flush();
+    if (value) FlushPrefs(true);
 }
 
 namespace {
@@ -167,7 +181,7 @@ void Engine::Frame(float unscaledSeconds) {
     sceneValue->RunLateUpdate();
     ForEachSystem([&](EngineSystem& sys) { sys.FrameUpdate(); });
     if (drawFrames) ForEachSystem([&](EngineSystem& sys) { sys.Render(); });
-    prefsValue->Flush();
+    FlushPrefs(false);
     sceneValue->FlushDestroys();
     ForEachSystem([&](EngineSystem& sys) { sys.EndFrame(); });
 }

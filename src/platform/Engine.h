@@ -132,6 +132,8 @@ public:
 private:
     template <class Fn>
     void ForEachSystem(Fn fn);
+    // The settings file: handed to the writer's thread in a frame; `wait`, on disk before it returns.
+    void FlushPrefs(bool wait);
     struct SystemEntry {
         std::type_index type;
         std::unique_ptr<EngineSystem> system;

@@ -10,6 +10,7 @@
 
 #include "platform/DataError.h"
 #include "platform/Files.h"
+#include "platform/LineWriter.h"
 #include "platform/Log.h"
 
 namespace sh {
@@ -141,20 +142,43 @@ void KeyValueStore::DeleteAll() {
     values.clear();
 }
 
-void KeyValueStore::Flush() {
-    if (!changed) return;
+std::string KeyValueStore::Serialize() const {
     nlohmann::json vals = nlohmann::json::object();
     for (auto& entry : values) std::visit([&](auto& x) { vals[entry.first] = x; }, entry.second);
     nlohmann::json j{{"version", kFormatVersion}, {"values", vals}};
-    auto r = Files::WriteAtomic(path, j.dump(2) + "\n");
+    return j.dump(2) + "\n";
+}
+
+void KeyValueStore::WriteFailed(const std::string& error) {
+    // Stays dirty, so the next frame tries again.
+    if (!failing) log.Error("settings not saved, the previous file is kept: " + error);
+    failing = true;
+    changed = true;
+}
+
+void KeyValueStore::Flush() {
+    if (!changed) return;
+    ++handedOver;  // a background write still to report is older than this one
+    auto r = Files::WriteAtomic(path, Serialize());
     if (!r) {
-        // Stays dirty, so the next frame tries again; one log line per run of failures.
-        if (!failing) log.Error("settings not saved, the previous file is kept: " + r.error);
-        failing = true;
+        WriteFailed(r.error);
         return;
     }
     failing = false;
     changed = false;
+}
+
+void KeyValueStore::FlushInBackground(LineWriter& writer) {
+    if (!changed) return;
+    changed = false;
+    const unsigned mine = ++handedOver;
+    writer.Replace(path, Serialize(), [this, mine](const std::string& error) {
+        if (mine != handedOver) return;
+        if (error.empty())
+            failing = false;
+        else
+            WriteFailed(error);
+    });
 }
 
 }  // namespace sh

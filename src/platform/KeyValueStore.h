@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value store: ints, floats and strings by key, kept in one JSON file in the data folder.
-// Changes are written (by atomic replace) at the end of the frame in which they were made, and at exit.
+// Changes are handed to the file writer's thread at the end of the frame in which they were made (a frame
+// never waits on the disk), and written at once, by atomic replace, when the app pauses and at exit.
 #include <nlohmann/json_fwd.hpp>
 
 #include <map>
@@ -10,6 +11,7 @@
 namespace sh {
 
 class Log;
+class LineWriter;
 
 class KeyValueStore {
 public:
@@ -30,8 +32,12 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes the file if anything changed since the last write.
+    // Writes the file if anything changed since the last write. Blocks: only where no frame waits (pause,
+    // exit), and only once nothing older for the file is still with a writer.
     void Flush();
+    // Hands the file, if anything changed, to `writer`'s thread and returns. A write that fails is logged
+    // and the changes are handed over again at the next call.
+    void FlushInBackground(LineWriter& writer);
     bool dirty() const { return changed; }
     const std::string& filePath() const { return path; }
 
@@ -41,12 +47,17 @@ private:
     // Takes one entry of the file; returns what is wrong with it, or empty.
     std::string ReadEntry(const std::string& key, const nlohmann::json& value);
     void Set(const std::string& key, Value v);
+    std::string Serialize() const;
+    // One line per run of failures.
+    void WriteFailed(const std::string& error);
 
     std::string path;
     Log& log;
     std::map<std::string, Value> values;
     bool changed = false;
     bool failing = false;
+    // Counts the hand-overs to the writer, so that the outcome of an older write changes nothing.
+    unsigned handedOver = 0;
 };
 
 }  // namespace sh

@@ -1,8 +1,10 @@
 #include "platform/LineWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace sh {
@@ -41,7 +43,27 @@ void LineWriter::Append(const std::string& path, std::string_view line) {
     ++localLines;
 }
 
+void LineWriter::Replace(const std::string& path, std::string text,
+                         std::function<void(const std::string& error)> done) {
+    for (Replacement& r : localFiles)
+        if (r.path == path) {
+            r.text = std::move(text);
+            r.done = std::move(done);
+            return;
+        }
+    localFiles.push_back({path, std::move(text), std::move(done)});
+}
+
 void LineWriter::HandOver() {
+    for (Replacement& r : localFiles) {
+        auto same = std::find_if(sharedFiles.begin(), sharedFiles.end(),
+                                 [&](const Replacement& s) { return s.path == r.path; });
+        if (same != sharedFiles.end())
+            *same = std::move(r);
+        else
+            sharedFiles.push_back(std::move(r));
+    }
+    localFiles.clear();
     if (localLines == 0) return;
     for (Batch& b : local) {
         if (b.lines == 0) continue;
@@ -61,7 +83,7 @@ void LineWriter::HandOver() {
 }
 
 void LineWriter::EndFrame() {
-    if (localLines == 0) return;
+    if (localLines == 0 && localFiles.empty()) return;
     std::unique_lock lock(mutex, std::try_to_lock);
     if (!lock.owns_lock()) return;  // the writer is swapping; these lines go with the next frame's
     HandOver();
@@ -73,25 +95,27 @@ void LineWriter::WaitAll() {
     std::unique_lock lock(mutex);
     HandOver();
     wake.notify_one();
-    idle.wait(lock, [this] { return sharedLines == 0 && writingLines == 0; });
+    idle.wait(lock, [this] { return sharedLines == 0 && sharedFiles.empty() && writing == 0; });
 }
 
 std::size_t LineWriter::PendingCount() const {
     std::lock_guard lock(mutex);
-    return localLines + sharedLines + writingLines;
+    return localLines + localFiles.size() + sharedLines + sharedFiles.size() + writing;
 }
 
 void LineWriter::Run() {
     std::vector<Batch> taken;
+    std::vector<Replacement> takenFiles;
     std::unique_lock lock(mutex);
     for (;;) {
-        wake.wait(lock, [this] { return stopping || sharedLines > 0; });
-        if (sharedLines == 0) {
+        wake.wait(lock, [this] { return stopping || sharedLines > 0 || !sharedFiles.empty(); });
+        if (sharedLines == 0 && sharedFiles.empty()) {
             if (stopping) return;
             continue;
         }
         taken.swap(shared);
-        writingLines = sharedLines;
+        takenFiles.swap(sharedFiles);
+        writing = sharedLines + takenFiles.size();
         sharedLines = 0;
         lock.unlock();
         std::vector<std::string> errors;
@@ -101,11 +125,21 @@ void LineWriter::Run() {
             b.text.clear();
             b.lines = 0;
         }
+        std::vector<std::function<void()>> reports;
+        for (Replacement& r : takenFiles) {
+            const Files::Result written = Files::WriteAtomic(r.path, r.text);
+            if (r.done)
+                reports.push_back([done = std::move(r.done),
+                                   error = written.ok ? std::string() : written.error] { done(error); });
+        }
+        takenFiles.clear();
         lock.lock();
-        if (!stopping)
+        if (!stopping) {
             for (auto& e : errors) engine.tasks().Post([&log = engine.log(), e] { log.Warning(e); });
-        writingLines = 0;
-        if (sharedLines == 0) idle.notify_all();
+            for (auto& report : reports) engine.tasks().Post(std::move(report));
+        }
+        writing = 0;
+        if (sharedLines == 0 && sharedFiles.empty()) idle.notify_all();
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// One background thread that appends text lines to files (event logs), so that no frame waits on a disk.
-// Lines for one file are written in the order they were queued. A file that would grow past `rotateBytes`
-// is first renamed to `<path>.1` (replacing an older one) and started afresh, so a log never fills the disk.
-// Failures are logged on the main thread through the task queue.
+// The one background thread for the game's file writes, so that no frame waits on a disk: text lines
+// appended to files (event logs), and whole files replaced (settings). Lines for one file are written in the
+// order they were queued. A file that would grow past `rotateBytes` is first renamed to `<path>.1`
+// (replacing an older one) and started afresh, so a log never fills the disk. A replaced file is written
+// safely (temporary file, flush, rename): a kill at any moment leaves the old file or the new one whole.
+// Line failures are logged on the main thread through the task queue. A path is either appended to or
+// replaced, never both.
 //
 // A frame never waits on the writer: lines gather in a buffer of the main thread's own (no lock, no
 // allocation once the buffer has grown) and are handed over once a frame, and only if the writer's lock is
@@ -10,6 +13,7 @@
 // one swap and writes each file's lines with one open and one write.
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,9 +37,15 @@ public:
 
     // Queues `line` (a newline is added) for the end of `path`. Returns at once. Main thread only.
     void Append(const std::string& path, std::string_view line);
-    // Blocks until every queued line is on disk (tests, shutdown).
+    // Queues the replacement of the whole of `path` by `text`. Returns at once. A replacement of the same
+    // path still waiting is dropped for this one (with its `done`): only the newest text matters. `done`
+    // runs on the main thread after the write, with the reason it failed or empty when it succeeded. Main
+    // thread only.
+    void Replace(const std::string& path, std::string text,
+                 std::function<void(const std::string& error)> done = {});
+    // Blocks until every queued line and file is on disk (tests, shutdown).
     void WaitAll();
-    // Lines queued and not yet on disk.
+    // Lines and files queued and not yet on disk.
     std::size_t PendingCount() const;
     // The end of a frame: hands the frame's lines to the writer if it can take them without waiting.
     void EndFrame() override;
@@ -46,8 +56,12 @@ private:
         std::string path, text;
         std::size_t lines = 0;
     };
+    struct Replacement {
+        std::string path, text;
+        std::function<void(const std::string&)> done;
+    };
     void Run();
-    // Moves the main thread's lines into the shared batches (the lock is held).
+    // Moves the main thread's lines and files into the shared queue (the lock is held).
     void HandOver();
     bool Write(const Batch& batch, std::string& error);
 
@@ -55,10 +69,13 @@ private:
     const std::uintmax_t rotateBytes;
     std::vector<Batch> local;  // main thread only
     std::size_t localLines = 0;
+    std::vector<Replacement> localFiles;  // main thread only
     mutable std::mutex mutex;
     std::condition_variable wake, idle;
-    std::vector<Batch> shared;  // under `mutex`
-    std::size_t sharedLines = 0, writingLines = 0;
+    // Under `mutex`. `writing`: lines and files the thread has taken and not yet written.
+    std::vector<Batch> shared;
+    std::vector<Replacement> sharedFiles;
+    std::size_t sharedLines = 0, writing = 0;
     bool stopping = false;
     std::thread thread;
 };

@@ -30,8 +30,9 @@ void BookCase::PutItem(EPickable itemType) {
     thisStatus->itemType = itemType;
 }
 
+// An empty bookcase is searched too, once: the player learns it holds nothing rather than guessing.
 bool BookCase::CanInteract() const {
-    return thisStatus && !thisStatus->interacted && thisStatus->itemType != EPickable::Null;
+    return thisStatus && !thisStatus->interacted;
 }
 
 Vector2 BookCase::anchor() const {
@@ -40,9 +41,7 @@ Vector2 BookCase::anchor() const {
 }
 
 void BookCase::Notifi(bool value) {
-    if (!thisStatus || thisStatus->itemType == EPickable::Null) return;
-    GameRun* gp = GameRun::instance(engine());
-    NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
+    NotifiItemManager* n = thisStatus ? NotifiItemManager::Of(engine()) : nullptr;
     if (!n) return;
     if (value)
         n->Open(*this, anchor());
@@ -58,7 +57,11 @@ Vector2 BookCase::ThrowTarget(float ratioY) const {
 
 void BookCase::Interact() {
     Furniture::Interact();
-    if (!thisStatus || thisStatus->itemType == EPickable::Null) return;
+    if (!thisStatus) return;
+    if (thisStatus->itemType == EPickable::Null) {
+        if (NotifiItemManager* n = NotifiItemManager::Of(engine())) n->ShowEmpty(anchor());
+        return;
+    }
     const EPickable kind = thisStatus->itemType;
     GameRun* gp = GameRun::instance(engine());
     PlayerHands* p = player();
@@ -68,7 +71,8 @@ void BookCase::Interact() {
             made->transform().SetLocalPosition({0, 0.3f, 0});
             made->transform().SetLocalScale({1, 1, 1});
             PickableItem* item = made->GetComponent<PickableItem>();
-            if (p && item) p->PickItem(*item);
+            if (p && item && p->PickItem(*item))
+                if (NotifiItemManager* n = NotifiItemManager::Of(engine())) n->ShowPickup(*item);
         }
     } else if (gp) {
         if (SoundManager* sm = SoundManager::instance(engine()))

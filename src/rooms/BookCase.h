@@ -1,6 +1,7 @@
 #pragma once
 // A bookcase holding at most one hidden item: coins and vitamin bottles go straight to the player, anything
-// else is knocked out onto the floor in front of it, where it becomes a floor item. Used once.
+// else is knocked out onto the floor in front of it, where it becomes a floor item. Used once; an empty one
+// is searched once too, and says it is empty.
 #include <memory>
 
 #include "core/BookCaseStatus.h"

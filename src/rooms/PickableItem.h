@@ -1,5 +1,7 @@
 #pragma once
 // An item object the player can carry or use up: keys, lockpicks, paintings, coins, vitamins, flashlights.
+#include <string>
+
 #include "core/GameTypes.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -13,6 +15,7 @@ public:
     // Level data.
     EPickable itemType = EPickable::Key;
     Ref<SpriteRenderer> spriteRenderer;  // the object's own when left empty
+    std::string displayName;             // what the pickup notice calls it
 
     bool isHoldableItem() const {
         return itemType != EPickable::Coin && itemType != EPickable::Vitamin_Bottle &&

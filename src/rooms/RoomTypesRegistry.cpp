@@ -4,6 +4,7 @@
 #include "platform/Collider2D.h"
 #include "platform/Image.h"
 #include "platform/Light2D.h"
+#include "platform/RectTransform.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
@@ -133,7 +134,8 @@ void RegisterRoomTypes(TypeRegistry& types) {
         });
     types.Register<PickableItem>("PickableItem")
         .Field("itemType", &PickableItem::itemType)
-        .Field("spriteRenderer", &PickableItem::spriteRenderer);
+        .Field("spriteRenderer", &PickableItem::spriteRenderer)
+        .Field("displayName", &PickableItem::displayName);
     types.Register<LightBulb>("LightBulb")
         .Field("initOn", &LightBulb::initOn)
         .Field("onSpr", &LightBulb::onSpr)
@@ -157,7 +159,18 @@ void RegisterRoomTypes(TypeRegistry& types) {
         .Field("interactBtn", &NotifiItemManager::interactBtn)
         .Field("jumpInBtn", &NotifiItemManager::jumpInBtn)
         .Field("rewardBtn", &NotifiItemManager::rewardBtn)
-        .Field("notifiObj", &NotifiItemManager::notifiObj);
+        .Field("notifiObj", &NotifiItemManager::notifiObj)
+        .Field("pickupList", &NotifiItemManager::pickupList)
+        .Field("pickupNotice", &NotifiItemManager::pickupNotice)
+        .Field("pickupTime", &NotifiItemManager::pickupTime)
+        .Field("pickupFade", &NotifiItemManager::pickupFade)
+        .Field("pickupGap", &NotifiItemManager::pickupGap)
+        .Field("maxPickups", &NotifiItemManager::maxPickups)
+        .Field("emptyText", &NotifiItemManager::emptyText)
+        .Field("emptyTime", &NotifiItemManager::emptyTime);
+    types.Register<PickupNotice>("PickupNotice")
+        .Field("icon", &PickupNotice::icon)
+        .Field("label", &PickupNotice::label);
 
     types.Register<Room>("Room")
         .Field("roomMusic", &Room::roomMusic)

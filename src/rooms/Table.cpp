@@ -41,7 +41,13 @@ void Puller::Interact() {
     Table* t = table.get();
     PickableItem* inside = item.get();
     if (!inside) {
+        // Spiders coming out are answer enough; a drawer with nothing at all says so.
+        const bool spiders = t && t->spidersInside > 0;
         if (t) t->ReleaseSpider(*this);
+        if (NotifiItemManager* n = NotifiItemManager::Of(engine()); n && !spiders) {
+            const Vector3 at = pullObj ? pullObj->transform().position() : transform().position();
+            n->ShowEmpty({at.x, at.y + 0.5f});
+        }
         return;
     }
     PlayerHands* p = t ? t->player() : nullptr;
@@ -54,6 +60,7 @@ void Puller::Interact() {
         p->TossHeldItem({at.x + (p->transform().position().x < at.x ? -0.9f : 0.9f), at.y - 0.9f, at.z});
     }
     if (!p->PickItem(*inside)) return;
+    if (NotifiItemManager* n = NotifiItemManager::Of(engine())) n->ShowPickup(*inside);
     if (t) t->ItemPicked(inside->itemType);
     item = Ref<PickableItem>();
 }

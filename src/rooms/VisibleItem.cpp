@@ -98,7 +98,10 @@ void VisibleItem::Notifi(bool value) {
 }
 
 void VisibleItem::Interact() {
-    if (PlayerHands* p = player()) p->PickVisibleItem(*this);
+    if (PlayerHands* p = player()) {
+        if (NotifiItemManager* n = NotifiItemManager::Of(engine()); n && avatar) n->ShowPickup(*avatar);
+        p->PickVisibleItem(*this);
+    }
     Furniture::Interact();
     if (Collider2D* c = col.get()) c->SetEnabled(false);
     onTakenEvt.Invoke();
@@ -124,6 +127,7 @@ void VisibleFlashlight::Interact() {
     PlayerHands* p = player();
     PickableItem* a = avatar.get();
     if (!p || !a || !thisStatus || !p->PickItem(*a)) return;
+    if (NotifiItemManager* n = NotifiItemManager::Of(engine())) n->ShowPickup(*a);
     thisStatus->Interact();
     VisibleItem::Notifi(false);
     if (Collider2D* c = col.get()) c->SetEnabled(false);

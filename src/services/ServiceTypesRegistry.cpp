@@ -4,7 +4,6 @@
 #include <set>
 
 #include "platform/Files.h"
-#include "platform/LineWriter.h"
 #include "platform/TypeRegistry.h"
 #include "services/AppsflyerManager.h"
 #include "services/BridgeController.h"
@@ -78,7 +77,6 @@ void CheckServiceData(Engine& engine, DataErrors& errors, std::vector<std::strin
 }
 
 void AddServiceSystems(Engine& engine) {
-    if (!engine.GetSystem<LineWriter>()) engine.AddSystem<LineWriter>(engine);
     if (!engine.GetSystem<FirebaseManager>()) engine.AddSystem<FirebaseManager>(engine);
     if (!engine.GetSystem<AppsflyerManager>()) engine.AddSystem<AppsflyerManager>(engine);
     if (!AdProvider::Of(engine)) engine.AddSystem<HouseAdProvider>(engine);

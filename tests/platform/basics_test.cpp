@@ -9,6 +9,8 @@
 #include "platform/Event.h"
 #include "platform/Files.h"
 #include "platform/KeyValueStore.h"
+#include "platform/LineWriter.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEngine.h"
@@ -178,14 +180,73 @@ TEST(KeyValueStore, ValuesItCannotReadBackAreRefusedAndBadEntriesDropAlone) {
     EXPECT_FALSE(again.HasKey("tooBigFloat"));
 }
 
-TEST(KeyValueStore, EngineWritesChangesAtTheEndOfTheFrame) {
+// The settings file is written by the writer's thread, never in the frame: a change lands on disk, whole
+// (no temporary file left), and one made just before the game quits is not lost, whether or not a frame
+// handed it to the writer first.
+TEST(KeyValueStore, ChangesLandOffTheFrameAndAQuitRightAfterAChangeKeepsIt) {
+    for (const bool frameBeforeQuit : {true, false}) {
+        SCOPED_TRACE(frameBeforeQuit ? "a frame, then quit" : "quit without a frame");
+        test::TempDir dir;
+        const std::string path = Files::Join(dir.path, "prefs.json");
+        {
+            EngineOptions o;
+            o.headless = true;
+            o.dataDir = dir.path;
+            o.echoLog = false;
+            Engine e(o);
+            e.prefs().SetInt("sfx", 0);
+            EXPECT_FALSE(Files::Exists(path));
+            e.Frame(1.f / 60);
+            EXPECT_FALSE(e.prefs().dirty());
+            ASSERT_NE(LineWriter::Of(e), nullptr);
+            LineWriter::Of(e)->WaitAll();
+            auto text = Files::ReadAll(path);
+            ASSERT_TRUE(text);
+            EXPECT_NE(text->find("\"sfx\": 0"), std::string::npos);
+
+            e.prefs().SetInt("sfx", 1);
+            e.prefs().SetString("key_use", "8");
+            if (frameBeforeQuit) e.Frame(1.f / 60);  // the write may still be on its way
+            e.Shutdown();
+        }
+        EXPECT_EQ(Files::RemoveTemporaries(dir.path), 0) << "a half-written settings file was left";
+        Log log;
+        KeyValueStore again(path, log);
+        EXPECT_EQ(again.GetInt("sfx", -1), 1);
+        EXPECT_EQ(again.GetString("key_use"), "8");
+    }
+}
+
+// A write the disk refuses keeps the old file, says so once, and goes out again once the disk has room.
+int LinesWith(const Log& log, const std::string& fragment) {
+    int n = 0;
+    for (const std::string& line : log.Lines()) n += line.find(fragment) != std::string::npos;
+    return n;
+}
+
+TEST(KeyValueStore, AFailedWriteIsLoggedOnceAndTriedAgain) {
     test::TestEngine e;
-    e->prefs().SetInt("sfx", 0);
-    EXPECT_FALSE(Files::Exists(Files::Join(e->dataFolder(), "prefs.json")));
+    const std::string path = Files::Join(e->dataFolder(), "prefs.json");
+    e->prefs().SetInt("music", 1);
     e.Frames(1);
-    auto text = Files::ReadAll(Files::Join(e->dataFolder(), "prefs.json"));
-    ASSERT_TRUE(text);
-    EXPECT_NE(text->find("\"sfx\": 0"), std::string::npos);
+    LineWriter::Of(*e)->WaitAll();
+    e->prefs().SetString("name", std::string(200, 'x'));
+    {
+        test::FileSizeLimit full(64);
+        for (int i = 0; i < 3; ++i) {
+            e.Frames(1);
+            LineWriter::Of(*e)->WaitAll();
+        }
+        e.Frames(1);  // the writer's answer comes back through the task queue
+    }
+    EXPECT_EQ(LinesWith(e->log(), "settings not saved"), 1);
+    EXPECT_EQ(Files::ReadAll(path)->find("xxx"), std::string::npos) << "the old file is kept";
+    for (int i = 0; i < 2; ++i) {
+        e.Frames(1);
+        LineWriter::Of(*e)->WaitAll();
+    }
+    EXPECT_NE(Files::ReadAll(path)->find(std::string(200, 'x')), std::string::npos);
+    EXPECT_EQ(LinesWith(e->log(), "settings not saved"), 1);
 }
 
 TEST(Files, FailedAtomicWriteKeepsTheOldFile) {

@@ -69,7 +69,7 @@ TEST_F(ContainerTest, BookcaseThrowsAKeyTwoUnitsToItsSideWhereItBecomesAFloorIte
     Room* room = RoomAt(0);
     auto* books = In<BookCase>(*room, "Books");
     ASSERT_NE(books, nullptr);
-    EXPECT_FALSE(books->CanInteract()) << "empty";
+    EXPECT_TRUE(books->CanInteract()) << "an empty bookcase is searched too, once";
     books->PutItem(EPickable::Key);
     ASSERT_TRUE(books->CanInteract());
     const std::size_t before = room->thisStatus->popVIStatus.size();
