@@ -3,6 +3,7 @@
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Rush.h"
+#include "monsters/Seek.h"
 #include "platform/PathAgent.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/TypeRegistry.h"
@@ -19,6 +20,9 @@ void RegisterMonsterTypes(TypeRegistry& types) {
         .Field("skeleton", &MonsterStateMachine::skeleton);
     // A kind inherits the fields above; its own come after its name.
     types.Register<Rush>("Rush", "Monster");
+    types.Register<SeekMon>("SeekMon", "Monster")
+        .Field("boltSkeleton", &SeekMon::boltSkeleton)
+        .Field("eye", &SeekMon::eye);
 }
 
 }  // namespace sh

@@ -26,6 +26,9 @@ constexpr int kMaxReplans = 6;  // fresh looks at a room whose door stays shut
 // Sheltering: a stutter of the lamps comes seconds before the rush can be heard, so it keeps the bot hidden
 // longer than the rush's own sound does once it has gone.
 constexpr double kAfterStutter = 7, kAfterRushHeard = 1.5;
+// The seeker follows one door at most: lose it there and it is gone once it has arrived. Its screams
+// come every few seconds, so a short silence does not yet mean it gave up.
+constexpr double kAfterSeek = 3.5;
 constexpr float kFrontOf = 0.6f;  // how far below a piece the bot stands to use it, world units
 
 bool IsDoorKind(const std::string& k) {
@@ -363,6 +366,58 @@ bool Bot::Shelter(Engine& engine, const GameState& s) {
     return true;
 }
 
+bool Bot::Flee(Engine& engine, const GameState& s) {
+    bool seen = false, heard = false;
+    for (const auto& m : s.monsters)
+        if (m.kind == "RoomMonster_Seek") seen = true;
+    for (const auto& sound : s.sounds)
+        if (sound.rfind("seek", 0) == 0) heard = true;
+    if (seen || heard) seekAt = lastFrameTime;
+    if (lastFrameTime - seekAt >= kAfterSeek) {
+        if (!fleeing) return false;
+        fleeing = doubledBack = false;
+        Say("lost the seeker");
+        Plan(QueryState(engine, true));
+        return false;
+    }
+    auto run = [&](Goal goal, const char* what) {
+        const GameState full = QueryState(engine, true);
+        tasks.clear();
+        for (const auto& p : full.pieces)
+            if ((goal == Goal::ExitDoor && p.kind == "door") ||
+                (goal == Goal::BackDoor && p.kind == "backdoor"))
+                tasks.push_back({goal, p.name, p.position});
+        if (tasks.empty()) tasks.push_back({Goal::BackDoor, "", s.playerPosition});
+        taskIndex = 0;
+        phase = phaseFrames = presses = stillFrames = 0;
+        Say(what);
+    };
+    if (!fleeing) {
+        fleeing = true;
+        fleeFrom = roomKey;
+        // Away from where it rises, out of a trap room the way in.
+        run(s.inTrapRoom ? Goal::BackDoor : Goal::ExitDoor, "ran from the seeker");
+    } else if (roomKey != fleeFrom && !doubledBack) {
+        // Through the door: wait by it until the seeker comes out after us, then back the way we came.
+        if (!seen) {
+            Keys(engine, false, false, false, false);
+            return true;
+        }
+        doubledBack = true;
+        run(Goal::BackDoor, "doubled back");
+    } else if (doubledBack && roomKey == fleeFrom) {
+        // Back where it rose: wait for it to give up, unless it is still here.
+        if (!seen) {
+            Keys(engine, false, false, false, false);
+            return true;
+        }
+        doubledBack = false;
+        run(Goal::ExitDoor, "ran from the seeker again");
+    }
+    Step(engine, s);
+    return true;
+}
+
 void Bot::Stuck(Engine& engine, const GameState& s) {
     Keys(engine, false, false, false, false);
     Say("STUCK");
@@ -448,6 +503,11 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     }
     if (lastFrameTime - lastProgress > opts.stuckSeconds) {
         Stuck(engine, s);
+        return;
+    }
+    if (opts.heedWarnings && Flee(engine, s)) {
+        lastProgress = lastFrameTime;
+        lastPos = s.playerPosition;
         return;
     }
     if (opts.heedWarnings && Shelter(engine, s)) {

@@ -25,6 +25,7 @@ struct BotOptions {
     double stuckSeconds = 60;     // game seconds without progress
     bool printRooms = true;
     // Hides in the room's wardrobe when the lamps stutter or the rush is heard, until all is quiet.
+    // Also runs from the seeker: out through the exit door, and back the way it came once it follows.
     bool heedWarnings = true;
 };
 
@@ -71,6 +72,8 @@ private:
     void Stuck(Engine& engine, const GameState& s);
     // True while the bot shelters from a warning (and the frame's input is decided here).
     bool Shelter(Engine& engine, const GameState& s);
+    // True while the bot runs from the seeker (the frame's input decided here).
+    bool Flee(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -112,6 +115,11 @@ private:
     double quietAt = -100, leftHidingAt = -100, shelterPressAt = -100;
     float lastLampLight = -1;
     bool sheltering = false;
+    // Fleeing: when the seeker was last seen or heard (game seconds), the room the chase began in, and
+    // whether the bot has already led it through a door and turned back.
+    double seekAt = -100;
+    std::string fleeFrom;
+    bool fleeing = false, doubledBack = false;
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
                                               // whether the bot takes a trap door, drawn once per door
 };
