@@ -17,31 +17,16 @@
 #include "player/StateMachine.h"
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
-#include "support/GameHarness.h"
+#include "support/PlayingGame.h"
 #include "ui/PepsiUI.h"
 #include "ui/PlayText.h"
 
 namespace sh::test {
 namespace {
 
-class SeekTest : public ::testing::Test {
+class SeekTest : public PlayingGameTest {
 protected:
-    void SetUp() override { Play(); }
-    void Play() {
-        ASSERT_EQ(game.startError(), "");
-        game.Frames(2);
-        game.Tap({480, 370});  // play
-        game.Frames(2);
-    }
-    GamePlay& gp() { return *GamePlay::instance(*game); }
-    Player& player() { return *gp().player; }
-    Room& room() { return *player().currentRoom; }
-    void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
-    SeekMon* SetLoose() {
-        room().roomMonsterType = EMonster::RoomMonster_Seek;
-        room().CreateRoomMonster();
-        return game.Find<SeekMon>();
-    }
+    SeekMon* SetLoose() { return SetLooseInRoom<SeekMon>(EMonster::RoomMonster_Seek); }
     // Walks the player through the door toward the next (or the previous) room, as a door does.
     void WalkOn(int step) {
         Room& from = room();
@@ -74,8 +59,6 @@ protected:
         const AudioSource* s = m ? m->audioSource.get() : nullptr;
         return s && s->clip() ? s->clip()->name() : "";
     }
-
-    GameHarness game{3};
 };
 
 TEST_F(SeekTest, ItLetsGoOnlyAPlayerWhoGetsBeyondTheRoomItFollowsInto) {

@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "monsters/Rush.h"
+#include "platform/Scene.h"
 #include "player/Player.h"
-#include "rooms/Room.h"
-#include "run/Bot.h"
-#include "run/GamePlay.h"
-#include "scenario/SeedSearch.h"
-#include "support/GameHarness.h"
+#include "scenario/BotPlay.h"
 
 namespace sh::test {
 namespace {
@@ -20,43 +17,23 @@ struct Outcome {
 };
 
 // Plays from the home screen until the bot has left the first room, died, or a minute and a half went by.
-Outcome PlayFirstRoom(std::uint64_t seed, bool heedWarnings) {
-    GameHarness game(seed);
-    BotOptions o;
-    o.seed = seed;
-    o.printRooms = false;
-    o.heedWarnings = heedWarnings;
-    Bot bot(o);
+Outcome PlayFirstRoom(bool heedWarnings) {
+    const std::uint64_t seed =
+        FirstSeedWhereTheFirstRoomHas(EMonster::RoomMonster_Rush, "the first room sets a rush loose");
     Outcome out;
-    for (std::int64_t frame = 1; frame <= 90 * 60 && !bot.finished; ++frame) {
-        FrameInfo info;
-        info.frame = frame;
-        bot.BeforeFrame(*game, info);
-        game.Frames(1);
-        bot.AfterFrame(*game, info);
-        if (game.Find<Rush>()) {
+    out.report = PlayWithBot(seed, heedWarnings, 90, [&](Engine& engine, const BotReport& r) {
+        if (engine.scene().FindObjectOfType<Rush>()) {
             out.metRush = true;
-            const Player* p = GamePlay::instance(*game)->player.get();
+            const Player* p = GamePlay::instance(engine)->player.get();
             out.hidWhileLoose = out.hidWhileLoose || (p && p->hidden);
         }
-        if (bot.report().roomsPassed >= 1 || !bot.report().deaths.empty()) break;
-    }
-    bot.Finish(*game, 0);
-    out.report = bot.report();
+        return r.roomsPassed >= 1 || !r.deaths.empty();
+    });
     return out;
 }
 
-std::uint64_t RushFirstSeed() {
-    return FirstSeedWhere(
-        [](GamePlay& gp) {
-            Room* r = gp.GetRoom(0);
-            return r && r->roomMonsterType == EMonster::RoomMonster_Rush;
-        },
-        "the first room sets a rush loose");
-}
-
 TEST(RushScenario, TheBotHidesWhenTheLampsStutterAndWalksOnAlive) {
-    const Outcome out = PlayFirstRoom(RushFirstSeed(), true);
+    const Outcome out = PlayFirstRoom(true);
     EXPECT_TRUE(out.metRush);
     EXPECT_TRUE(out.hidWhileLoose);
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
@@ -64,7 +41,7 @@ TEST(RushScenario, TheBotHidesWhenTheLampsStutterAndWalksOnAlive) {
 }
 
 TEST(RushScenario, ABotThatIgnoresTheWarningDiesByTheRush) {
-    const Outcome out = PlayFirstRoom(RushFirstSeed(), false);
+    const Outcome out = PlayFirstRoom(false);
     EXPECT_TRUE(out.metRush);
     ASSERT_EQ(out.report.deaths.size(), 1u);
     EXPECT_EQ(out.report.deaths.front(), "RoomMonster_Rush");

@@ -3,12 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "monsters/Seek.h"
-#include "player/Player.h"
-#include "rooms/Room.h"
-#include "run/Bot.h"
-#include "run/GamePlay.h"
-#include "scenario/SeedSearch.h"
-#include "support/GameHarness.h"
+#include "platform/Scene.h"
+#include "scenario/BotPlay.h"
 
 namespace sh::test {
 namespace {
@@ -19,43 +15,22 @@ struct Outcome {
     BotReport report;
 };
 
-// Plays from the home screen until the seeker has given up and the bot has passed a room, the bot died,
-// or two minutes went by.
-Outcome PlayUntilTheSeekerIsDone(std::uint64_t seed, bool heedWarnings) {
-    GameHarness game(seed);
-    BotOptions o;
-    o.seed = seed;
-    o.printRooms = false;
-    o.heedWarnings = heedWarnings;
-    Bot bot(o);
+// Until the seeker has given up and the bot has passed a room, the bot died, or two minutes went by.
+Outcome PlayUntilTheSeekerIsDone(bool heedWarnings) {
+    const std::uint64_t seed =
+        FirstSeedWhereTheFirstRoomHas(EMonster::RoomMonster_Seek, "the first room lets a seeker rise");
     Outcome out;
-    for (std::int64_t frame = 1; frame <= 120 * 60 && !bot.finished; ++frame) {
-        FrameInfo info;
-        info.frame = frame;
-        bot.BeforeFrame(*game, info);
-        game.Frames(1);
-        bot.AfterFrame(*game, info);
-        const bool loose = game.Find<SeekMon>() != nullptr;
+    out.report = PlayWithBot(seed, heedWarnings, 120, [&](Engine& engine, const BotReport& r) {
+        const bool loose = engine.scene().FindObjectOfType<SeekMon>() != nullptr;
         out.metSeek = out.metSeek || loose;
         out.seekGone = out.metSeek && !loose;
-        if (!bot.report().deaths.empty() || (out.seekGone && bot.report().roomsPassed >= 1)) break;
-    }
-    bot.Finish(*game, 0);
-    out.report = bot.report();
+        return !r.deaths.empty() || (out.seekGone && r.roomsPassed >= 1);
+    });
     return out;
 }
 
-std::uint64_t SeekFirstSeed() {
-    return FirstSeedWhere(
-        [](GamePlay& gp) {
-            Room* r = gp.GetRoom(0);
-            return r && r->roomMonsterType == EMonster::RoomMonster_Seek;
-        },
-        "the first room lets a seeker rise");
-}
-
 TEST(SeekScenario, TheBotRunsThroughADoorDoublesBackAndLosesIt) {
-    const Outcome out = PlayUntilTheSeekerIsDone(SeekFirstSeed(), true);
+    const Outcome out = PlayUntilTheSeekerIsDone(true);
     EXPECT_TRUE(out.metSeek);
     EXPECT_TRUE(out.seekGone);
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
@@ -63,7 +38,7 @@ TEST(SeekScenario, TheBotRunsThroughADoorDoublesBackAndLosesIt) {
 }
 
 TEST(SeekScenario, ABotThatKeepsSearchingIsStruckDown) {
-    const Outcome out = PlayUntilTheSeekerIsDone(SeekFirstSeed(), false);
+    const Outcome out = PlayUntilTheSeekerIsDone(false);
     EXPECT_TRUE(out.metSeek);
     ASSERT_EQ(out.report.deaths.size(), 1u);
     EXPECT_EQ(out.report.deaths.front(), "RoomMonster_Seek");
