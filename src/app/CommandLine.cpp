@@ -19,7 +19,7 @@ const char* UsageText() {
            "                  [--play-sound NAME|list [--wav FILE]] [--ads ok|slow|fail]\n"
            "                  [--remote-config FILE] [--help]\n"
            "                  [--script FILE | --replay FILE | --bot [--runs N]] [--record FILE]\n"
-           "                  [--capture-audio FILE.wav] [--dump-state] [--realtime]\n"
+           "                  [--capture-audio FILE.wav] [--dump-state] [--realtime] [--loading]\n"
            "environment: STILLHOUSE_DATA_DIR  the data folder for saves and settings (--data-dir wins)\n"
            "             STILLHOUSE_RESOURCES the read-only game data (default: the source tree's data/)\n"
            "             STILLHOUSE_ASSETS    the baked art (default: the build's assets/)";
@@ -52,6 +52,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.dumpState = true;
         else if (a == "--realtime")
             cl.realtime = true;
+        else if (a == "--loading")
+            cl.loading = true;
         else if (a == "--bot")
             cl.bot = true;
         else if (a == "--script" || a == "--record" || a == "--replay" || a == "--capture-audio") {

@@ -30,6 +30,7 @@ struct CommandLine {
     // Playing by program.
     bool dumpState = false;    // the state as JSON on stdout at exit
     bool realtime = false;     // headless, but paced at 60 frames a second
+    bool loading = false;      // the loading screen also in headless and scripted runs
     std::string script;        // hand-written input
     std::string record;        // write every input event here
     std::string replay;        // play a recording back and compare its digest

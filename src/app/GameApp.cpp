@@ -155,6 +155,10 @@ int PlaySession(Session& ss) {
     StartupOptions so;
     so.headless = eo.headless;
     so.fullscreen = cl.fullscreen;
+    // A player at a window sees the loading screen; runs by program start at home (their frames count
+    // from there) unless they ask for it.
+    so.loading = cl.loading || (!eo.headless && cl.script.empty() && cl.replay.empty() && cl.record.empty() &&
+                                !cl.bot && !cl.viewRoom && !cl.viewTrapRoom);
     if (ss.replay && eo.headless) {
         so.width = ss.replay->width;
         so.height = ss.replay->height;

@@ -98,6 +98,10 @@ public:
     virtual void CollectCoin(int amount) = 0;
     virtual void OpenCollectCoinUI() = 0;
     virtual void OpenBoosterUI() = 0;
+    // A coin of the pool that is not flying now (a new one when all are), or null without a template.
+    virtual FlyCoin* GetFlyCoin() = 0;
+    // Skips one room forward (`next`) or back, as the HUD's skip button asks.
+    virtual void Jump(bool next) = 0;
     virtual void Victory() = 0;
     virtual void _Interact() = 0;
 

@@ -7,8 +7,13 @@ std::string FieldCodec<std::vector<RoomGroup>>::Check(const nlohmann::json& j, c
     for (std::size_t i = 0; i < j.size(); ++i) {
         const std::string at = "[" + std::to_string(i) + "]";
         if (!j[i].is_object()) return at + ": expected {\"rooms\": [template names]}";
-        for (auto& [k, v] : j[i].items())
+        for (auto& [k, v] : j[i].items()) {
+            if (k == "name" || k == "note") {
+                if (!v.is_string()) return at + "." + k + ": expected a string";
+                continue;
+            }
             if (k != "rooms") return at + "." + k + ": unknown key";
+        }
         if (!j[i].contains("rooms") || !j[i]["rooms"].is_array())
             return at + ".rooms: expected a list of template names";
         const auto& rooms = j[i]["rooms"];

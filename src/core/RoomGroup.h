@@ -1,5 +1,6 @@
 #pragma once
-// One group of room templates of the run, in the level data as {"rooms": ["rooms/hall_a", ...]}.
+// One group of room templates of the run, in the level data as {"rooms": ["rooms/hall_a", ...]}, with an
+// optional "name" and "note" for the people who pace the run (the data check prints them).
 #include <string>
 #include <vector>
 

@@ -7,73 +7,154 @@
 
 namespace sh {
 
+namespace {
+
+// The batch for `path`, made if there is none. Batches are few (one per log file), so a scan beats a map.
+template <class B>
+B& BatchFor(std::vector<B>& batches, const std::string& path) {
+    for (B& b : batches)
+        if (b.path == path) return b;
+    batches.push_back({path, {}, 0});
+    return batches.back();
+}
+
+}  // namespace
+
 LineWriter::LineWriter(Engine& engine, std::uintmax_t rotateBytes)
     : engine(engine), rotateBytes(rotateBytes), thread([this] { Run(); }) {}
 
 LineWriter::~LineWriter() {
     {
         std::lock_guard lock(mutex);
+        HandOver();
         stopping = true;
     }
     wake.notify_all();
     thread.join();
 }
 
-void LineWriter::Append(std::string path, std::string line) {
-    {
-        std::lock_guard lock(mutex);
-        queue.push_back({std::move(path), std::move(line)});
+void LineWriter::Append(const std::string& path, std::string_view line) {
+    Batch& b = BatchFor(local, path);
+    b.text.append(line);
+    b.text.push_back('\n');
+    ++b.lines;
+    ++localLines;
+}
+
+void LineWriter::HandOver() {
+    if (localLines == 0) return;
+    for (Batch& b : local) {
+        if (b.lines == 0) continue;
+        Batch& to = BatchFor(shared, b.path);
+        if (to.text.empty()) {
+            // Swapping keeps both buffers' capacity in use: no allocation in the steady state.
+            to.text.swap(b.text);
+        } else {
+            to.text.append(b.text);
+        }
+        b.text.clear();
+        to.lines += b.lines;
+        b.lines = 0;
     }
+    sharedLines += localLines;
+    localLines = 0;
+}
+
+void LineWriter::EndFrame() {
+    if (localLines == 0) return;
+    std::unique_lock lock(mutex, std::try_to_lock);
+    if (!lock.owns_lock()) return;  // the writer is swapping; these lines go with the next frame's
+    HandOver();
+    lock.unlock();
     wake.notify_one();
 }
 
 void LineWriter::WaitAll() {
     std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return queue.empty() && !writing; });
+    HandOver();
+    wake.notify_one();
+    idle.wait(lock, [this] { return sharedLines == 0 && writingLines == 0; });
 }
 
 std::size_t LineWriter::PendingCount() const {
     std::lock_guard lock(mutex);
-    return queue.size() + (writing ? 1 : 0);
+    return localLines + sharedLines + writingLines;
 }
 
 void LineWriter::Run() {
+    std::vector<Batch> taken;
     std::unique_lock lock(mutex);
     for (;;) {
-        wake.wait(lock, [this] { return stopping || !queue.empty(); });
-        if (queue.empty()) {
+        wake.wait(lock, [this] { return stopping || sharedLines > 0; });
+        if (sharedLines == 0) {
             if (stopping) return;
             continue;
         }
-        Job job = std::move(queue.front());
-        queue.pop_front();
-        writing = true;
+        taken.swap(shared);
+        writingLines = sharedLines;
+        sharedLines = 0;
         lock.unlock();
-        std::string error;
-        const bool ok = Write(job, error);
+        std::vector<std::string> errors;
+        for (Batch& b : taken) {
+            std::string error;
+            if (b.lines > 0 && !Write(b, error)) errors.push_back(std::move(error));
+            b.text.clear();
+            b.lines = 0;
+        }
         lock.lock();
-        if (!ok && !stopping) engine.tasks().Post([&log = engine.log(), error] { log.Warning(error); });
-        writing = false;
-        if (queue.empty()) idle.notify_all();
+        if (!stopping)
+            for (auto& e : errors) engine.tasks().Post([&log = engine.log(), e] { log.Warning(e); });
+        writingLines = 0;
+        if (sharedLines == 0) idle.notify_all();
     }
 }
 
-bool LineWriter::Write(const Job& job, std::string& error) {
+bool LineWriter::Write(const Batch& batch, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const auto size = fs::file_size(job.path, ec);
-    if (!ec && size > 0 && size + job.line.size() + 1 > rotateBytes) {
-        fs::rename(job.path, job.path + ".1", ec);
-        if (ec) {
-            error = job.path + ": could not be rotated (" + ec.message() + ")";
-            return false;
-        }
+    std::uintmax_t size = fs::file_size(batch.path, ec);
+    if (ec) size = 0;
+    std::ofstream out;
+    auto open = [&] {
+        out.open(batch.path, std::ios::app | std::ios::binary);
+        return static_cast<bool>(out);
+    };
+    if (!open()) {
+        error = batch.path + ": lines could not be written";
+        return false;
     }
-    std::ofstream out(job.path, std::ios::app | std::ios::binary);
-    out << job.line << '\n';
-    out.flush();
+    // Runs of whole lines that fit below the limit go out in one write; the file rotates between lines.
+    std::size_t from = 0;
+    std::size_t at = 0;
+    while (at < batch.text.size()) {
+        const std::size_t end = batch.text.find('\n', at) + 1;
+        const std::size_t length = end - at;
+        if (size > 0 && size + length > rotateBytes) {
+            out.write(batch.text.data() + from, static_cast<std::streamsize>(at - from));
+            out.close();
+            if (!out) {
+                error = batch.path + ": lines could not be written";
+                return false;
+            }
+            fs::rename(batch.path, batch.path + ".1", ec);
+            if (ec) {
+                error = batch.path + ": could not be rotated (" + ec.message() + ")";
+                return false;
+            }
+            if (!open()) {
+                error = batch.path + ": lines could not be written";
+                return false;
+            }
+            size = 0;
+            from = at;
+        }
+        size += length;
+        at = end;
+    }
+    out.write(batch.text.data() + from, static_cast<std::streamsize>(at - from));
+    out.close();
     if (!out) {
-        error = job.path + ": a line could not be written";
+        error = batch.path + ": lines could not be written";
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <SDL_gamecontroller.h>
 #include <SDL_scancode.h>
 
+#include "core/GameManager.h"
 #include "core/GameRun.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -14,6 +15,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "player/FlashLight.h"
+#include "player/KeyBindings.h"
 #include "player/Player.h"
 #include "rooms/NotifiItemManager.h"
 
@@ -25,8 +27,10 @@ bool Shown(const Ref<Button>& b) {
     return b && b->gameObject().activeInHierarchy() && b->interactable;
 }
 
+}  // namespace
+
 // A key presses a button only where a finger could reach it: not under a panel drawn over the HUD.
-bool Uncovered(Engine& engine, const Button& b) {
+bool ButtonUncovered(Engine& engine, const Button& b) {
     const EventSystem* es = engine.GetSystem<EventSystem>();
     const RectTransform* rt = b.gameObject().GetComponent<RectTransform>();
     if (!es || !rt) return true;
@@ -35,8 +39,6 @@ bool Uncovered(Engine& engine, const Button& b) {
         if (t == &b.transform()) return true;
     return !top;
 }
-
-}  // namespace
 
 void PlayerHud::Wire() {
     if (wired) return;
@@ -57,28 +59,14 @@ void PlayerHud::Wire() {
                 if (GameRun* g = GameRun::instance(engine())) g->_Interact();
             });
         }
-    if (Button* b = flashLightBtn.get()) {
-        b->onClick.Add([this] { ToggleFlashLight(); });
+    // The flashlight counter on that button takes its taps; this only tints it.
+    if (Button* b = flashLightBtn.get())
         if (Image* img = b->gameObject().GetComponent<Image>()) buttonColor = img->color;
-        if (RectTransform* rt = b->gameObject().GetComponent<RectTransform>())
-            buttonHome = rt->anchoredPosition();
-    }
     // The run hides and shows the top bar; it starts hidden in the level data (the home screen).
     if (GameObject* top = topUI.get()) gp->topUI = top;
-    if (Button* b = playBtn.get()) {
-        gp->playBtn = &b->gameObject();
-        b->onClick.Add([this] {
-            if (GameRun* g = GameRun::instance(engine())) g->LetsGo();
-        });
-    }
-    for (Image* bar : {healthBar.get(), batteryBar.get()})
-        if (bar) bar->type = ImageType::Filled;
-    if (Player* p = player.get())
-        healthListener = p->onHealthChanged.Add([this](float, float current) {
-            Player* pl = player.get();
-            if (Image* bar = healthBar.get(); bar && pl && pl->maxHealth > 0)
-                bar->SetFillAmount(current / pl->maxHealth);
-        });
+    // The button itself starts play once its release has played; keys press it like a finger.
+    if (Button* b = playBtn.get()) gp->playBtn = &b->gameObject();
+    if (Image* bar = batteryBar.get()) bar->type = ImageType::Filled;
 }
 
 void PlayerHud::Start() {
@@ -92,43 +80,18 @@ Button* PlayerHud::ShownPromptButton() const {
     return nullptr;
 }
 
-void PlayerHud::ToggleFlashLight() {
-    Player* p = player.get();
-    FlashLight* fl = p ? p->flashLight.get() : nullptr;
-    if (!fl || p->pepsi) return;
-    if (fl->isOn) {
-        p->TurnFlashLight(false, false);
-    } else if (fl->battery > 0) {
-        p->TurnFlashLight(true, false);
-    } else {
-        // Nothing to light it with: say so rather than ignore the press.
-        if (shakeSeq.valid()) StopSequence(shakeSeq);
-        shakeSeq = StartSequence(shake(), "flashlight shake");
-    }
-    ShowFlashLightState();
-}
-
 void PlayerHud::ShowFlashLightState() {
     Player* p = player.get();
     FlashLight* fl = p ? p->flashLight.get() : nullptr;
     const float full = fl ? fl->fullBatery() : 0;
     if (Image* bar = batteryBar.get()) bar->SetFillAmount(fl && full > 0 ? fl->battery / full : 0);
-    shownEmpty = fl && !fl->isOn && fl->battery <= 0;
+    // With a spare flashlight in the wallet a tap lights a fresh one: only no light and no spare is empty.
+    const GameManager* gm = GameManager::instance(engine());
+    const int spares = gm && gm->userData() ? gm->userData()->flashLight : 0;
+    shownEmpty = fl && !fl->isOn && fl->battery <= 0 && spares <= 0;
     if (Button* b = flashLightBtn.get())
         if (Image* img = b->gameObject().GetComponent<Image>())
             img->color = shownEmpty ? emptyTint : buttonColor;
-}
-
-Task PlayerHud::shake() {
-    // A short side-to-side shake in real time (it also reads while the game is paused).
-    RectTransform* rt = flashLightBtn ? flashLightBtn->gameObject().GetComponent<RectTransform>() : nullptr;
-    if (!rt) co_return;
-    const float offsets[] = {-14, 12, -9, 6, -3, 0};
-    for (float dx : offsets) {
-        rt->SetAnchoredPosition({buttonHome.x + dx, buttonHome.y});
-        co_await RealSeconds{0.04f};
-    }
-    rt->SetAnchoredPosition(buttonHome);
 }
 
 void PlayerHud::Update() {
@@ -136,22 +99,13 @@ void PlayerHud::Update() {
     if (Text* t = playText.get())
         if (GameRun* gp = GameRun::instance(engine()); gp && !gp->playButtonText.empty())
             if (t->text != gp->playButtonText) t->text = gp->playButtonText;
-    if (Player* p = player.get())
-        if (Image* bar = healthBar.get(); bar && p->maxHealth > 0)
-            bar->SetFillAmount(p->currentHealth / p->maxHealth);
     ShowFlashLightState();
     InputDevices* in = engine().GetSystem<InputDevices>();
     if (!in) return;
-    if (in->GetKeyDown(SDL_SCANCODE_E) || in->GetKeyDown(SDL_SCANCODE_RETURN) ||
-        in->GetButtonDown(SDL_CONTROLLER_BUTTON_A))
-        if (Button* b = ShownPromptButton(); b && Uncovered(engine(), *b)) b->onClick.Invoke();
-    if ((in->GetKeyDown(SDL_SCANCODE_F) || in->GetButtonDown(SDL_CONTROLLER_BUTTON_Y)) &&
-        Shown(flashLightBtn))
-        flashLightBtn->onClick.Invoke();
-}
-
-void PlayerHud::OnDestroy() {
-    if (Player* p = player.get(); p && healthListener) p->onHealthChanged.Remove(healthListener);
+    const KeyBindings& keys = KeyBindings::Of(engine());
+    if (keys.Down(*in, EAction::Use))
+        if (Button* b = ShownPromptButton(); b && ButtonUncovered(engine(), *b)) b->onClick.Invoke();
+    if (keys.Down(*in, EAction::Flashlight) && Shown(flashLightBtn)) flashLightBtn->onClick.Invoke();
 }
 
 }  // namespace sh

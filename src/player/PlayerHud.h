@@ -2,7 +2,7 @@
 // The first HUD: the use prompt's buttons (interact, jump in, reward), the top bar (health and the
 // flashlight button; hidden on the home screen) and the home screen's play button. Keys and the gamepad
 // press the same buttons: E, Enter or A the shown prompt button (or play on the home screen), F or Y the
-// flashlight.
+// flashlight counter.
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -17,12 +17,17 @@ class Text;
 class Player;
 class GameObject;
 
+class Engine;
+
+// A key presses a button only where a finger could reach it: not under a panel drawn over the HUD.
+bool ButtonUncovered(Engine& engine, const Button& button);
+
 class PlayerHud : public Component {
 public:
     // Level data.
     Ref<Button> interactBtn, jumpInBtn, rewardBtn;
     Ref<Button> flashLightBtn;
-    Ref<Image> healthBar;   // Filled; the share of health left
+    Ref<Image> healthBar;   // the health bar's front fill (HealthUI moves it)
     Ref<Image> batteryBar;  // Filled; the share of battery left
     Ref<Button> playBtn;
     Ref<Text> playText;                       // "play" or "continue"
@@ -33,26 +38,18 @@ public:
 
     // The button that E / Enter / gamepad A press now, or null.
     Button* ShownPromptButton() const;
-    // The flashlight button's action: switch the light when there is battery (or it is on); with an empty
-    // battery the greyed button shakes.
-    void ToggleFlashLight();
     // The flashlight button shows an empty battery (greyed, bar at zero).
     bool flashLightEmpty() const { return shownEmpty; }
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
-    ListenerId healthListener = 0;
     bool wired = false;
     bool shownEmpty = false;
     Color buttonColor = Color::White();
-    Vector2 buttonHome{0, 0};
-    SequenceHandle shakeSeq;
     void Wire();
     void ShowFlashLightState();
-    Task shake();
 };
 
 }  // namespace sh

@@ -63,8 +63,7 @@ void RegisterPlayerTypes(TypeRegistry& types) {
         .Field("playBtn", &PlayerHud::playBtn)
         .Field("playText", &PlayerHud::playText)
         .Field("topUI", &PlayerHud::topUI)
-        .Field("emptyTint", &PlayerHud::emptyTint)
-        .Action("ToggleFlashLight", &PlayerHud::ToggleFlashLight);
+        .Field("emptyTint", &PlayerHud::emptyTint);
 }
 
 }  // namespace sh

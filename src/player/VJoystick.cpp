@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyValueStore.h"
+#include "player/KeyBindings.h"
 
 namespace sh {
 
@@ -151,11 +152,10 @@ void VJoystick::PollDevices() {
     // A finger on the joystick wins over the keys and the stick.
     if (heldPointer != kNoPointer) return;
 
-    auto held = [in](SDL_Scancode a, SDL_Scancode b) { return in->GetKey(a) || in->GetKey(b); };
-    Vector2 keys{(held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) ? 1.f : 0.f) -
-                     (held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT) ? 1.f : 0.f),
-                 (held(SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.f : 0.f) -
-                     (held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.f : 0.f)};
+    const KeyBindings& keysBound = KeyBindings::Of(engine());
+    auto held = [&](EAction a) { return keysBound.Held(*in, a); };
+    Vector2 keys{(held(EAction::MoveRight) ? 1.f : 0.f) - (held(EAction::MoveLeft) ? 1.f : 0.f),
+                 (held(EAction::MoveUp) ? 1.f : 0.f) - (held(EAction::MoveDown) ? 1.f : 0.f)};
     Vector2 deflection;
     if (keys != Vector2{})
         deflection = keys.normalized() * radius;  // keys are all or nothing: a full push moves

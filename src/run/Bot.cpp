@@ -163,6 +163,10 @@ void Bot::Plan(const GameState& s) {
     auto byX = [](const PieceFact* a, const PieceFact* b) { return a->position.x < b->position.x; };
     std::sort(search.begin(), search.end(), byX);
     std::sort(locks.begin(), locks.end(), byX);
+    // A painting carried in goes to its plate before the search: taking another painting would drop it.
+    const bool carriesPainting = s.heldItem.rfind("Painting_", 0) == 0;
+    if (carriesPainting)
+        for (const auto* p : locks) tasks.push_back({Goal::Use, p->name, p->position});
     for (const auto* p : search) tasks.push_back({Goal::Use, p->name, p->position});
     for (const auto* p : locks) tasks.push_back({Goal::Use, p->name, p->position});
     for (const auto& p : s.pieces) {

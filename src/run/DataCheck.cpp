@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/GameData.h"
+#include "core/ServiceHooks.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -13,6 +14,7 @@
 #include "run/GameBootstrap.h"
 #include "run/GamePlay.h"
 #include "run/GameTypesRegistry.h"
+#include "run/RunPlan.h"
 
 namespace sh {
 
@@ -72,6 +74,7 @@ std::optional<GameData> LoadDataFiles(Engine& engine, AudioSystem& audio, DataCh
     RigFolderCheck rigs = CheckRigFolder(Files::Join(root, "rigs"));
     report.errors.insert(report.errors.end(), rigs.errors.begin(), rigs.errors.end());
     report.details.insert(report.details.end(), rigs.details.begin(), rigs.details.end());
+    CheckServiceData(engine, report.errors, report.details);
 
     std::string error;
     if (!audio.LoadSounds(error)) {
@@ -117,7 +120,12 @@ DataCheckReport CheckAllData(Engine& engine) {
     bool levelOk = LoadLevelData(engine, errs);
     report.errors.insert(report.errors.end(), errs.begin(), errs.end());
     report.details.push_back("templates: " + std::to_string(lib.Names().size()));
-    if (levelOk) DescribeRooms(lib, report.details);
+    if (levelOk) {
+        DescribeRooms(lib, report.details);
+        RunPlanReport plan = CheckRunPlan(lib, kGameRootTemplate);
+        report.errors.insert(report.errors.end(), plan.errors.begin(), plan.errors.end());
+        report.details.insert(report.details.end(), plan.plan.begin(), plan.plan.end());
+    }
     return report;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/SkeletonDataCache.h"
 #include "run/GamePlay.h"
 #include "run/GameTypesRegistry.h"
+#include "ui/ChangeSceneEffect.h"
 
 namespace sh {
 
@@ -42,7 +43,7 @@ bool LoadLevelData(Engine& engine, std::vector<std::string>& errors) {
     return errors.size() == before;
 }
 
-bool BuildGame(Engine& engine, const GameData* gameData) {
+bool BuildGame(Engine& engine, const GameData* gameData, bool loading) {
     engine.targetFrameRate = 60;
     AddGameSystems(engine);
     std::vector<std::string> errors;
@@ -56,15 +57,33 @@ bool BuildGame(Engine& engine, const GameData* gameData) {
     GameObject* cam = scene.CreateGameObject("Main Camera");
     cam->transform().SetPosition({0, 0, -10});
     cam->AddComponent<Camera>();
-    scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
+    GameManager* manager = scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
 
+    GameObject* cover = scene.Instantiate(engine.prefabs().Get(kSceneCoverTemplate));
+    auto* effect = cover ? cover->GetComponentInChildren<ChangeSceneEffect>(true) : nullptr;
+    if (!effect) {
+        engine.log().Error(std::string(kSceneCoverTemplate) + ": the cover has no ChangeSceneEffect");
+        return false;
+    }
+    manager->changeSceneEffect = effect;
+    GameObject* loadingRoot = nullptr;
+    if (loading) {
+        loadingRoot = scene.Instantiate(engine.prefabs().Get(kLoadingTemplate));
+        if (!loadingRoot) {
+            engine.log().Error(std::string(kLoadingTemplate) + ": the loading screen cannot be built");
+            return false;
+        }
+    }
     Prefab root = engine.prefabs().Get(kGameRootTemplate);
+    root.activeAtStart = !loading;
     GameObject* made = scene.Instantiate(root);
     GamePlay* gp = made ? made->GetComponentInChildren<GamePlay>(true) : nullptr;
     if (!gp) {
         engine.log().Error(std::string(kGameRootTemplate) + ": the game root has no GamePlay");
         return false;
     }
+    effect->scenes = {Ref<GameObject>(loadingRoot), Ref<GameObject>(made)};
+    effect->currentSceneId = loadingRoot ? 0 : 1;
     return true;
 }
 

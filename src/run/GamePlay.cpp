@@ -6,7 +6,7 @@
 
 #include "audio/BackgroundMusic.h"
 #include "audio/SoundManager.h"
-#include "core/FlyCoin.h"
+#include "ui/FlyCoin.h"
 #include "core/GameManager.h"
 #include "core/SaveLoadSystem.h"
 #include "core/TimeManager.h"

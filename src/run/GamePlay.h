@@ -47,11 +47,11 @@ public:
     void CollectCoin(int amount) override;
     void OpenCollectCoinUI() override;
     void OpenBoosterUI() override;
-    FlyCoin* GetFlyCoin();
+    FlyCoin* GetFlyCoin() override;
     void Victory() override;
     void _Interact() override;
     void _OpenSetting();
-    void Jump(bool next);
+    void Jump(bool next) override;
     void IDemandNoInterAds(bool yes) { noInterAdPlease = yes; }
 
     // Level-data checks that span templates: every trap group holds at least as many rooms as there are

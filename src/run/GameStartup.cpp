@@ -32,7 +32,7 @@ std::string StartGame(Engine& engine, const StartupOptions& options) {
         for (const auto& e : report.errors) error += (error.empty() ? "" : "\n") + e;
         return error;
     }
-    if (!BuildGame(engine, &*gameData))
+    if (!BuildGame(engine, &*gameData, options.loading))
         return "the level data cannot be used (see the log; try --check-data)";
     return {};
 }

@@ -3,7 +3,6 @@
 #include "audio/AudioTypesRegistry.h"
 #include "ui/UiTypesRegistry.h"
 
-#include "core/FlyCoin.h"
 #include "core/GameManager.h"
 #include "core/RoomGroup.h"
 #include "core/ServiceHooks.h"
@@ -175,7 +174,6 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<MonsterBase>("MonsterBase").Field("monsterType", &MonsterBase::monsterType);
     RegisterMonsterTypes(types);
     types.Register<RoomMonsterTrigger>("RoomMonsterTrigger");
-    types.Register<FlyCoin>("FlyCoin");
     types.Register<NotifiItemManager>("NotifiItemManager")
         .Field("interactBtn", &NotifiItemManager::interactBtn)
         .Field("jumpInBtn", &NotifiItemManager::jumpInBtn)

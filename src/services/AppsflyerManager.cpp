@@ -1,16 +1,14 @@
 #include "services/AppsflyerManager.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/Files.h"
 #include "platform/LineWriter.h"
 #include "platform/Log.h"
+#include "services/JsonLine.h"
 
 namespace sh {
 
-std::string AppsflyerManager::path() const {
-    return Files::Join(engine.dataFolder(), kFileName);
-}
+AppsflyerManager::AppsflyerManager(Engine& engine)
+    : engine(engine), filePath(Files::Join(engine.dataFolder(), kFileName)) {}
 
 void AppsflyerManager::SendFlag(const char* name) {
     eventsSend.clear();
@@ -25,12 +23,13 @@ void AppsflyerManager::SendLevelAchieved(int level) {
 }
 
 void AppsflyerManager::Send(const std::string& name) {
-    nlohmann::ordered_json line;
-    line["event"] = name;
-    line["values"] = eventsSend;
-    line["time"] = engine.time().realtimeSinceStartup();
+    JsonLine line(lineBuffer);
+    line.Key("event").Text(name).Key("values").Open();
+    for (const auto& [key, value] : eventsSend) line.Key(key).Text(value);
+    line.Close().Key("time").Number(engine.time().realtimeSinceStartup());
+    line.End();
     if (LineWriter* writer = LineWriter::Of(engine))
-        writer->Append(path(), line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        writer->Append(path(), lineBuffer);
     else
         engine.log().Warning(path() + ": no line writer, an attribution event was dropped");
 }

@@ -22,7 +22,7 @@ class AppsflyerManager : public EngineSystem {
 public:
     static constexpr const char* kFileName = "attribution.jsonl";
 
-    explicit AppsflyerManager(Engine& engine) : engine(engine) {}
+    explicit AppsflyerManager(Engine& engine);
     static AppsflyerManager* Of(Engine& engine) { return engine.GetSystem<AppsflyerManager>(); }
 
     void SendClickInter() { SendFlag(VeltEvents::AF_INTER_CLICKED); }
@@ -32,7 +32,7 @@ public:
     void SendRewardedReady() { SendFlag(VeltEvents::AF_REWARD_LOADED); }
     void SendRewardedDisplayed() { SendFlag(VeltEvents::AF_REWARD_DISPLAYED); }
     void SendLevelAchieved(int level);
-    std::string path() const;
+    const std::string& path() const { return filePath; }
 
     // The one dictionary every event is built in.
     std::map<std::string, std::string> eventsSend;
@@ -42,6 +42,8 @@ private:
     void Send(const std::string& name);
 
     Engine& engine;
+    const std::string filePath;
+    std::string lineBuffer;
 };
 
 // One-line senders for game code that may run without the services (tests of other folders).

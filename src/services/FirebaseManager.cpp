@@ -7,6 +7,7 @@
 #include "platform/LineWriter.h"
 #include "platform/Log.h"
 #include "services/GameConfig.h"
+#include "services/JsonLine.h"
 
 namespace sh {
 
@@ -33,23 +34,27 @@ void FirebaseManager::Write(const std::string& line) {
         engine.log().Warning(path() + ": no line writer, an analytics line was dropped");
 }
 
-void FirebaseManager::LogEvent(const std::string& name, const Params& params) {
-    nlohmann::ordered_json line;
-    line["event"] = name;
-    line["params"] = nlohmann::ordered_json::object();
-    // The key by name, not the binding: clang 14 (the fuzz build) cannot capture structured bindings.
-    for (const auto& [k, v] : params)
-        std::visit([&line, &key = k](const auto& value) { line["params"][key] = value; }, v);
-    line["time"] = engine.time().realtimeSinceStartup();
-    Write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+void FirebaseManager::LogEvent(std::string_view name, const Params& params) {
+    JsonLine line(lineBuffer);
+    line.Key("event").Text(name).Key("params").Open();
+    for (const auto& [key, value] : params) {
+        line.Key(key);
+        if (const auto* text = std::get_if<std::string>(&value))
+            line.Text(*text);
+        else
+            line.Number(std::get<double>(value));
+    }
+    line.Close().Key("time").Number(engine.time().realtimeSinceStartup());
+    line.End();
+    Write(lineBuffer);
 }
 
 void FirebaseManager::SetUserProperty(const std::string& name, const std::string& value) {
-    nlohmann::ordered_json line;
-    line["user_property"] = name;
-    line["value"] = value;
-    line["time"] = engine.time().realtimeSinceStartup();
-    Write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    JsonLine line(lineBuffer);
+    line.Key("user_property").Text(name).Key("value").Text(value);
+    line.Key("time").Number(engine.time().realtimeSinceStartup());
+    line.End();
+    Write(lineBuffer);
 }
 
 void FirebaseManager::Begin() {
@@ -93,7 +98,18 @@ FirebaseManager::FetchResult FirebaseManager::ReadRemoteValues(const std::string
             r.values.clear();
             return r;
         }
-        r.values.emplace_back(key.name, it->get<long long>());
+        // Every value is a count, a room number or seconds: a negative one, or one that 32 bits would turn
+        // negative, is a broken file rather than a setting.
+        const long long v = it->is_number_unsigned() && it->get<unsigned long long>() > 0x7fffffffULL
+                                ? -1
+                                : it->get<long long>();
+        if (v < 0 || v > 0x7fffffff) {
+            r.error =
+                file + ": " + key.name + ": expected a whole number from 0 to 2147483647, got " + it->dump();
+            r.values.clear();
+            return r;
+        }
+        r.values.emplace_back(key.name, v);
     }
     r.ok = true;
     return r;
@@ -128,7 +144,13 @@ void FirebaseManager::OnFetched(const FetchResult& result) {
     GameConfig config(engine);
     for (const auto& key : GameConfig::kKeys)
         for (const auto& [name, value] : result.values)
-            if (name == key.name) config.Set(key, static_cast<int>(static_cast<std::uint32_t>(value)));
+            if (name == key.name) config.Set(key, static_cast<int>(value));
+}
+
+void LogBuyBooster(Engine& engine, EPickable booster, int price) {
+    if (FirebaseManager* fb = FirebaseManager::Of(engine))
+        fb->LogEvent("buy_booster",
+                     {{"booster_name", std::string(NameOf(booster))}, {"price", std::to_string(price)}});
 }
 
 }  // namespace sh

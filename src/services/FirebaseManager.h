@@ -6,11 +6,13 @@
 // file given on the command line), read on a thread of its own; the answer is applied on the main thread.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "core/GameTypes.h"
 #include "platform/Engine.h"
 
 namespace sh {
@@ -32,7 +34,7 @@ public:
     static FirebaseManager* Of(Engine& engine) { return engine.GetSystem<FirebaseManager>(); }
 
     // Hands the event to the writer at once; a write failure is logged, never thrown.
-    void LogEvent(const std::string& name, const Params& params = {});
+    void LogEvent(std::string_view name, const Params& params = {});
     void LogEvent(const std::string& name, const std::string& paramName, const std::string& paramValue) {
         LogEvent(name, Params{{paramName, paramValue}});
     }
@@ -67,6 +69,10 @@ private:
     const std::string filePath;
     bool begun = false, fetchDone = false;
     std::thread fetchThread;
+    std::string lineBuffer;  // reused by every line, so that logging allocates nothing once it has grown
 };
+
+// A booster bought in the shop: "buy_booster" with the booster's name and its price in coins.
+void LogBuyBooster(Engine& engine, EPickable booster, int price);
 
 }  // namespace sh

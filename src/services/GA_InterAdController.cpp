@@ -41,6 +41,11 @@ void GA_InterAdController::LoadInterstitial() {
 }
 
 void GA_InterAdController::ShowInter(std::function<void()> cb, bool withNotice) {
+    // As for the mediated one: the callback of the interstitial on screen stays its caller's.
+    if (IsShowing) {
+        if (cb) cb();
+        return;
+    }
     viewSuccessCallback = std::move(cb);
     AdProvider* provider = AdProvider::Of(engine());
     if (provider && interstitial && provider->IsReady(adUnitId)) {

@@ -65,7 +65,7 @@ const std::vector<HouseCardDef>& HouseAdProvider::cards() {
     if (!cardsLoaded) {
         cardsLoaded = true;
         std::vector<std::string> errors;
-        cardDefs = LoadHouseCards(Files::Join(engine.resourceFolder(), "ads/cards.json"), errors);
+        cardDefs = LoadHouseCards(Files::Join(engine.resourceFolder(), kCardsFile), errors);
         for (const auto& e : errors) engine.log().Error(e);
     }
     return cardDefs;

@@ -25,6 +25,7 @@ class HouseAdProvider : public AdProvider {
 public:
     enum class Fill { Ok, Slow, Fail };
     static constexpr const char* kCardsSettingKey = "house_ad_cards";
+    static constexpr const char* kCardsFile = "ads/cards.json";  // in the game data
     static constexpr float kCloseAfterSeconds = 3;
     static constexpr float kRewardAfterSeconds = 5;
     static constexpr float kLoadSeconds = 0.5f;

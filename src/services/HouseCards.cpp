@@ -6,7 +6,8 @@
 
 namespace sh {
 
-std::vector<HouseCardDef> LoadHouseCards(const std::string& file, std::vector<std::string>& errors) {
+std::vector<HouseCardDef> LoadHouseCards(const std::string& file, std::vector<std::string>& errors,
+                                         const std::function<bool(const std::string&)>& knownArt) {
     const std::size_t before = errors.size();
     auto fail = [&](const std::string& where, const std::string& what) {
         errors.push_back(file + ": " + where + ": " + what);
@@ -51,8 +52,10 @@ std::vector<HouseCardDef> LoadHouseCards(const std::string& file, std::vector<st
             else
                 *into = f->get<std::string>();
         }
-        if (def.title.empty() || def.tip.empty() || def.art.empty())
-            fail(at, "needs a title, a tip and an art sprite");
+        for (const char* field : {"title", "tip", "art"})
+            if (!c.contains(field)) fail(at + "." + field, "missing");
+        if (!def.art.empty() && knownArt && !knownArt(def.art))
+            fail(at + ".art", "no sprite \"" + def.art + "\" in the atlas (assets/art/" + def.art + ".svg)");
         cards.push_back(def);
     }
     if (errors.size() != before) return {};

@@ -1,5 +1,6 @@
 #pragma once
 // The game's own ad cards (data/ads/cards.json): a title, a tip for playing and the art shown with them.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct HouseCardDef {
 };
 
 // Reads and checks the cards file. On a problem returns no cards and appends `file: path: what is wrong`.
-std::vector<HouseCardDef> LoadHouseCards(const std::string& file, std::vector<std::string>& errors);
+// With `knownArt`, an art name it refuses is a problem too (the sprite is not in the atlas).
+std::vector<HouseCardDef> LoadHouseCards(const std::string& file, std::vector<std::string>& errors,
+                                         const std::function<bool(const std::string&)>& knownArt = {});
 
 }  // namespace sh

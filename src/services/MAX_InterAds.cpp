@@ -54,6 +54,12 @@ void MAX_InterAds::Load() {
 }
 
 void MAX_InterAds::ShowInter(std::function<void()> cb, bool withNotice) {
+    // One slot: a request while an interstitial is on its way would drop the first caller's callback, and a
+    // caller waiting on it (the death screen) would wait for ever. The second request shows nothing.
+    if (IsShowing) {
+        if (cb) cb();
+        return;
+    }
     viewSuccessCallback = std::move(cb);
     AdProvider* provider = AdProvider::Of(engine());
     BridgeController* bridge = BridgeController::instance(engine());

@@ -57,6 +57,9 @@ void MAX_RewardAds::Load() {
 }
 
 void MAX_RewardAds::ShowReward(std::function<void()> cb) {
+    // The reward on screen belongs to whoever asked for it: a second request must not take it over (a
+    // revive watched would pay for a HUD item instead). Like a request with no ad ready, it does nothing.
+    if (IsShowing) return;
     viewSuccessCallback = std::move(cb);
     AdProvider* provider = AdProvider::Of(engine());
     if (!provider || !provider->IsReady(adUnitId)) return;

@@ -65,6 +65,7 @@ void MobileNotificationManager::Start() {
         if (!notificationTitles.empty())
             title = notificationTitles[static_cast<std::size_t>(
                 dice.Range(0, static_cast<int>(notificationTitles.size())))];
+        scheduled.push_back({title, now + minutes * 60});
         file["reminders"].push_back({{"title", title},
                                      {"text", ""},
                                      {"smallIcon", "default"},
@@ -73,6 +74,7 @@ void MobileNotificationManager::Start() {
                                      {"channel", kChannelId},
                                      {"due", now + minutes * 60}});
     }
+    StartSequence(ReceiveWhileRunning(), "reminders-received");
     std::string bytes = file.dump(1) + "\n";
     if (SaveWriter* writer = engine().GetSystem<SaveWriter>())
         writer->Enqueue(path(), std::move(bytes), {});
@@ -100,6 +102,17 @@ void MobileNotificationManager::ShowNotice(const std::string& title) {
     t->raycastTarget = false;
     notice = root;
     StartSequence(HideNoticeLater(), "reminder-notice");
+}
+
+Task MobileNotificationManager::ReceiveWhileRunning() {
+    using namespace std::chrono;
+    for (std::size_t next = 0; next < scheduled.size();) {
+        co_await RealSeconds{1};
+        const std::int64_t now = duration_cast<seconds>(engine().clock().time_since_epoch()).count();
+        for (; next < scheduled.size() && scheduled[next].due <= now; ++next)
+            log().Info("Notification received: id " + std::to_string(next + 1) + ", title \"" +
+                       scheduled[next].title + "\", text \"\", channel " + kChannelId);
+    }
 }
 
 Task MobileNotificationManager::HideNoticeLater() {

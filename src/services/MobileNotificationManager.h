@@ -41,6 +41,10 @@ public:
 private:
     void ShowNotice(const std::string& title);
     Task HideNoticeLater();
+    // A reminder that comes due while the game runs is received by the game itself, as a phone hands it to
+    // the running application: logged, not shown.
+    Task ReceiveWhileRunning();
+    std::vector<Reminder> scheduled;
     std::string openedTitle;
     Ref<GameObject> notice;
 };

@@ -1,5 +1,9 @@
 #include "core/ServiceHooks.h"
 
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/Files.h"
 #include "platform/LineWriter.h"
 #include "platform/TypeRegistry.h"
 #include "services/AppsflyerManager.h"
@@ -9,6 +13,7 @@
 #include "services/GA_AOAController.h"
 #include "services/GA_InterAdController.h"
 #include "services/HouseAdProvider.h"
+#include "services/HouseCards.h"
 #include "services/MAXManager.h"
 #include "services/MAX_BannerAds.h"
 #include "services/MAX_InterAds.h"
@@ -48,6 +53,28 @@ void RegisterServiceTypes(TypeRegistry& types) {
                 if (it == fields.end() || !it->is_array() || it->empty())
                     errors.push_back(where + ".notificationTitles: needs at least one reminder title");
             });
+}
+
+void CheckServiceData(Engine& engine, std::vector<std::string>& errors, std::vector<std::string>& details) {
+    const std::string file = Files::Join(engine.resourceFolder(), HouseAdProvider::kCardsFile);
+    // The art is checked against the baked atlas' index (the image is not needed for names); without one
+    // (art not baked yet) only the file itself is checked.
+    std::set<std::string> sprites;
+    const std::string index = Files::Join(engine.assetFolder(), "atlas.json");
+    if (auto text = Files::ReadAll(index)) {
+        const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+        if (j.is_object() && j.contains("sprites") && j["sprites"].is_array())
+            for (const auto& s : j["sprites"])
+                if (s.is_object() && s.contains("name") && s["name"].is_string())
+                    sprites.insert(s["name"].get<std::string>());
+    }
+    const bool haveAtlas = !sprites.empty();
+    std::function<bool(const std::string&)> known;
+    if (haveAtlas) known = [&sprites](const std::string& art) { return sprites.count(art) > 0; };
+    const auto cards = LoadHouseCards(file, errors, known);
+    if (!cards.empty())
+        details.push_back("ads/cards.json: " + std::to_string(cards.size()) + " house cards" +
+                          (haveAtlas ? "" : " (art not checked: no atlas)"));
 }
 
 void AddServiceSystems(Engine& engine) {

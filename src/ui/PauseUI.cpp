@@ -6,6 +6,8 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/InputDevices.h"
+#include "player/KeyBindings.h"
+#include "ui/KeyRemapUI.h"
 #include "ui/SettingsUI.h"
 
 namespace sh {
@@ -31,13 +33,13 @@ void PauseUI::_close() {
 
 bool PauseUI::BackPressed() const {
     const InputDevices* in = engine().GetSystem<InputDevices>();
-    return in &&
-           (in->GetKeyDown(SDL_SCANCODE_ESCAPE) || in->GetKeyDown(SDL_SCANCODE_AC_BACK) ||
-            in->GetButtonDown(SDL_CONTROLLER_BUTTON_START) || in->GetButtonDown(SDL_CONTROLLER_BUTTON_BACK));
+    // The gamepad's Back closes and pauses as the phone's back key does, whatever Start was remapped to.
+    return in && (KeyBindings::Of(engine()).Down(*in, EAction::Pause) ||
+                  in->GetButtonDown(SDL_CONTROLLER_BUTTON_BACK));
 }
 
 void PauseUI::Update() {
-    if (BackPressed()) {
+    if (BackPressed() && !KeyRemapUI::AnyListening(engine())) {
         if (panelOpen())
             _close();
         else if (SettingsUI::InPlay(engine()))

@@ -3,6 +3,7 @@
 #include <SDL_scancode.h>
 
 #include "audio/SoundManager.h"
+#include "core/GameManager.h"
 #include "core/GameRun.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
@@ -17,6 +18,7 @@
 #include "services/BridgeController.h"
 #include "services/GameConfig.h"
 #include "ui/PlayText.h"
+#include "ui/RateGame.h"
 
 namespace sh {
 
@@ -227,6 +229,9 @@ Task PepsiUI::returnBack(bool revive) {
         if (gp) gp->SaveStatus();
     } else if (gp) {
         gp->Replay();
+        // A restart is the moment to ask for a rating, never a revive (the player is mid-run).
+        if (GameManager* gm = GameManager::instance(engine()))
+            if (auto* rate = dynamic_cast<RateGame*>(gm->rateGame.get())) rate->CheckRate();
     }
     Activate(youDiedImage, false);
     Activate(roomReachedText, false);

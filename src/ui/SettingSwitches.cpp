@@ -4,15 +4,20 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
+#include "rooms/FlashSafety.h"
 
 namespace sh {
 
 bool ReadSetting(Engine& engine, ESetting setting) {
+    if (setting == ESetting::REDUCE_FLASHING) return flash::ReduceFlashing(engine);
     SoundManager* s = SoundManager::instance(engine);
+    if (setting == ESetting::CAPTIONS) return s ? s->captions() : engine.prefs().GetInt(kCaptionsKey, 0) == 1;
     if (!s) return true;
     switch (setting) {
         case ESetting::SOUND:
@@ -25,14 +30,24 @@ bool ReadSetting(Engine& engine, ESetting setting) {
             return s->notifi();
         case ESetting::FIXED_JOYSTICK:
             return s->fixedJoystick();
+        case ESetting::REDUCE_FLASHING:
         case ESetting::CAPTIONS:
-            return s->captions();
+            break;
     }
     return true;
 }
 
 void WriteSetting(Engine& engine, ESetting setting, bool on) {
+    if (setting == ESetting::REDUCE_FLASHING) return flash::SetReduceFlashing(engine, on);
     SoundManager* s = SoundManager::instance(engine);
+    // Through the sound manager when there is one, so the caption line hears the change.
+    if (setting == ESetting::CAPTIONS) {
+        if (s)
+            s->SetCaptions(on);
+        else
+            engine.prefs().SetInt(kCaptionsKey, on ? 1 : 0);
+        return;
+    }
     if (!s) return;
     switch (setting) {
         case ESetting::SOUND:
@@ -50,8 +65,8 @@ void WriteSetting(Engine& engine, ESetting setting, bool on) {
         case ESetting::FIXED_JOYSTICK:
             s->SetFixedJoystick(on);
             break;
+        case ESetting::REDUCE_FLASHING:
         case ESetting::CAPTIONS:
-            s->SetCaptions(on);
             break;
     }
 }
@@ -79,8 +94,6 @@ ESetting SettingToggle::setting() const {
             return sh::ESetting::SOUND;
         case ESetting::vibration:
             return sh::ESetting::HAPTIC;
-        case ESetting::captions:
-            return sh::ESetting::CAPTIONS;
     }
     return sh::ESetting::MUSIC;
 }

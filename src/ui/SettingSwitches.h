@@ -11,10 +11,22 @@ class Text;
 class Toggle;
 class Slider;
 
-enum class ESetting { SOUND = 0, MUSIC = 1, HAPTIC = 2, NOTIFI = 3, FIXED_JOYSTICK = 4, CAPTIONS = 5 };
+// The last two are this game's own: softer lightning and lamps, and written lines for the sounds that
+// matter. Both are off until the player turns them on.
+enum class ESetting {
+    SOUND = 0,
+    MUSIC = 1,
+    HAPTIC = 2,
+    NOTIFI = 3,
+    FIXED_JOYSTICK = 4,
+    REDUCE_FLASHING = 5,
+    CAPTIONS = 6
+};
 
-// The stored value of a setting (on when nothing is stored; captions off), and its write through the sound
-// manager.
+// Set to 1 while captions are on.
+inline constexpr const char* kCaptionsKey = "captions";
+
+// The stored value of a setting (the sound manager's are on when nothing is stored), and its write.
 bool ReadSetting(Engine& engine, ESetting setting);
 void WriteSetting(Engine& engine, ESetting setting, bool on);
 
@@ -30,7 +42,7 @@ public:
 
 class SettingToggle : public Component {
 public:
-    enum class ESetting { music = 0, sfx = 1, vibration = 2, captions = 3 };
+    enum class ESetting { music = 0, sfx = 1, vibration = 2 };
     ESetting eSetting = ESetting::music;
     Ref<Text> statusText;
     Ref<Toggle> toggle;  // the toggle on this object when left empty

@@ -7,6 +7,8 @@
 #include "player/Player.h"
 #include "ui/ChangeSceneEffect.h"
 #include "ui/ClosePanel.h"
+#include "ui/FakeLoad.h"
+#include "ui/KeyRemapUI.h"
 
 namespace sh {
 
@@ -33,6 +35,8 @@ void SettingsUI::OnEnable() {
 }
 
 void SettingsUI::Apply() {
+    // The panel always opens on its settings, not on the controls screen it was left on.
+    if (KeyRemapUI* r = remap.get(); r && r->isOpen()) r->_back();
     if (Text* t = labelText.get()) t->SetText(atHome ? "SETTINGS" : "PAUSED");
     if (Text* t = closeLabel.get()) t->SetText(atHome ? "back" : "resume");
     if (!atHome) engine().time().SetTimeScale(0);
@@ -48,6 +52,10 @@ void SettingsUI::OnDisable() {
 
 void SettingsUI::_close() {
     if (!gameObject().activeSelf()) return;
+    if (KeyRemapUI* r = remap.get(); r && r->isOpen()) {
+        r->_back();
+        return;
+    }
     if (ClosePanel* cp = gameObject().GetComponent<ClosePanel>())
         cp->Close();
     else
@@ -62,7 +70,8 @@ void SettingsUI::_goHome() {
         if (GameRun* gp = GameRun::instance(ui->engine())) gp->GoHome();
         ui->gameObject().SetActive(false);
     };
-    if (ChangeSceneEffect* e = changeScene.get())
+    ChangeSceneEffect* e = changeScene ? changeScene.get() : SceneCover(engine());
+    if (e)
         e->Play(1, 2, covered);
     else
         covered();

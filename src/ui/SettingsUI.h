@@ -10,13 +10,15 @@ namespace sh {
 class Text;
 class GameObject;
 class ChangeSceneEffect;
+class KeyRemapUI;
 
 class SettingsUI : public Component {
 public:
     Ref<Text> labelText;
-    Ref<GameObject> homeBtn;  // inside a row object, which is shown and hidden with it
-    Ref<ChangeSceneEffect> changeScene;
-    Ref<Text> closeLabel;  // optional: "back" at home, "resume" in play
+    Ref<GameObject> homeBtn;             // inside a row object, which is shown and hidden with it
+    Ref<ChangeSceneEffect> changeScene;  // the game's one cover when left empty
+    Ref<Text> closeLabel;                // optional: "back" at home, "resume" in play
+    Ref<KeyRemapUI> remap;               // optional: the controls screen inside the panel
 
     bool atHome = true;
 
@@ -26,7 +28,8 @@ public:
     void Open(bool atHome);
     // Back home under the cover: 1 s to cover, 2 s to uncover.
     void _goHome();
-    // Closes with the panel's closing animation (real time) when it has one.
+    // Closes with the panel's closing animation (real time) when it has one; from the controls screen it
+    // goes back to the settings first.
     void _close();
 
     void OnEnable() override;

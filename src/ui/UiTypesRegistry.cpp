@@ -1,5 +1,8 @@
 #include "ui/UiTypesRegistry.h"
 
+#include <SDL_gamecontroller.h>
+#include <SDL_keyboard.h>
+
 #include <algorithm>
 
 #include "platform/Image.h"
@@ -10,23 +13,38 @@
 #include "platform/TypeRegistry.h"
 #include "player/AdaptingEventSystemDragThreshold.h"
 #include "player/InputManager.h"
+#include "player/Player.h"
 #include "player/VJoystick.h"
 #include "ui/ButtonClick.h"
+#include "ui/BuyBoosterUI.h"
 #include "ui/CaptionLine.h"
 #include "ui/ChangeSceneEffect.h"
 #include "ui/ClosePanel.h"
+#include "ui/DailyGiftUI.h"
+#include "ui/EndGameUI.h"
+#include "ui/FakeLoad.h"
+#include "ui/FlyCoin.h"
 #include "ui/FocusNav.h"
+#include "ui/FreeCoinUI.h"
+#include "ui/HealthUI.h"
 #include "ui/HitScreen.h"
+#include "ui/HudButtons.h"
 #include "ui/JumpScare.h"
+#include "ui/KeyButton.h"
+#include "ui/KeyRemapUI.h"
 #include "ui/LoopAnim.h"
 #include "ui/ObjectAppear.h"
 #include "ui/PauseUI.h"
 #include "ui/PepsiUI.h"
+#include "ui/PlayBtn.h"
 #include "ui/PlayText.h"
+#include "ui/RateGame.h"
 #include "ui/RotateUI.h"
 #include "ui/SettingSwitches.h"
 #include "ui/SettingsUI.h"
+#include "ui/ShakeUI.h"
 #include "ui/SortingOrderByY.h"
+#include "ui/StockCounters.h"
 #include "ui/UIAppear.h"
 
 namespace sh {
@@ -132,14 +150,16 @@ void RegisterUiKitTypes(TypeRegistry& types) {
                 }
         });
 
-    types.RegisterEnum<ESetting>({"SOUND", "MUSIC", "HAPTIC", "NOTIFI", "FIXED_JOYSTICK", "CAPTIONS"});
-    types.RegisterEnum<SettingToggle::ESetting>({"music", "sfx", "vibration", "captions"});
+    types.RegisterEnum<ESetting>(
+        {"SOUND", "MUSIC", "HAPTIC", "NOTIFI", "FIXED_JOYSTICK", "REDUCE_FLASHING", "CAPTIONS"});
+    types.RegisterEnum<SettingToggle::ESetting>({"music", "sfx", "vibration"});
     types.RegisterEnum<VolumeSlider::EChannel>({"music", "sfx"});
     types.Register<SettingsUI>("SettingsUI")
         .Field("labelText", &SettingsUI::labelText)
         .Field("homeBtn", &SettingsUI::homeBtn)
         .Field("changeScene", &SettingsUI::changeScene)
         .Field("closeLabel", &SettingsUI::closeLabel)
+        .Field("remap", &SettingsUI::remap)
         .Action("_goHome", &SettingsUI::_goHome)
         .Action("_close", &SettingsUI::_close);
     types.Register<PauseUI>("PauseUI")
@@ -153,7 +173,44 @@ void RegisterUiKitTypes(TypeRegistry& types) {
     types.Register<FocusNav>("FocusNav")
         .Field("frame", &FocusNav::frame)
         .Field("framePadding", &FocusNav::framePadding);
-    types.Register<ChangeSceneEffect>("ChangeSceneEffect").Field("image", &ChangeSceneEffect::image);
+    types.Register<ChangeSceneEffect>("ChangeSceneEffect")
+        .Field("image", &ChangeSceneEffect::image)
+        .Field("currentSceneId", &ChangeSceneEffect::currentSceneId)
+        .Action("LoadScene", &ChangeSceneEffect::LoadScene);
+    types.Register<PlayBtn>("PlayBtn")
+        .Field("skeleton", &PlayBtn::skeleton)
+        .Action("Restart", &PlayBtn::Restart);
+    types.Register<EndGameUI>("EndGameUI")
+        .Field("screen", &EndGameUI::screen)
+        .Field("gohomeBtn", &EndGameUI::gohomeBtn)
+        .Field("doorsText", &EndGameUI::doorsText)
+        .Field("timeText", &EndGameUI::timeText)
+        .Action("_GoHome", &EndGameUI::_GoHome);
+    types.Register<RateGame>("RateGame")
+        .Field("maxPlayCount", &RateGame::maxPlayCount)
+        .Field("toggles", &RateGame::toggles)
+        .Field("ratePanel", &RateGame::ratePanel)
+        .Field("thanksPanel", &RateGame::thanksPanel)
+        .Field("prompt", &RateGame::prompt)
+        .Action("_Rate", static_cast<void (RateGame::*)()>(&RateGame::_Rate))
+        .Action("_RateStar", static_cast<void (RateGame::*)(int)>(&RateGame::_Rate))
+        .Action("_Close", &RateGame::_Close);
+    types.Register<KeyRemapUI>("KeyRemapUI")
+        .Field("settingsBox", &KeyRemapUI::settingsBox)
+        .Field("box", &KeyRemapUI::box)
+        .Field("keyTexts", &KeyRemapUI::keyTexts)
+        .Field("padTexts", &KeyRemapUI::padTexts)
+        .Field("hintText", &KeyRemapUI::hintText)
+        .Action("_open", &KeyRemapUI::_open)
+        .Action("_back", &KeyRemapUI::_back)
+        .Action("_defaults", &KeyRemapUI::_defaults)
+        .Action("_listenKey", &KeyRemapUI::_listenKey)
+        .Action("_listenPad", &KeyRemapUI::_listenPad);
+    types.Register<FakeLoad>("FakeLoad")
+        .Field("slider", &FakeLoad::slider)
+        .Field("onLoadFinish", &FakeLoad::onLoadFinish)
+        .Field("skipHint", &FakeLoad::skipHint)
+        .Action("_skip", &FakeLoad::_skip);
     types.Register<OnOffSetting>("OnOffSetting")
         .Field("setting", &OnOffSetting::setting)
         .Field("onObj", &OnOffSetting::onObj)
@@ -192,6 +249,72 @@ void RegisterUiKitTypes(TypeRegistry& types) {
         .Field("scareSkeleton", &JumpScare::scareSkeleton)
         .Field("blocUIObj", &JumpScare::blocUIObj)
         .Field("effectRoot", &JumpScare::effectRoot);
+    RegisterHudTypes(types);
+}
+
+void RegisterHudTypes(TypeRegistry& types) {
+    types.Register<FlyCoin>("FlyCoin");
+    types.Register<ShakeUI>("ShakeUI");
+    types.Register<StockCounter>("StockCounter")
+        .Field("amountText", &StockCounter::amountText)
+        .Field("rewardObj", &StockCounter::rewardObj)
+        .Field("player", &StockCounter::player);
+    types.Register<CoinUI>("CoinUI", "StockCounter");
+    types.Register<VitaminUI>("VitaminUI", "StockCounter").Action("_click", &VitaminUI::_click);
+    types.Register<LockpickUI>("LockpickUI", "StockCounter").Action("_click", &LockpickUI::_click);
+    types.Register<FlashLightUI>("FlashLightUI", "StockCounter")
+        .Field("chargeColor", &FlashLightUI::chargeColor)
+        .Action("_click", &FlashLightUI::_click);
+    types.Register<HealthUI>("HealthUI")
+        .Field("healthSlider", &HealthUI::healthSlider)
+        .Field("decreaseSlider", &HealthUI::decreaseSlider)
+        .Field("player", &HealthUI::player);
+    types.Register<HideUIBtn>("HideUIBtn").Field("cgs", &HideUIBtn::cgs).Action("click", &HideUIBtn::click);
+    types.Register<SkipRoomBtn>("SkipRoomBtn")
+        .Field("jumpNext", &SkipRoomBtn::jumpNext)
+        .Action("click", &SkipRoomBtn::click);
+    types.Register<KeyButton>("KeyButton")
+        .Field("key", &KeyButton::key)
+        .Field("padButton", &KeyButton::padButton)
+        .Validate([](const nlohmann::json& f, const std::string& where, std::vector<std::string>& errors) {
+            if (f.contains("key") && f["key"].is_string() && !f["key"].get<std::string>().empty() &&
+                SDL_GetScancodeFromName(f["key"].get<std::string>().c_str()) == SDL_SCANCODE_UNKNOWN)
+                errors.push_back(where + ".key: no key is named \"" + f["key"].get<std::string>() + "\"");
+            if (f.contains("padButton") && f["padButton"].is_string() &&
+                !f["padButton"].get<std::string>().empty() &&
+                SDL_GameControllerGetButtonFromString(f["padButton"].get<std::string>().c_str()) ==
+                    SDL_CONTROLLER_BUTTON_INVALID)
+                errors.push_back(where + ".padButton: no gamepad button is named \"" +
+                                 f["padButton"].get<std::string>() + "\"");
+        });
+    types.Register<DailyGiftUI>("DailyGiftUI")
+        .Field("panel", &DailyGiftUI::panel)
+        .Field("selectObjs", &DailyGiftUI::selectObjs)
+        .Field("claimedObjs", &DailyGiftUI::claimedObjs)
+        .Field("cg", &DailyGiftUI::cg)
+        .Action("Show", &DailyGiftUI::Show)
+        .Action("_claimGiftToday", &DailyGiftUI::_claimGiftToday);
+    types.Register<FreeCoinUI>("FreeCoinUI")
+        .Field("amount", &FreeCoinUI::amount)
+        .Field("amountText", &FreeCoinUI::amountText)
+        .Field("coinFlyTo", &FreeCoinUI::coinFlyTo)
+        .Action("_click", &FreeCoinUI::_click);
+    types.Register<BuyBoosterUI>("BuyBoosterUI")
+        .Field("boosterType", &BuyBoosterUI::boosterType)
+        .Field("price", &BuyBoosterUI::price)
+        .Field("priceText", &BuyBoosterUI::priceText)
+        .Field("rewardObj", &BuyBoosterUI::rewardObj)
+        .Action("_buy", &BuyBoosterUI::_buy)
+        .Validate([](const nlohmann::json& f, const std::string& where, std::vector<std::string>& errors) {
+            if (!f.contains("boosterType") || !f["boosterType"].is_string()) return;
+            const std::string t = f["boosterType"].get<std::string>();
+            if (t != "Lockpick" && t != "Flash_Light" && t != "Vitamin_Bottle")
+                errors.push_back(
+                    where + ".boosterType: the shop sells Lockpick, Flash_Light or Vitamin_Bottle, not " + t);
+        });
+    types.Register<BoosterShopUI>("BoosterShopUI")
+        .Field("panel", &BoosterShopUI::panel)
+        .Action("_close", &BoosterShopUI::_close);
 }
 
 }  // namespace sh

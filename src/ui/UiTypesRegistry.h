@@ -7,5 +7,7 @@ namespace sh {
 class TypeRegistry;
 
 void RegisterUiKitTypes(TypeRegistry& types);
+// The HUD's counters and buttons, the coin flight and the reward and shop panels.
+void RegisterHudTypes(TypeRegistry& types);
 
 }  // namespace sh

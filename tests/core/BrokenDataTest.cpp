@@ -97,6 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
                      ASSERT_EQ(::symlink("loop.json", (d + "/templates/loop.json").c_str()), 0);
                  },
                  "loop.json: cannot read"},
+        Breakage{"AdCardWithoutATip",
+                 [](const std::string& d) {
+                     Replace(d + "/ads/cards.json", "\"tip\": \"Lamps that stutter",
+                             "\"hint\": \"Lamps that stutter");
+                 },
+                 "ads/cards.json: cards[0].tip: missing"},
+        Breakage{"AdCardTitleNotAText",
+                 [](const std::string& d) {
+                     Replace(d + "/ads/cards.json", "\"Hide when the lights flicker\"", "7");
+                 },
+                 "ads/cards.json: cards[0].title: expected a text"},
+        Breakage{"AdCardArtNotInTheAtlas",
+                 [](const std::string& d) {
+                     Replace(d + "/ads/cards.json", "\"ads/card_key\"", "\"ads/card_nowhere\"");
+                 },
+                 "ads/cards.json: cards[2].art: no sprite \"ads/card_nowhere\""},
         Breakage{"RigNumberBeyondADouble",
                  [](const std::string& d) {
                      Replace(d + "/rigs/player.json", "\"length\": 0.56", "\"length\": 1e999");

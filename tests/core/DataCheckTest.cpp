@@ -1,6 +1,7 @@
 // The shipped data passes the start-up checks; a broken copy reports each fault with its file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -50,6 +51,66 @@ TEST(DataCheck, ShippedDataIsValidAndABrokenCopyNamesEveryFault) {
     EXPECT_NE(report.errors[1].find("gamedata.json: playerLM[1]: no physics layer named \"Obstacel\""),
               std::string::npos)
         << report.errors[1];
+}
+
+// Each broken copy of a room takes away what opens a door, or hides more than the room can hold; the check
+// names the group and the room of every fault, and only those.
+TEST(DataCheck, EveryLockedDoorsKeyOrPaintingLiesBeforeIt) {
+    test::TempDir saves;
+    {
+        auto engine = EngineOver(STILLHOUSE_DEFAULT_DATA_DIR, saves.path);
+        DataCheckReport report = CheckAllData(*engine);
+        ASSERT_TRUE(report.ok()) << report.errors.front();
+        EXPECT_NE(std::find(report.details.begin(), report.details.end(),
+                            "run: 101 rooms in 28 groups, 10 trap rooms for 10 trap doors"),
+                  report.details.end());
+    }
+    struct Break {
+        const char* file;
+        const char* from;
+        const char* to;
+        std::vector<std::string> errors;  // what each error says after the room's name
+    };
+    const Break breaks[] = {
+        {"rooms/parlour_key.json",
+         "\"Key\"",
+         "\"Coin\"",
+         {"\"the locked door\": rooms/parlour_key: its locked wooden door wants a key or a lockpick"}},
+        {"rooms/lever_hall.json",
+         "pieces/lever",
+         "pieces/table",
+         {"\"the lever\": rooms/lever_hall: nothing opens its steel door",
+          "\"from above\": rooms/lever_hall: nothing opens its steel door"}},
+        // The store before the two plates holds the wrong painting, the hall itself lost its own.
+        {"rooms/painting_store.json", "items/visible_painting_hexa", "items/visible_painting_square", {}},
+        {"rooms/portrait_hall.json",
+         "\"Painting_Diamond\",\n     \"Coin\"",
+         "\"Coin\"",
+         {"\"two plates\": rooms/portrait_hall: plate LockPart1 wants a Painting_Diamond",
+          "\"two plates\": rooms/portrait_hall: plate LockPart2 wants a Painting_Hexa",
+          "\"two plates again\": rooms/portrait_hall: plate LockPart1 wants a Painting_Diamond",
+          "\"two plates again\": rooms/portrait_hall: plate LockPart2 wants a Painting_Hexa"}},
+        {"rooms/study.json",
+         "\"Vitamin_Bottle\"",
+         "\"Vitamin_Bottle\", \"Coin\", \"Coin\"",
+         {"\"drawers\": rooms/study: 5 hidden items, but its pieces hold 3",
+          "\"from above\": rooms/study: 5 hidden items, but its pieces hold 3"}},
+    };
+    test::TempDir copy;
+    fs::copy(STILLHOUSE_DEFAULT_DATA_DIR, copy.path,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::vector<std::string> expected;
+    for (const Break& b : breaks) {
+        Replace(copy.path + "/templates/" + b.file, b.from, b.to);
+        expected.insert(expected.end(), b.errors.begin(), b.errors.end());
+    }
+    auto engine = EngineOver(copy.path, saves.path);
+    DataCheckReport report = CheckAllData(*engine);
+    for (const std::string& want : expected)
+        EXPECT_TRUE(std::any_of(report.errors.begin(), report.errors.end(),
+                                [&](const std::string& e) { return e.find(want) != std::string::npos; }))
+            << "no error says: " << want;
+    EXPECT_EQ(report.errors.size(), expected.size()) << ::testing::PrintToString(report.errors);
 }
 
 }  // namespace

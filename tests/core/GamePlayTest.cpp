@@ -5,7 +5,6 @@
 #include <fstream>
 #include <set>
 
-#include "core/FlyCoin.h"
 #include "core/SaveLoadSystem.h"
 #include "core/SaveWriter.h"
 #include "monsters/Monster.h"
@@ -14,6 +13,7 @@
 #include "rooms/RunFixture.h"
 #include "rooms/TrapDoor.h"
 #include "run/GamePlay.h"
+#include "ui/FlyCoin.h"
 
 namespace sh::test {
 namespace {

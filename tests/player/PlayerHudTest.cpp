@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "PlayerWorld.h"
+#include "core/GameManager.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "player/FlashLight.h"
 #include "player/PlayerHud.h"
+#include "services/BridgeController.h"
 
 namespace sh::test {
 namespace {
 
 TEST(PlayerHudTest, AnEmptyFlashlightButtonShowsItselfEmptyAndShakesWhenPressed) {
     PlayerWorld w;
+    // No spare flashlight in the wallet and no ad to watch: an empty battery stays empty.
+    GameManager::instance(*w.game)->userData()->AddFlashLight(-1, false);
+    w.game.Find<BridgeController>()->ignoreAds = false;
     PlayerHud& hud = *w.game.Find<PlayerHud>();
     Image& button = *hud.flashLightBtn->gameObject().GetComponent<Image>();
     RectTransform& rt = *hud.flashLightBtn->gameObject().GetComponent<RectTransform>();

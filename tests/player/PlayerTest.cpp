@@ -17,6 +17,7 @@
 #include "player/FlashLight.h"
 #include "player/InputManager.h"
 #include "rooms/Room.h"
+#include "services/BridgeController.h"
 #include "services/FirebaseManager.h"
 
 namespace sh::test {
@@ -369,6 +370,9 @@ namespace {
 
 TEST(PlayerTest, TheFlashlightKeySwitchesTheLightOnlyWithBattery) {
     PlayerWorld w;
+    // No spare flashlight in the wallet and no ad to watch: an empty battery stays empty.
+    GameManager::instance(*w.game)->userData()->AddFlashLight(-1, false);
+    w.game.Find<BridgeController>()->ignoreAds = false;
     FlashLight& fl = *w.player->flashLight;
     w.game.KeyDown(SDL_SCANCODE_F);
     w.game.Frames(1);

@@ -24,6 +24,7 @@ struct PlayerWorld {
         player = gp ? gp->player.get() : nullptr;
         // The play button sits 200 reference pixels below the centre; the harness screen is half size.
         game.Tap({480, 370});
+        game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
         game.Frames(2);
     }
     void Seconds(float s) { game.Frames(static_cast<int>(s * 60 + 0.5f)); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -102,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
               RoomWith(R"({"name": "X", "components": [{"type": "Furniture", "interactSide": [2, 0]}]})")}},
             "interactSide: expected [x, y], each -1, 0 or 1"}));
 
-TEST(ShippedLevelData, LoadsAndHoldsTwoGroupsOfFourAndEnoughTrapRooms) {
+// The run is 101 rooms (0 to 100, the last one's door the final door) drawn from at least 30 room templates.
+TEST(ShippedLevelData, LoadsAndHoldsAHundredAndOneRoomsOfThirtyTemplatesAndTrapRooms) {
     TestEngine eng;
     AddGameSystems(*eng);
     std::vector<std::string> errors;
@@ -111,7 +114,15 @@ TEST(ShippedLevelData, LoadsAndHoldsTwoGroupsOfFourAndEnoughTrapRooms) {
     ASSERT_NE(root, nullptr);
     const auto& gp = root->root.components.at(0).fields;
     ASSERT_GE(gp["roomGroups"].size(), 2u);
-    for (const auto& g : gp["roomGroups"]) EXPECT_GE(g["rooms"].size(), 4u);
+    std::size_t rooms = 0;
+    std::set<std::string> templates;
+    for (const auto& g : gp["roomGroups"]) {
+        EXPECT_GE(g["rooms"].size(), 1u);
+        rooms += g["rooms"].size();
+        for (const auto& r : g["rooms"]) templates.insert(r.get<std::string>());
+    }
+    EXPECT_EQ(rooms, 101u);
+    EXPECT_GE(templates.size(), 30u);
     EXPECT_GE(gp["trapRoomGroups"].size(), 1u);
 }
 

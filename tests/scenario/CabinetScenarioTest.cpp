@@ -27,7 +27,8 @@ protected:
     void SetUp() override {
         ASSERT_EQ(game.startError(), "");
         game.Frames(2);
-        game.Tap({480, 370});  // play
+        game.Tap({480, 370});                          // play
+        game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
         game.Frames(2);
         ASSERT_FALSE(player().inputFrozen);
     }
@@ -38,7 +39,7 @@ protected:
     // The first room of the run that holds a wardrobe becomes current, the player standing in front of it.
     HideCabinet& StandBeforeCabinet() {
         for (int id = 0;; ++id) {
-            gp().CheckNextRoomSpawned(gp().currentRoomId);
+            if (id > 0) gp().CheckNextRoomSpawned(id - 1);  // groups may hold a single room
             Room* r = gp().GetRoom(id);
             EXPECT_NE(r, nullptr) << "no wardrobe in the first rooms";
             if (!r) std::abort();

@@ -35,7 +35,7 @@ void ExpectHome(GameHarness& game, const std::string& when) {
 // Play by key, then walk right: the HUD shows and the player moves.
 void PlayAndWalk(GameHarness& game, const std::string& when) {
     KeyDriver drive{game};
-    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    game.PressPlay();
     game.Frames(2);
     GamePlay& gp = drive.gp();
     EXPECT_TRUE(Shown(gp.topUI.get())) << when;

@@ -31,7 +31,8 @@ protected:
     void Play() {
         ASSERT_EQ(game.startError(), "");
         game.Frames(2);
-        game.Tap({480, 370});  // play or continue
+        game.Tap({480, 370});                          // play or continue
+        game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
         game.Frames(2);
     }
     GamePlay& gp() { return *GamePlay::instance(*game); }
@@ -39,8 +40,8 @@ protected:
     // The first room of the run for which `want` holds becomes current, the player in the middle of it.
     template <class Pred>
     Room& EnterFirst(Pred want) {
-        for (int id = 0; id < 8; ++id) {
-            gp().CheckNextRoomSpawned(gp().currentRoomId);
+        for (int id = 0; id < 16; ++id) {
+            if (id > 0) gp().CheckNextRoomSpawned(id - 1);  // groups may hold a single room
             Room* r = gp().GetRoom(id);
             if (!r || !want(*r)) continue;
             while (gp().currentRoomId < id) {
@@ -52,7 +53,7 @@ protected:
             game.Frames(3);
             return *r;
         }
-        ADD_FAILURE() << "no such room in the first eight";
+        ADD_FAILURE() << "no such room in the first sixteen";
         return *gp().GetRoom(0);
     }
     // Mean luminance (0..255) of each quarter of the frame just drawn: a flash over a quarter of the screen

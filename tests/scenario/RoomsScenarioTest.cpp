@@ -63,7 +63,8 @@ protected:
     void SetUp() override {
         ASSERT_EQ(game.startError(), "");
         game.Frames(2);
-        game.Tap({480, 370});  // play
+        game.Tap({480, 370});                          // play
+        game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
         game.Frames(2);
         ASSERT_FALSE(player().inputFrozen);
     }

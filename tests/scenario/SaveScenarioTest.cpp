@@ -44,7 +44,7 @@ void QuitAndContinue(GameHarness& game) {
     ASSERT_EQ(game.startError(), "");
     game.Frames(2);
     ASSERT_EQ(GamePlay::instance(*game)->playButtonText, "continue");
-    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    game.PressPlay();
     game.Frames(2);
 }
 
@@ -63,7 +63,7 @@ TEST(SaveScenarioTest, TrapRoomVisitCoinAndHitSurviveAQuit) {
     ASSERT_EQ(game.startError(), "");
     game.Frames(2);
     KeyDriver drive{game};
-    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    game.PressPlay();
     game.Frames(2);
     ASSERT_FALSE(drive.player().inputFrozen);
     Room* room0 = drive.gp().GetRoom(0);

@@ -9,6 +9,7 @@
 #include "platform/RectTransform.h"
 #include "platform/RichText.h"
 #include "platform/Text.h"
+#include "scenario/DeathScreenDriver.h"
 #include "scenario/KeyDriver.h"
 #include "services/HouseAdProvider.h"
 #include "support/GameHarness.h"
@@ -19,62 +20,6 @@
 namespace sh::test {
 namespace {
 
-bool Shown(const GameObject* o) {
-    return o && o->activeInHierarchy();
-}
-
-// Taps the centre of a shown element, as a finger does.
-void TapOn(GameHarness& game, const GameObject& o) {
-    ASSERT_TRUE(Shown(&o)) << o.name << " is not shown";
-    game.Tap(o.GetComponent<RectTransform>()->ScreenPosition());
-}
-
-// With STILLHOUSE_SCREENS_PNG set to a folder, the screens are written there to look at.
-void Snap(GameHarness& game, const std::string& name) {
-    if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
-        EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
-    }
-}
-
-// Sits through a full-screen house ad, if one is up, and closes it by its close button once it may (a
-// rewarded one after its reward). True when there was one.
-bool SitThroughAd(GameHarness& game, const std::string& snap = {}) {
-    HouseAdProvider* house = HouseAdProvider::Of(*game);
-    KeyDriver drive{game};
-    for (int i = 0; i < 60 && house->cardUnit().empty(); ++i) drive.Wait(0.05f);
-    if (house->cardUnit().empty()) return false;
-    drive.Wait(5.2f);
-    if (!snap.empty()) Snap(game, snap);
-    GameObject* card = game->scene().Find("HouseAdCard");
-    Transform* close = card ? card->transform().Find("Panel/Close") : nullptr;
-    if (!close) {
-        ADD_FAILURE() << "the ad card has no close button";
-        return true;
-    }
-    game.Tap(close->gameObject().GetComponent<RectTransform>()->ScreenPosition());
-    drive.Wait(0.2f);
-    EXPECT_TRUE(house->cardUnit().empty()) << "the close button closed the card";
-    return true;
-}
-
-// Dies as a monster's killing blow kills, then presses through the notes by key until the buttons show.
-PepsiUI& DieAndReadNotes(GameHarness& game, EMonster killer, const std::string& snap) {
-    KeyDriver drive{game};
-    drive.player().GetHit(200, 1, killer);
-    PepsiUI& ui = *game.Find<PepsiUI>();
-    EXPECT_TRUE(ui.isOpen());
-    SitThroughAd(game);  // the death's interstitial, when one is due
-    drive.Wait(2.6f);
-    Snap(game, snap + "_note");
-    for (int i = 0; i < 40 && !Shown(ui.btnsParent.get()); ++i) {
-        drive.Press(SDL_SCANCODE_RETURN);
-        drive.Wait(0.3f);
-    }
-    EXPECT_TRUE(Shown(ui.btnsParent.get()));
-    Snap(game, snap + "_buttons");
-    return ui;
-}
-
 TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) {
     GameHarness game(3, true);
     ASSERT_EQ(game.startError(), "");
@@ -82,7 +27,7 @@ TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) 
     game.Frames(2);
     SettingsUI& settings = *game.Find<PauseUI>()->panel;
     Snap(game, "home");
-    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    game.PressPlay();
     game.HoldKey(SDL_SCANCODE_D, 30);
     ASSERT_FALSE(drive.player().inputFrozen);
 
@@ -116,7 +61,7 @@ TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) 
     EXPECT_TRUE(Shown(drive.gp().playBtn.get())) << "a new run starts at home";
 
     // Play again, pause by Escape: the game stands still while the panel is up.
-    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    game.PressPlay();
     ASSERT_TRUE(SettingsUI::InPlay(*game));
     drive.Press(SDL_SCANCODE_ESCAPE);
     drive.Wait(0.5f);
@@ -145,7 +90,7 @@ TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) 
     EXPECT_EQ(game->time().timeScale(), 1);
     EXPECT_TRUE(Shown(drive.gp().playBtn.get()));
     drive.Wait(2);
-    game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    game.PressPlay();
     EXPECT_TRUE(SettingsUI::InPlay(*game));
     const float x2 = drive.player().position().x;
     game.HoldKey(SDL_SCANCODE_D, 30);

@@ -18,7 +18,8 @@ inline std::uint64_t FirstSeedWhere(const std::function<bool(GamePlay&)>& wanted
         GameHarness game(seed);
         if (!game.startError().empty()) continue;
         game.Frames(2);
-        game.Tap({480, 370});  // play
+        game.Tap({480, 370});                          // play
+        game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
         game.Frames(2);
         GamePlay* gp = GamePlay::instance(*game);
         if (gp && wanted(*gp)) return seed;

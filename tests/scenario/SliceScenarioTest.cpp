@@ -56,6 +56,7 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
 
     // Play: the button 200 reference pixels below the centre of the half-size screen.
     game.Tap({480, 370});
+    game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
     game.Frames(2);
     ASSERT_FALSE(player.inputFrozen);
     Room* room0 = gp.GetRoom(0);
@@ -151,6 +152,7 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     GamePlay& gp2 = *GamePlay::instance(*game);
     EXPECT_EQ(gp2.playButtonText, "continue");
     game.Tap({480, 370});
+    game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
     game.Frames(2);
     Player& p2 = *gp2.player;
     EXPECT_EQ(gp2.currentRoomId, roomBefore);

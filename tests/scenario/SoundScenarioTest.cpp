@@ -91,6 +91,7 @@ TEST(SoundScenario, HomeTuneUntilPlayThenTheHintTypesAndTheDrawerSounds) {
 
     // Play: the home tune fades out within a second.
     game.Tap(kPlayButton);
+    game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
     ASSERT_FALSE(player.inputFrozen);
     game.Frames(70);
     EXPECT_FALSE(sm->bgSource);
@@ -152,6 +153,7 @@ TEST(SoundScenario, ContinuingARunInALaterRoomPlaysABackgroundTune) {
     EXPECT_FALSE(bg->audioSource);  // the home screen has no room music
 
     game.Tap(kPlayButton);
+    game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
     game.Frames(60);
     ASSERT_TRUE(bg->audioSource);
     AudioSource* tune = bg->audioSource.get();
@@ -170,6 +172,7 @@ TEST(SoundScenario, ASoundTriggerFromLevelDataPlaysOnceAndScaresThePlayer) {
     ASSERT_EQ(game.startError(), "");
     game.Frames(2);
     game.Tap(kPlayButton);
+    game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
     game.Frames(2);
     KeyDriver drive{game};
     Player& player = drive.player();

@@ -35,7 +35,8 @@ Opening PlayOpening(std::uint64_t seed) {
     };
     test::KeyDriver drive{game};
     game.Frames(2);
-    game.Tap({480, 370});  // the play button
+    game.Tap({480, 370});                                // the play button
+    game.Frames(test::GameHarness::kPlayReleaseFrames);  // the button's release plays first
     game.Frames(2);
     GamePlay& gp = drive.gp();
     Player& player = drive.player();

@@ -151,6 +151,32 @@ TEST(AdBridge, CallbacksRunOnceAndRewardsOnlyWhenGranted) {
         EXPECT_EQ(calls, c.expected) << c.what;
     }
 
+    // A second request while one is on screen keeps the first caller's callback: a second interstitial runs
+    // its own at once, a second rewarded request gets nothing and the reward pays the first.
+    {
+        AdWorld w(Fill::Ok, [](Engine& e) { GameConfig(e).SetIntersDelay(0); });
+        w.Seconds(1);
+        int first = 0, second = 0;
+        w.bridge->ShowInterAds([&first] { ++first; }, true);
+        w.Seconds(0.5f);  // under the notice
+        w.bridge->ShowInterAds([&second] { ++second; }, false);
+        EXPECT_EQ(second, 1);
+        w.Seconds(4.5f);
+        w.provider->CloseCard();
+        w.Seconds(1);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 1);
+        int revive = 0, item = 0;
+        w.bridge->ShowRewardedAds([&revive] { ++revive; });
+        w.Seconds(1);
+        w.bridge->ShowRewardedAds([&item] { ++item; });
+        w.Seconds(5);
+        w.provider->CloseCard();
+        w.Seconds(1);
+        EXPECT_EQ(revive, 1);
+        EXPECT_EQ(item, 0);
+    }
+
     // Ads ignored: every reward is granted at once, no banner, interstitial callbacks at once.
     AdWorld ignored;
     ignored.bridge->ignoreAds = true;

@@ -28,6 +28,10 @@ TEST(RemoteValues, AGoodFileIsStoredABrokenOneKeepsTheStoredValues) {
         {R"({"inters_delay": 61, "level_show_inter": "ten"})", 6, 7, 60, 1, 0,
          "remote_config.json: level_show_inter: expected a whole number"},
         {R"({"inters_delay": )", 6, 7, 60, 1, 0, "remote_config.json: not a JSON object"},
+        {R"({"inters_delay": -5})", 6, 7, 60, 1, 0,
+         "remote_config.json: inters_delay: expected a whole number from 0"},
+        {R"({"reviveable_count": 4294967295})", 6, 7, 60, 1, 0,
+         "reviveable_count: expected a whole number from 0"},
         {R"({"firstplay_level_show_inter": 3, "level_show_inter": 4, "app_open_ad_delay": 2})", 3, 4, 60, 2,
          0, "Remote data loaded and ready"},
     };

@@ -11,6 +11,7 @@
 #include "platform/Display.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Scene.h"
 #include "platform/SdlEvents.h"
 #include "run/GameStartup.h"
@@ -23,6 +24,23 @@ class GameHarness {
 public:
     // Without `ads` the game runs with its ads switched off (`ignoreAds`), so that no card stops a walk.
     explicit GameHarness(std::uint64_t seed = 1, bool ads = false) : seed(seed), ads(ads) { Start(); }
+
+    struct Options {
+        std::uint64_t seed = 1;
+        bool ads = false;
+        bool loading = false;     // start on the loading screen, as a player at a window does
+        bool ratePrompt = false;  // without it the player has rated already: no prompt stops a restart
+        int width = 960, height = 540;
+    };
+    explicit GameHarness(const Options& o)
+        : seed(o.seed),
+          ads(o.ads),
+          loading(o.loading),
+          ratePrompt(o.ratePrompt),
+          width(o.width),
+          height(o.height) {
+        Start();
+    }
 
     // Quits (as closing the window does) and starts a new game process on the same data folder.
     void Restart() {
@@ -60,6 +78,12 @@ public:
     void Pointer(PointerKind kind, int id, Vector2 screen) {
         engine->GetSystem<EventSystem>()->InjectPointer(kind, id, screen);
     }
+    // Presses the home screen's play button by key and waits out its release, after which play is on.
+    void PressPlay() {
+        HoldKey(SDL_SCANCODE_RETURN, 1);
+        Frames(kPlayReleaseFrames);
+    }
+    static constexpr int kPlayReleaseFrames = 24;
     void Tap(Vector2 screen) {
         Pointer(PointerKind::Down, 0, screen);
         Frames(1);
@@ -80,13 +104,17 @@ private:
         o.seed = seed;
         o.echoLog = false;
         engine = std::make_unique<Engine>(o);
+        if (!ratePrompt && !engine->prefs().HasKey("rate_game")) engine->prefs().SetInt("rate_game", 1);
         StartupOptions so;
         so.headless = true;
-        so.width = 960;  // half size keeps the software frames cheap
-        so.height = 540;
+        so.width = width;  // half size keeps the software frames cheap
+        so.height = height;
+        so.loading = loading;
         error = StartGame(*engine, so);
+        // The game root may still sleep under the loading screen.
         if (!ads)
-            if (BridgeController* bridge = Find<BridgeController>()) bridge->ignoreAds = true;
+            for (BridgeController* bridge : engine->scene().FindObjectsOfType<BridgeController>(true))
+                bridge->ignoreAds = true;
     }
     void Key(Uint32 type, SDL_Scancode key) {
         SDL_Event e{};
@@ -99,6 +127,9 @@ private:
 
     std::uint64_t seed;
     bool ads;
+    bool loading = false;
+    bool ratePrompt = false;
+    int width = 960, height = 540;
     TempDir dir;
     std::unique_ptr<Engine> engine;
     std::string error;

@@ -20,7 +20,8 @@ struct HitWorld {
     HitWorld() {
         EXPECT_EQ(game.startError(), "");
         game.Frames(2);
-        game.Tap({480, 370});  // play
+        game.Tap({480, 370});                          // play
+        game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
         game.Frames(2);
         gp = GamePlay::instance(*game);
         screen = gp && gp->hitScreen ? gp->hitScreen->GetComponent<HitScreen>() : nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "audio/SoundManager.h"
 #include "core/GameTypes.h"
@@ -44,7 +45,7 @@ struct Game {
     Player& player() { return *GamePlay::instance(*game)->player; }
     void Seconds(float s) { game.Frames(static_cast<int>(s * 60)); }
     void Play() {
-        game.HoldKey(SDL_SCANCODE_RETURN, 1);
+        game.PressPlay();
         ASSERT_TRUE(SettingsUI::InPlay(*game));
     }
     // Dies and taps through the notes until the buttons show; the note first typed is returned.
@@ -202,7 +203,13 @@ TEST(SettingsPanel, WhatIsSetShowsAgainAfterARestart) {
     SettingsUI* panel = open();
     ASSERT_NE(panel, nullptr);
     for (Toggle* t : panel->gameObject().GetComponentsInChildren<Toggle>()) t->SetIsOn(false);
-    for (OnOffSetting* s : panel->gameObject().GetComponentsInChildren<OnOffSetting>()) s->_click();
+    // Each tap switch flips from its default (on for the sound manager's, off for reduce flashing and
+    // captions); what it was flipped to must come back.
+    std::vector<bool> flipped;
+    for (OnOffSetting* s : panel->gameObject().GetComponentsInChildren<OnOffSetting>()) {
+        s->_click();
+        flipped.push_back(s->on);
+    }
     for (Slider* s : panel->gameObject().GetComponentsInChildren<Slider>()) s->SetValue(40);
     game.Restart();
     panel = open();
@@ -215,8 +222,12 @@ TEST(SettingsPanel, WhatIsSetShowsAgainAfterARestart) {
     EXPECT_EQ(sound.musicVolume(), 40);
     EXPECT_EQ(sound.sfxVolume(), 40);
     for (Toggle* t : panel->gameObject().GetComponentsInChildren<Toggle>()) EXPECT_FALSE(t->isOn());
-    for (OnOffSetting* s : panel->gameObject().GetComponentsInChildren<OnOffSetting>())
-        EXPECT_FALSE(Shown(s->onObj.get()));
+    const auto switches = panel->gameObject().GetComponentsInChildren<OnOffSetting>();
+    ASSERT_EQ(switches.size(), flipped.size());
+    for (std::size_t i = 0; i < switches.size(); ++i)
+        EXPECT_EQ(Shown(switches[i]->onObj.get()), flipped[i]) << i;
+    EXPECT_TRUE(ReadSetting(*game, ESetting::REDUCE_FLASHING));
+    EXPECT_TRUE(ReadSetting(*game, ESetting::CAPTIONS));
     for (Slider* s : panel->gameObject().GetComponentsInChildren<Slider>()) EXPECT_EQ(s->value(), 40);
 }
 
@@ -264,7 +275,7 @@ TEST(FocusNavigation, KeysReachEveryControlOfTheDeathScreenAndTheSettingsPanel) 
         EXPECT_EQ(reached, all) << sc.name;
     }
     // On "replay" (the second), Enter chooses it.
-    g.game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    g.game.PressPlay();
     g.Seconds(3.2f);
     EXPECT_FALSE(g.death().isOpen());
 
@@ -275,23 +286,23 @@ TEST(FocusNavigation, KeysReachEveryControlOfTheDeathScreenAndTheSettingsPanel) 
     FocusNav* nav = g.settings().gameObject().GetComponentInChildren<FocusNav>();
     ASSERT_NE(nav, nullptr);
     const auto all = nav->Controls();
-    EXPECT_EQ(all.size(), 9u) << "4 toggles, 2 tap switches, 2 sliders, back";
+    EXPECT_EQ(all.size(), 11u) << "3 toggles, 2 tap switches, 2 sliders, 2 more tap switches, controls, back";
     std::vector<Selectable*> reached;
     for (std::size_t i = 0; i < all.size(); ++i) {
         g.game.HoldKey(SDL_SCANCODE_DOWN, 1);
         reached.push_back(nav->focused());
     }
     EXPECT_EQ(reached, all);
-    g.game.HoldKey(SDL_SCANCODE_UP, 1);  // from "back" to the captions toggle below the sliders
-    EXPECT_NE(dynamic_cast<Toggle*>(nav->focused()), nullptr);
-    g.game.HoldKey(SDL_SCANCODE_UP, 1);  // and on to the effects slider
+    for (int i = 0; i < 4; ++i)
+        g.game.HoldKey(SDL_SCANCODE_UP,
+                       1);  // from "back" over controls, captions, flashing to the effects slider
     auto* slider = dynamic_cast<Slider*>(nav->focused());
     ASSERT_NE(slider, nullptr);
     g.game.HoldKey(SDL_SCANCODE_LEFT, 1);
     EXPECT_EQ(SoundManager::instance(*g.game)->sfxVolume(), 90);
     g.game.HoldKey(SDL_SCANCODE_UP, 1);
     g.game.HoldKey(SDL_SCANCODE_UP, 1);  // the fixed joystick tap switch
-    g.game.HoldKey(SDL_SCANCODE_RETURN, 1);
+    g.game.PressPlay();
     EXPECT_FALSE(SoundManager::instance(*g.game)->fixedJoystick());
     EXPECT_FALSE(SettingsUI::InPlay(*g.game)) << "Enter on the panel did not press play";
 }

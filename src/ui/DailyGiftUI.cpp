@@ -1,0 +1,93 @@
+#include "ui/DailyGiftUI.h"
+
+#include "core/GameManager.h"
+#include "core/TimeManager.h"
+#include "core/UserData.h"
+#include "platform/CanvasGroup.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+
+namespace sh {
+
+DailyGift DailyGiftUI::GiftOfDay(int day) {
+    switch (day) {
+        case 1:
+            return {150, 1, 0, 0};
+        case 2:
+            return {375, 0, 1, 1};
+        case 3:
+            return {550, 1, 1, 1};
+        default:
+            return {};
+    }
+}
+
+void DailyGiftUI::Grant(UserData& w, const DailyGift& g) {
+    w.AddCoin(g.coins, true);
+    w.AddVitamin(g.vitamins, true);
+    w.AddFlashLight(g.flashLights, true);
+    w.AddLockpick(g.lockpicks, true);
+}
+
+int DailyGiftUI::Day() {
+    return TimeManager::dayPlayed(engine());
+}
+
+void DailyGiftUI::OnEnable() {
+    Show();
+}
+
+void DailyGiftUI::OnDisable() {
+    // Play started while the panel faded: the gift is paid, the panel just goes.
+    if (claiming)
+        if (GameObject* p = panel.get()) p->SetActive(false);
+    claiming = false;
+}
+
+void DailyGiftUI::Show() {
+    if (claiming || TimeManager::getDailyGiftToday(engine())) return;
+    const int d = Day();
+    if (d < 1 || d > static_cast<int>(selectObjs.size())) return;
+    for (std::size_t i = 0; i < selectObjs.size(); ++i) {
+        const int slotDay = static_cast<int>(i) + 1;
+        if (GameObject* o = selectObjs[i].get()) o->SetActive(d == slotDay);
+        if (i < claimedObjs.size())
+            if (GameObject* o = claimedObjs[i].get()) o->SetActive(slotDay < d);
+    }
+    if (GameObject* p = panel.get()) {
+        p->SetActive(true);
+        if (!cg) cg = p->GetComponent<CanvasGroup>();
+    }
+    if (CanvasGroup* g = cg.get()) {
+        g->alpha = 1;
+        g->interactable = true;
+    }
+}
+
+void DailyGiftUI::_claimGiftToday() {
+    const int d = Day();
+    // A second press while the panel fades must not pay twice.
+    if (claiming || TimeManager::getDailyGiftToday(engine())) return;
+    if (d < 1 || d > static_cast<int>(selectObjs.size())) return;
+    if (static_cast<std::size_t>(d - 1) < claimedObjs.size())
+        if (GameObject* o = claimedObjs[static_cast<std::size_t>(d - 1)].get()) o->SetActive(true);
+    if (GameManager* gm = GameManager::instance(engine()))
+        if (gm->userData()) Grant(*gm->userData(), GiftOfDay(d));
+    TimeManager::SetGetDailyGiftToday(engine(), true);
+    claiming = true;
+    StartSequence(close(), "daily gift close");
+}
+
+Task DailyGiftUI::close() {
+    if (CanvasGroup* g = cg.get()) g->interactable = false;
+    co_await Seconds{1};
+    while (CanvasGroup* g = cg.get()) {
+        g->alpha -= 3.f * time().deltaTime();
+        if (g->alpha <= 0) break;
+        co_await NextFrame{};
+    }
+    if (GameObject* p = panel.get()) p->SetActive(false);
+    claiming = false;
+}
+
+}  // namespace sh
