@@ -17,7 +17,8 @@ void MonState::Enter() {
     const StateSetup row = Setup();
     if (row.body == StateSetup::Body::Hide) monster.Hide(true);
     if (row.body == StateSetup::Body::Show) monster.Hide(false);
-    if (row.anim && !(monData.*row.anim).empty()) stateMachine.PlayAnim(monData.*row.anim, row.loop, 1);
+    if (row.anim && !(monData.*row.anim).empty())
+        stateMachine.PlayAnim(monData.*row.anim, row.loop, row.timeScale);
     timer = row.timer;
     OnEnter();
 }

@@ -22,7 +22,8 @@ struct StateSetup {
     const std::string MonsterData::*anim = nullptr;  // null: keeps what plays
     bool loop = true;
     Body body = Body::Keep;
-    float timer = 0;  // seconds counted down from entry; 0: no countdown
+    float timer = 0;      // seconds counted down from entry; 0: no countdown
+    float timeScale = 1;  // of the animation
 };
 
 class MonState {

@@ -1,9 +1,11 @@
 #include "monsters/MonsterTypesRegistry.h"
 
+#include "monsters/Figure.h"
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Rush.h"
 #include "monsters/Seek.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/PathAgent.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/TypeRegistry.h"
@@ -23,6 +25,7 @@ void RegisterMonsterTypes(TypeRegistry& types) {
     types.Register<SeekMon>("SeekMon", "Monster")
         .Field("boltSkeleton", &SeekMon::boltSkeleton)
         .Field("eye", &SeekMon::eye);
+    types.Register<Figure>("Figure", "Monster").Field("stepVisualPS", &Figure::stepVisualPS);
 }
 
 }  // namespace sh

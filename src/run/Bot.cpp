@@ -29,7 +29,12 @@ constexpr double kAfterStutter = 7, kAfterRushHeard = 1.5;
 // The seeker follows one door at most: lose it there and it is gone once it has arrived. Its screams
 // come every few seconds, so a short silence does not yet mean it gave up.
 constexpr double kAfterSeek = 3.5;
-constexpr float kFrontOf = 0.6f;  // how far below a piece the bot stands to use it, world units
+constexpr float kFrontOf = 0.6f;
+// The listener: how far in depth from a heard spot is out of its reach when it gets there, how long to
+// stand still once it stops running, and how near it may wander before the bot steps away.
+constexpr float kOffTheSpot = 3.2f;
+constexpr double kStillAfterRun = 2.5;
+constexpr float kListenerBerth = 3.2f;  // how far below a piece the bot stands to use it, world units
 
 bool IsDoorKind(const std::string& k) {
     return k == "door" || k == "trapdoor" || k == "backdoor";
@@ -422,6 +427,51 @@ bool Bot::Flee(Engine& engine, const GameState& s) {
     return true;
 }
 
+bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
+    const MonsterFact* listener = nullptr;
+    for (const auto& m : s.monsters)
+        if (m.kind == "RoomMonster_Figure") listener = &m;
+    if (!listener || s.playerState == "hide" || s.goingThroughDoor) {
+        listenerRunning = false;
+        return false;
+    }
+    const Vector2 me = s.playerPosition;
+    const Vector2 off = me - listener->position;
+    const float awayX = off.x < 0 ? -1.f : 1.f;
+    if (listener->state == "chase") {
+        // It heard a step and runs to where it was heard: off that spot - a step aside in depth takes the
+        // bot out of its reach soonest - then not a sound until it has given up.
+        if (!listenerRunning) {
+            listenerRunning = true;
+            heardAt = me;
+            Say("heard by the listener");
+        }
+        // Main rooms stand at y 0 and trap rooms at y 30; their floors span 2.1 to 5.4 below that.
+        const float floorMid = std::round(heardAt.y / 30) * 30 - 3.75f;
+        const float awayY = heardAt.y < floorMid ? 1.f : -1.f;
+        // Its reach counts depth four times: a little depth and some width away from the spot will do.
+        const Vector2 fromSpot = me - heardAt;
+        const bool offTheSpot = Vector2{fromSpot.x, fromSpot.y * 4}.magnitude() >= kOffTheSpot;
+        if (offTheSpot)
+            Keys(engine, false, false, false, false);
+        else
+            Keys(engine, awayX > 0, awayX<0, awayY> 0, awayY < 0);
+        stillUntil = lastFrameTime + kStillAfterRun;
+        return true;
+    }
+    listenerRunning = false;
+    if (lastFrameTime < stillUntil) {
+        Keys(engine, false, false, false, false);
+        return true;
+    }
+    // Wandering near: it finds a player within its reach without hearing one, so step away from it.
+    if (Vector2{off.x, off.y * 4}.magnitude() < kListenerBerth) {
+        Keys(engine, awayX > 0, awayX < 0, false, false);
+        return true;
+    }
+    return false;
+}
+
 void Bot::Stuck(Engine& engine, const GameState& s) {
     Keys(engine, false, false, false, false);
     Say("STUCK");
@@ -514,7 +564,7 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         lastPos = s.playerPosition;
         return;
     }
-    if (opts.heedWarnings && Shelter(engine, s)) {
+    if (opts.heedWarnings && (KeepQuiet(engine, s) || Shelter(engine, s))) {
         lastProgress = lastFrameTime;
         lastPos = s.playerPosition;
         return;

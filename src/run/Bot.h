@@ -74,6 +74,8 @@ private:
     bool Shelter(Engine& engine, const GameState& s);
     // True while the bot runs from the seeker (the frame's input decided here).
     bool Flee(Engine& engine, const GameState& s);
+    // True while the bot keeps out of the blind listener's way (and the frame's input is decided here).
+    bool KeepQuiet(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -120,6 +122,11 @@ private:
     double seekAt = -100;
     std::string fleeFrom;
     bool fleeing = false, doubledBack = false;
+    // The listener: where the bot stood when it saw it start running (to what it heard), and until when
+    // the bot stands still after that.
+    Vector2 heardAt;
+    bool listenerRunning = false;
+    double stillUntil = -100;
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
                                               // whether the bot takes a trap door, drawn once per door
 };

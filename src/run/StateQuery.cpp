@@ -136,6 +136,8 @@ GameState QueryState(Engine& engine, bool withPieces) {
                 MonsterFact f;
                 f.kind = std::string(NameOf(mon->monsterType));
                 f.state = mon->status ? std::string(NameOf(mon->status->currentState)) : "appear";
+                const Vector3 at = mon->transform().position();
+                f.position = {at.x, at.y};
                 s.monsters.push_back(f);
             }
     if (BackgroundMusic* bgm = BackgroundMusic::instance(engine))

@@ -14,6 +14,7 @@ class Engine;
 struct MonsterFact {
     std::string kind;   // the monster kind's member name ("RoomMonster_Rush")
     std::string state;  // "appear", "idle" or "chase"
+    Vector2 position;   // where it stands, world units
 };
 
 // A piece of the current room a player can see and walk to.

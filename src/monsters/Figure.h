@@ -1,0 +1,128 @@
+#pragma once
+// The listening monster: blind, it stands and wanders about its room listening to the player's steps. Eight
+// units of audible walking (more than a crawl each frame) and it hears a step, marks the spot and runs
+// there; within reach it leaps, knocks the player down and beats them to death. Standing still, creeping or
+// hiding keeps the player safe.
+#include "monsters/MonState.h"
+#include "monsters/Monster.h"
+#include "platform/Ref.h"
+
+namespace sh {
+
+class AudioSource;
+class ParticleEmitter;
+class Figure;
+class TrackEntry;
+struct EventKey;
+
+class AppearState_Figure : public MonState {
+public:
+    using MonState::MonState;
+
+protected:
+    void OnEnter() override;
+};
+
+class IdleState_Figure : public MonIdleState {
+public:
+    IdleState_Figure(MonsterStateMachine& machine, Figure& figure, Player* player);
+    Figure& figure;
+    float idleTime = 0;
+    bool noWait = false;
+
+    // The next stand is a short one (after running to a sound).
+    void NoMoreWait() { noWait = true; }
+
+protected:
+    StateSetup Setup() const override {
+        return {&MonsterData::idleAnim, true, StateSetup::Body::Keep, 0, 0.6f};
+    }
+    // Leaves the path agent running: a monster still moving slides on to the end of its path.
+    void OnEnter() override;
+    void Step() override;
+    MonState* Next() override { return next; }
+
+private:
+    MonState* next = nullptr;
+};
+
+class WanderingState_Figure : public MonState {
+public:
+    WanderingState_Figure(MonsterStateMachine& machine, Figure& figure, Player* player);
+    Figure& figure;
+    Vector2 targetPos{0, 0};
+
+protected:
+    StateSetup Setup() const override { return {&MonsterData::walkAnim, true}; }
+    void OnEnter() override;
+    void Step() override;
+    MonState* Next() override { return next; }
+
+private:
+    MonState* next = nullptr;
+};
+
+class ChaseState_Figure : public MonState {
+public:
+    ChaseState_Figure(MonsterStateMachine& machine, Figure& figure, Player* player);
+    Figure& figure;
+    IdleState_Figure* idleState;
+
+protected:
+    StateSetup Setup() const override { return {&MonsterData::runAnim, true}; }
+    void OnEnter() override;
+    void Step() override;
+    MonState* Next() override { return next; }
+
+private:
+    MonState* next = nullptr;
+};
+
+class AttackState_Figure : public MonState {
+public:
+    AttackState_Figure(MonsterStateMachine& machine, Figure& figure, Player* player);
+    Vector2 targetPos{0, 0};
+    int hitId = 0;  // blows landed so far in this attack
+
+protected:
+    void OnEnter() override;
+    void Step() override;
+
+private:
+    void OnHit();
+    Figure& figure;
+};
+
+class Figure : public Monster {
+public:
+    // Level data: shown where a step was heard; kept in the monster's room.
+    Ref<ParticleEmitter> stepVisualPS;
+
+    // Run time.
+    Vector2 oldPlayerPos{0, 0};
+    float currentDist = 0;  // audible movement heard since the last detection
+    float ratioY = 1.8f;
+    bool firstDetect = false;
+    Ref<AudioSource> audioSource;  // the roar of the first detection, following the monster
+
+    // Every frame of its idle, wandering and chase states.
+    void ListeningPlayerStep();
+    void heardPlayerStep();
+    void UpdateAudioPos();
+    // A footstep of its walk or run, on the rig's "step" events.
+    void PlayStep();
+
+    void SetRoom(Room& room) override;
+    void Destroy() override;
+
+    std::unique_ptr<MonState> GetAppearState(Player* p) override;
+    std::unique_ptr<MonIdleState> GetIdleState(Player* p) override;
+    std::unique_ptr<MonState> GetWanderingState(Player* p) override;
+    std::unique_ptr<MonState> GetChaseState(Player* p) override;
+    std::unique_ptr<MonState> GetAttackState(Player* p) override;
+
+    static constexpr float kHeardAfter = 8;      // units of audible movement
+    static constexpr float kSilentStep = 0.02f;  // per frame: a crawl this slow is not heard
+};
+
+}  // namespace sh
