@@ -13,10 +13,16 @@
 namespace sh::test {
 
 // Plays at most `seconds` of game time; after every frame `watch` sees the game and the bot's report so
-// far, and ends the play by answering true.
+// far, and ends the play by answering true. `prepare`, when given, first leaves a saved run in the game's
+// data folder; the game then starts again, and the bot continues that run from the home screen.
 inline BotReport PlayWithBot(std::uint64_t seed, bool heedWarnings, int seconds,
-                             const std::function<bool(Engine&, const BotReport&)>& watch) {
+                             const std::function<bool(Engine&, const BotReport&)>& watch,
+                             const std::function<void(GameHarness&)>& prepare = {}) {
     GameHarness game(seed);
+    if (prepare) {
+        prepare(game);
+        game.Restart();
+    }
     BotOptions o;
     o.seed = seed;
     o.printRooms = false;

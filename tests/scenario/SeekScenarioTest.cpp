@@ -4,6 +4,7 @@
 
 #include "monsters/Seek.h"
 #include "platform/Scene.h"
+#include "player/Player.h"
 #include "scenario/BotPlay.h"
 
 namespace sh::test {
@@ -15,17 +16,36 @@ struct Outcome {
     BotReport report;
 };
 
+// A run saved on arrival in the first hall that lets a seeker rise, as the doors save it: the bot goes on
+// from there.
+void SaveRunAtTheSeekersHall(GameHarness& game) {
+    game.Frames(2);
+    game.Tap({480, 370});  // play
+    game.Frames(2);
+    GamePlay& gp = *GamePlay::instance(*game);
+    for (int i = 0; i < 40 && gp.currentRoom && gp.currentRoom->roomMonsterType != EMonster::RoomMonster_Seek;
+         ++i) {
+        gp.CheckNextRoomSpawned(gp.currentRoomId);
+        gp.GoToNextRoom();
+        if (Room* r = gp.currentRoom.get()) gp.player->Appear(*r);
+    }
+    ASSERT_EQ(gp.currentRoom->roomMonsterType, EMonster::RoomMonster_Seek) << "no seeker's hall in the run";
+    gp.SaveAtArrival(*gp.currentRoom);
+}
+
 // Until the seeker has given up and the bot has passed a room, the bot died, or two minutes went by.
 Outcome PlayUntilTheSeekerIsDone(bool heedWarnings) {
-    const std::uint64_t seed =
-        FirstSeedWhereTheFirstRoomHas(EMonster::RoomMonster_Seek, "the first room lets a seeker rise");
+    const std::uint64_t seed = 3;
     Outcome out;
-    out.report = PlayWithBot(seed, heedWarnings, 120, [&](Engine& engine, const BotReport& r) {
-        const bool loose = engine.scene().FindObjectOfType<SeekMon>() != nullptr;
-        out.metSeek = out.metSeek || loose;
-        out.seekGone = out.metSeek && !loose;
-        return !r.deaths.empty() || (out.seekGone && r.roomsPassed >= 1);
-    });
+    out.report = PlayWithBot(
+        seed, heedWarnings, 120,
+        [&](Engine& engine, const BotReport& r) {
+            const bool loose = engine.scene().FindObjectOfType<SeekMon>() != nullptr;
+            out.metSeek = out.metSeek || loose;
+            out.seekGone = out.metSeek && !loose;
+            return !r.deaths.empty() || (out.seekGone && r.roomsPassed >= 1);
+        },
+        SaveRunAtTheSeekersHall);
     return out;
 }
 
