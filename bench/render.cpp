@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/RenderDemo.h"
+#include "BareLights.h"
+#include "demo/RenderDemo.h"
 #include "platform/Camera.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
@@ -125,53 +126,7 @@ struct Bare {
             copies.push_back({t, dst, {255, 255, 255, 255}});
             ++sprites;
         }
-        // Lights, converted as the renderer does.
-        ambient = {0, 0, 0, 1};
-        for (Light2D* l : room.engine->scene().FindObjectsOfType<Light2D>()) {
-            const Color e = l->Emitted();
-            const Affine2 world = l->transform().LocalToWorld();
-            if (l->kind == LightKind::Global) {
-                ambient = {ambient.r + e.r, ambient.g + e.g, ambient.b + e.b, 1};
-            } else if (l->kind == LightKind::Sprite) {
-                const SpriteFrame* f = r.atlas().Find(l->sprite);
-                const Vector3 s = l->transform().lossyScale();
-                const Vector2 p = toScreen({world.tx, world.ty});
-                const float sw = f->w * k / f->pixelsPerUnit * s.x, sh = f->h * k / f->pixelsPerUnit * s.y;
-                ShapedLight sl;
-                sl.pixels = static_cast<const std::uint32_t*>(atlas->pixels);
-                sl.pitchPixels = atlas->pitch / 4;
-                sl.srcX = f->x;
-                sl.srcY = f->y;
-                sl.srcW = f->w;
-                sl.srcH = f->h;
-                sl.minX = p.x - f->pivot.x * sw;
-                sl.minY = p.y - (1 - f->pivot.y) * sh;
-                sl.maxX = sl.minX + sw;
-                sl.maxY = sl.minY + sh;
-                sl.a = f->w / sw;
-                sl.d = f->h / sh;
-                sl.tx = -sl.minX * sl.a;
-                sl.ty = -sl.minY * sl.d;
-                sl.r = e.r;
-                sl.g = e.g;
-                sl.b_ = e.b;
-                shaped.push_back(sl);
-            } else {
-                RadialLight rl;
-                rl.center = toScreen({world.tx, world.ty});
-                rl.radius = l->radius * k;
-                rl.innerRadius = l->innerRadius * k;
-                rl.falloff = l->falloff;
-                rl.r = e.r;
-                rl.g = e.g;
-                rl.b = e.b;
-                if (l->kind == LightKind::Cone) {
-                    rl.coneHalfAngle = l->coneAngle * 0.5f;
-                    rl.direction = {-1, 0};
-                }
-                radial.push_back(rl);
-            }
-        }
+        CollectBareLights(*room.engine, r, ambient, radial, shaped);
         map.Resize(w, h, 2);
         // Texts: one copy per label texture the frame drew (rasterised once, as the cache does).
         const float scale = h / 1080.f;
@@ -210,15 +165,6 @@ struct Bare {
         SDL_RenderPresent(sdl);
     }
 };
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Now() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency();
-}
 
 // Both versions are timed frame by frame in alternation, so that they share the machine's state.
 void LitRoom(benchmark::State& state) {

@@ -8,6 +8,7 @@
 
 namespace sh {
 
+// "Furnite": furniture (the saved records carry this spelling).
 class FurniteStatus {
 public:
     FurniteStatus() = default;

@@ -5,38 +5,6 @@
 namespace sh {
 
 namespace {
-constexpr std::array<std::string_view, 11> kPickableNames{
-    "Key",
-    "Painting_Circle",
-    "Painting_Diamond",
-    "Painting_Square",
-    "Painting_Hexa",
-    "Painting_Rectangle",
-    "Null",
-    "Lockpick",
-    "Coin",
-    "Vitamin_Bottle",
-    "Flash_Light",
-};
-constexpr std::array<std::string_view, 14> kMonsterNames{
-    "None",
-    "Spider",
-    "RoomMonster_Creech",
-    "RoomMonster_Rush",
-    "RoomMonster_Ambush",
-    "RoomMonster_Eyes",
-    "RoomMonster_Halt",
-    "RoomMonster_Seek",
-    "RoomMonster_Figure",
-    "Bendy",
-    "RoomMonster_Yogi",
-    "ToiletMon",
-    "BlackHand",
-    "BoneFire",
-};
-constexpr std::array<std::string_view, 3> kInteractNames{"Interact", "Goto", "Reward"};
-constexpr std::array<std::string_view, 3> kMonsterStateNames{"appear", "idle", "chase"};
-
 template <class E, std::size_t N>
 std::string_view Lookup(const std::array<std::string_view, N>& names, E value) {
     auto i = static_cast<std::int32_t>(value);

@@ -1,6 +1,8 @@
 #pragma once
 // The enumerations shared by every subsystem. The numeric values are stored in saved records and the member
 // names are used as strings in level data, analytics values and store keys, so neither may change.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -46,6 +48,45 @@ enum class EInteract : std::int32_t { Interact = 0, Goto = 1, Reward = 2 };
 
 // Saved state of a monster.
 enum class EMonsterState : std::int32_t { appear = 0, idle = 1, chase = 2 };
+
+// Member names by value, as level data, analytics and store keys write them; NameOf, EnumFromName and the
+// level-data registry all read these, and each table covers its enumeration up to the last member.
+inline constexpr std::array<std::string_view, 11> kPickableNames{
+    "Key",
+    "Painting_Circle",
+    "Painting_Diamond",
+    "Painting_Square",
+    "Painting_Hexa",
+    "Painting_Rectangle",
+    "Null",
+    "Lockpick",
+    "Coin",
+    "Vitamin_Bottle",
+    "Flash_Light",
+};
+inline constexpr std::array<std::string_view, 14> kMonsterNames{
+    "None",
+    "Spider",
+    "RoomMonster_Creech",
+    "RoomMonster_Rush",
+    "RoomMonster_Ambush",
+    "RoomMonster_Eyes",
+    "RoomMonster_Halt",
+    "RoomMonster_Seek",
+    "RoomMonster_Figure",
+    "Bendy",
+    "RoomMonster_Yogi",
+    "ToiletMon",
+    "BlackHand",
+    "BoneFire",
+};
+inline constexpr std::array<std::string_view, 3> kInteractNames{"Interact", "Goto", "Reward"};
+inline constexpr std::array<std::string_view, 3> kMonsterStateNames{"appear", "idle", "chase"};
+
+static_assert(kPickableNames.size() == static_cast<std::size_t>(EPickable::Flash_Light) + 1);
+static_assert(kMonsterNames.size() == static_cast<std::size_t>(EMonster::BoneFire) + 1);
+static_assert(kInteractNames.size() == static_cast<std::size_t>(EInteract::Reward) + 1);
+static_assert(kMonsterStateNames.size() == static_cast<std::size_t>(EMonsterState::chase) + 1);
 
 // The member name ("Painting_Circle"), or an empty view for a value outside the enumeration.
 std::string_view NameOf(EPickable value);

@@ -35,7 +35,7 @@ public:
     Ref<Room> currentRoom;
     bool hidden = false;
     bool isPickingItem = false;
-    bool pepsi = false;  // down or dead: no more input or hits
+    bool pepsi = false;  // "pepsi": knocked down or dead, no more input or hits
     bool inputFrozen = true;
     Ref<PickableItem> currentHoldItem;
     Ref<Furniture> currentFurniture;  // the scanned piece the interact button uses

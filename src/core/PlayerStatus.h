@@ -14,7 +14,7 @@ public:
     float health = 0;
     EPickable currentItem = EPickable::Null;
     bool flashLightOn = false;
-    float flashLightBattety = 0;  // seconds of light left
+    float flashLightBattety = 0;  // "battery": seconds of light left
 
     template <class Archive>
     void serialize(Archive& ar) {

@@ -4,6 +4,7 @@
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Rush.h"
+#include "monsters/Screech.h"
 #include "monsters/Seek.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/PathAgent.h"
@@ -26,6 +27,7 @@ void RegisterMonsterTypes(TypeRegistry& types) {
         .Field("boltSkeleton", &SeekMon::boltSkeleton)
         .Field("eye", &SeekMon::eye);
     types.Register<Figure>("Figure", "Monster").Field("stepVisualPS", &Figure::stepVisualPS);
+    types.Register<Screech>("Screech", "Monster");
 }
 
 }  // namespace sh

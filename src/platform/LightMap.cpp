@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/Math.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -90,7 +92,7 @@ void LightMap::Add(const RadialLight& light) {
     const float* table = Falloff(inner / R, std::max(0.05f, light.falloff));
     const float toIndex = kTableSize / R2;
     const bool cone = light.coneHalfAngle < 180.f;
-    const float half = std::clamp(light.coneHalfAngle, 0.f, 180.f) * 3.14159265f / 180.f;
+    const float half = std::clamp(light.coneHalfAngle, 0.f, 180.f) * Mathf::Deg2Rad;
     const float cosOuter = std::cos(half);
     const float cosInner = std::cos(half * (1.f - std::clamp(light.coneSoftness, 0.001f, 1.f)));
     const float coneScale = 1.f / std::max(1e-4f, cosInner - cosOuter);

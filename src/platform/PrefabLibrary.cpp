@@ -187,10 +187,12 @@ bool PrefabLibrary::AddTemplate(const std::string& name, const std::string& file
         j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {  // also a number beyond a double ("1e999")
         errors.push_back(file + ": not valid JSON: " + e.what());
+        refused.insert(name);
         return false;
     }
     if (!j.is_object()) {
         errors.push_back(file + ": expected an object with \"version\" and \"root\"");
+        refused.insert(name);
         return false;
     }
     if (!j.contains("version") || !j["version"].is_number_integer() ||
@@ -200,6 +202,7 @@ bool PrefabLibrary::AddTemplate(const std::string& name, const std::string& file
         if (k != "version" && k != "root" && k != "note") errors.push_back(file + ": " + k + ": unknown key");
     if (!j.contains("root")) {
         errors.push_back(file + ": root: missing");
+        refused.insert(name);
         return false;
     }
     auto def = std::make_unique<TemplateDef>();
@@ -210,7 +213,10 @@ bool PrefabLibrary::AddTemplate(const std::string& name, const std::string& file
     if (def->root.name.empty()) def->root.name = name.substr(name.find_last_of('/') + 1);
     if (templates.count(name))
         errors.push_back(file + ": a template named \"" + name + "\" is already loaded");
-    if (errors.size() != before) return false;
+    if (errors.size() != before) {
+        refused.insert(name);
+        return false;
+    }
     templates[name] = std::move(def);
     return true;
 }
@@ -264,6 +270,17 @@ void PrefabLibrary::CarriedTypes(const NodeDef& node, std::vector<const Componen
     if (!node.prefab.empty())
         if (const TemplateDef* t = Find(node.prefab)) CarriedTypes(t->root, out, depth + 1);
     for (const auto& c : node.components) out.push_back(c.type);
+}
+
+bool PrefabLibrary::NestsRefused(const NodeDef& node, int depth) const {
+    if (depth > kMaxNesting) return false;
+    if (!node.prefab.empty()) {
+        if (Refused(node.prefab)) return true;
+        if (const TemplateDef* t = Find(node.prefab); t && NestsRefused(t->root, depth + 1)) return true;
+    }
+    for (const auto& c : node.children)
+        if (NestsRefused(c, depth)) return true;
+    return false;
 }
 
 const NodeDef* PrefabLibrary::FindNode(const NodeDef& root, const std::string& path) const {
@@ -374,7 +391,8 @@ void PrefabLibrary::CheckNode(const TemplateDef& t, const NodeDef& node, std::ve
     if (!node.prefab.empty()) {
         const TemplateDef* nested = Find(node.prefab);
         if (!nested) {
-            errors.push_back(node.where + ".prefab: no template named \"" + node.prefab + "\"");
+            if (Unknown(node.prefab))
+                errors.push_back(node.where + ".prefab: no template named \"" + node.prefab + "\"");
         } else {
             std::vector<const ComponentType*> carried;
             CarriedTypes(nested->root, carried, 0);
@@ -421,7 +439,8 @@ void PrefabLibrary::CheckFieldsRefs(const TemplateDef& t, const std::string& whe
             case FieldKind::Value:
                 if (f->templateNames)
                     for (const auto& [sub, name] : f->templateNames(v))
-                        if (!Find(name)) errors.push_back(at + sub + ": no template named \"" + name + "\"");
+                        if (Unknown(name))
+                            errors.push_back(at + sub + ": no template named \"" + name + "\"");
                 break;
             case FieldKind::Reference:
                 CheckReference(t, at, v, f->target, errors);
@@ -434,12 +453,12 @@ void PrefabLibrary::CheckFieldsRefs(const TemplateDef& t, const std::string& whe
                 CheckEvent(t, at, v, errors);
                 break;
             case FieldKind::PrefabRef:
-                if (!Find(v.get<std::string>()))
+                if (Unknown(v.get<std::string>()))
                     errors.push_back(at + ": no template named \"" + v.get<std::string>() + "\"");
                 break;
             case FieldKind::PrefabRefList:
                 for (std::size_t i = 0; i < v.size(); ++i)
-                    if (!Find(v[i].get<std::string>()))
+                    if (Unknown(v[i].get<std::string>()))
                         errors.push_back(at + "[" + std::to_string(i) + "]: no template named \"" +
                                          v[i].get<std::string>() + "\"");
                 break;
@@ -469,7 +488,10 @@ void PrefabLibrary::Resolve(std::vector<std::string>& errors) {
     std::size_t before = errors.size();
     for (const auto& [name, t] : templates) visit(name);
     if (errors.size() != before) return;  // the reference checks below would follow the loop
-    for (const auto& [name, t] : templates) CheckNode(*t, t->root, errors, 0);
+    // A template that nests a refused one would only echo that file's errors (its objects and components
+    // are missing); it is checked once that file loads.
+    for (const auto& [name, t] : templates)
+        if (!NestsRefused(t->root, 0)) CheckNode(*t, t->root, errors, 0);
 }
 
 Prefab PrefabLibrary::Get(const std::string& name) {

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -76,6 +77,8 @@ public:
     void Resolve(std::vector<std::string>& errors);
 
     const TemplateDef* Find(const std::string& name) const;
+    // The template's file was loaded and failed the first pass (its errors are reported already).
+    bool Refused(const std::string& name) const { return refused.count(name) > 0; }
     std::vector<std::string> Names() const;
     // A template ready for Scene::Instantiate; empty when there is no such template.
     Prefab Get(const std::string& name);
@@ -87,6 +90,8 @@ private:
     void BuildShape(const NodeDef& node, GameObject& obj, GameObject& contextRoot,
                     std::vector<Pending>& pending, int depth);
     const NodeDef* FindNode(const NodeDef& root, const std::string& path) const;
+    // The node or one below it nests a refused template (directly or through other templates).
+    bool NestsRefused(const NodeDef& node, int depth) const;
     void CarriedTypes(const NodeDef& node, std::vector<const ComponentType*>& out, int depth) const;
     void CheckNode(const TemplateDef& t, const NodeDef& node, std::vector<std::string>& errors, int depth);
     void CheckReference(const TemplateDef& t, const std::string& where, const nlohmann::json& path,
@@ -96,9 +101,14 @@ private:
     void CheckFieldsRefs(const TemplateDef& t, const std::string& where, const ComponentType& type,
                          const nlohmann::json& fields, std::vector<std::string>& errors);
 
+    // Neither loaded nor refused: a reference to a refused template is its file's fault, reported already.
+    bool Unknown(const std::string& name) const { return !Find(name) && !Refused(name); }
+
     const TypeRegistry& types;
     Log& log;
     std::map<std::string, std::unique_ptr<TemplateDef>> templates;
+    // Templates whose file failed the first pass.
+    std::set<std::string> refused;
 };
 
 }  // namespace sh

@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Light2D.h"
+#include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextCache.h"
@@ -332,7 +333,7 @@ bool DrawOne(SDL_Renderer* r, SDL_Texture* atlasTexture, SDL_Surface* atlasPixel
         float sy = det / sx;
         const bool fy = sy < 0;
         sy = std::fabs(sy);
-        const double angle = std::atan2(t.b, t.a) * 180.0 / 3.14159265358979;
+        const double angle = std::atan2(t.b, t.a) * static_cast<double>(Mathf::Rad2Deg);
         const Vector2 origin = t.Apply({0, 0});
         // The image's top-left corner lands on `origin`; with the vertical flip it is the bottom-left of dst.
         SDL_FPoint center{0, fy ? h * sy : 0};

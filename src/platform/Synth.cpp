@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Math.h"
+
 namespace sh::synth {
 
 namespace {
@@ -191,7 +193,7 @@ float TailSeconds(const std::vector<Effect>& effects) {
 void CrossfadeSeam(std::vector<float>& buf, std::size_t length, std::size_t fade) {
     if (fade == 0 || buf.size() < length + fade) return;
     for (std::size_t i = 0; i < fade; ++i) {
-        float w = 0.5f - 0.5f * std::cos(3.14159265f * static_cast<float>(i) / static_cast<float>(fade));
+        float w = 0.5f - 0.5f * std::cos(Mathf::PI * static_cast<float>(i) / static_cast<float>(fade));
         buf[i] = buf[i] * w + buf[length + i] * (1.f - w);
     }
     std::fill(buf.begin() + static_cast<std::ptrdiff_t>(length), buf.end(), 0.f);

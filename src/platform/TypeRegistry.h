@@ -9,10 +9,12 @@
 //       .Action("Unlock", &Door::Unlock);
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -204,6 +206,11 @@ public:
     template <class E>
     void RegisterEnum(std::vector<std::string> names) {
         enums[typeid(E)] = std::move(names);
+    }
+    // From an enumeration's name table (the one its NameOf reads), so the two cannot differ.
+    template <class E, std::size_t N>
+    void RegisterEnum(const std::array<std::string_view, N>& names) {
+        RegisterEnum<E>(std::vector<std::string>(names.begin(), names.end()));
     }
     const std::vector<std::string>* EnumNames(std::type_index e) const;
 

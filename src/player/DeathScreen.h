@@ -1,5 +1,5 @@
 #pragma once
-// The knock-down screen as the player sees it; ui/PepsiUI implements it. The player finds it on the run's
+// The death screen as the player sees it; ui/PepsiUI implements it. The player finds it on the run's
 // pepsiUI object when it goes down.
 #include "core/GameTypes.h"
 

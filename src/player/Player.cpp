@@ -12,6 +12,7 @@
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/SpriteRenderer.h"
@@ -86,7 +87,7 @@ void Player::Move(Vector2 direction) {
     if (direction.y != 0) axisDir.y = direction.y < 0 ? -1 : 1;
     if (Room* r = currentRoom.get()) ratio = r->GetSpaceRatio(position().y);
     const float k = movementRatio * ratio * movementSpeed;
-    velocity = {k * direction.x, k * direction.y * (1 - std::cos(tiltAngle * 0.017453292f))};
+    velocity = {k * direction.x, k * direction.y * (1 - std::cos(tiltAngle * Mathf::Deg2Rad))};
 }
 
 void Player::Look(Vector2 direction) {

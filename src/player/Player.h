@@ -94,10 +94,11 @@ public:
     float HideDuration() const override;
     void BackToIdle() override;
     void FreezeInput(bool frozen) override;
-    void Pepsi() { pepsi = true; }
+    void Pepsi() { pepsi = true; }  // knocked down
 
     // ---- called by the run ----
     std::shared_ptr<PlayerStatus> InitData();
+    // "Inport": import, takes over the saved record.
     void InportData(std::shared_ptr<PlayerStatus> status);
     // Start of a life at the home position: idle, input frozen, full health and breath, empty hands.
     void WakeUp(Room& room);
@@ -133,6 +134,7 @@ public:
     bool CanAttackBy(const MonsterBase& monster) const;
     // True when the hit killed. Ignored while going through a door, hidden or down.
     bool GetHit(float damage, float fromDirX, EMonster monster);
+    // "Ded": dead, the player dies (killed by `monster`).
     void Ded(EMonster monster = EMonster::None);
     void Fall2Pepsi(float faceX);
     void DedHit();

@@ -51,7 +51,7 @@ public:
     void Hide(bool value);
     // True while walking through a door frame: the rig and the flashlight draw only outside sprite masks.
     void ActiveMaskInteraction(bool value);
-    // Freezes input and leaves the machine without a state.
+    // "Ded": dead. Freezes input and leaves the machine without a state.
     void Ded();
     void Headoff();
     void Freeze(bool value);

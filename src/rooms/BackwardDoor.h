@@ -15,7 +15,7 @@ class BackwardDoor : public Furniture {
 public:
     // Level data.
     Ref<GameObject> enterPivot;  // behind the door, where the player vanishes
-    Ref<GameObject> exitPitvot;  // in front of it, where the player stops
+    Ref<GameObject> exitPitvot;  // "exit pivot": in front of it, where the player stops
     Ref<BoxCollider2D> trigger;
     bool locked = false;
 

@@ -10,6 +10,7 @@
 #include "core/PlayerHands.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/WorldText.h"
@@ -26,7 +27,7 @@ bool PushesThrough(Vector2 controlDir, Vector2 right) {
     const float r = right.magnitude();
     if (m < 0.8f || r <= 0) return false;
     const float cosAngle = (controlDir.x * right.x + controlDir.y * right.y) / (m * r);
-    return cosAngle > std::cos(60.f * 3.14159265f / 180.f);
+    return cosAngle > std::cos(60.f * Mathf::Deg2Rad);
 }
 
 bool AtFloorEdge(const Room& room, Vector2 pos, Vector2 way) {
@@ -40,7 +41,7 @@ bool AtFloorEdge(const Room& room, Vector2 pos, Vector2 way) {
 
 Vector2 TriggerRight(const BoxCollider2D* trigger) {
     if (!trigger) return {1, 0};
-    const float a = trigger->transform().eulerAngles().z * 3.14159265f / 180.f;
+    const float a = trigger->transform().eulerAngles().z * Mathf::Deg2Rad;
     return {std::cos(a), std::sin(a)};
 }
 

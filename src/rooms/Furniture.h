@@ -46,6 +46,7 @@ public:
     virtual void AutoScale(Room& room);
     virtual void PutItem(EPickable itemType);
     virtual bool CanInteract() const;
+    // "Notifi": notify, show (true) or hide the use prompt of this piece.
     virtual void Notifi(bool value);
     virtual void Interact();
     virtual void Uninteract();

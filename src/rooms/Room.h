@@ -83,6 +83,7 @@ public:
     void Disable();
     void PlayerEnter();
     void PlayerBack();
+    // "ReadyFirt": ready first, the room is the first one shown; runs readyFirstEvt.
     void ReadyFirt();
 
     // Called by the player.

@@ -26,15 +26,16 @@ constexpr int kMaxReplans = 6;  // fresh looks at a room whose door stays shut
 // Sheltering: a stutter of the lamps comes seconds before the rush can be heard, so it keeps the bot hidden
 // longer than the rush's own sound does once it has gone.
 constexpr double kAfterStutter = 7, kAfterRushHeard = 1.5;
-// The seeker follows one door at most: lose it there and it is gone once it has arrived. Its screams
-// come every few seconds, so a short silence does not yet mean it gave up.
-constexpr double kAfterSeek = 3.5;
 constexpr float kFrontOf = 0.6f;
 // The listener: how far in depth from a heard spot is out of its reach when it gets there, how long to
 // stand still once it stops running, and how near it may wander before the bot steps away.
 constexpr float kOffTheSpot = 3.2f;
 constexpr double kStillAfterRun = 2.5;
 constexpr float kListenerBerth = 3.2f;  // how far below a piece the bot stands to use it, world units
+// Turning to a screech: a few frames of the stick the other way turn the character round; the screech
+// lasts about a second, so one hearing turns it once.
+constexpr int kTurnFrames = 10;
+constexpr double kTurnAgainAfter = 2.5;
 
 bool IsDoorKind(const std::string& k) {
     return k == "door" || k == "trapdoor" || k == "backdoor";
@@ -130,7 +131,8 @@ void Bot::EndRoomLine(const GameState& s) {
 void Bot::Arrive(Engine& engine, const GameState& s) {
     EndRoomLine(s);
     if (!s.inTrapRoom && s.roomPosition > highestRoom) {
-        rep.roomsPassed += s.roomPosition - highestRoom;
+        // A continued run starts deep in the house: only the doors walked through here count.
+        if (highestRoom >= 0) rep.roomsPassed += s.roomPosition - highestRoom;
         highestRoom = s.roomPosition;
     }
     if (s.inTrapRoom) ++rep.trapRoomsVisited;
@@ -375,56 +377,21 @@ bool Bot::Shelter(Engine& engine, const GameState& s) {
     return true;
 }
 
-bool Bot::Flee(Engine& engine, const GameState& s) {
-    bool seen = false, heard = false;
-    for (const auto& m : s.monsters)
-        if (m.kind == "RoomMonster_Seek") seen = true;
-    for (const auto& sound : s.sounds)
-        if (sound.rfind("seek", 0) == 0) heard = true;
-    if (seen || heard) seekAt = lastFrameTime;
-    if (lastFrameTime - seekAt >= kAfterSeek) {
-        if (!fleeing) return false;
-        fleeing = doubledBack = false;
-        Say("lost the seeker");
-        Plan(QueryState(engine, true));
-        return false;
+bool Bot::FaceTheScreech(Engine& engine, const GameState& s) {
+    if (turnFrames == 0) {
+        bool heard = false;
+        for (const auto& sound : s.sounds)
+            if (sound.rfind("screech", 0) == 0) heard = true;
+        if (!heard || s.playerState == "hide" || lastFrameTime - turnedAt < kTurnAgainAfter) return false;
+        // Whatever screeches is at the character's back: the stick the other way turns it round.
+        turnDir = -s.playerFacing;
+        turnFrames = kTurnFrames;
+        turnedAt = lastFrameTime;
+        Say("turned to a screech");
     }
-    auto run = [&](Goal goal, const char* what) {
-        const GameState full = QueryState(engine, true);
-        tasks.clear();
-        for (const auto& p : full.pieces)
-            if ((goal == Goal::ExitDoor && p.kind == "door") ||
-                (goal == Goal::BackDoor && p.kind == "backdoor"))
-                tasks.push_back({goal, p.name, p.position});
-        if (tasks.empty()) tasks.push_back({Goal::BackDoor, "", s.playerPosition});
-        taskIndex = 0;
-        phase = phaseFrames = presses = stillFrames = 0;
-        Say(what);
-    };
-    if (!fleeing) {
-        fleeing = true;
-        fleeFrom = roomKey;
-        // Away from where it rises, out of a trap room the way in.
-        run(s.inTrapRoom ? Goal::BackDoor : Goal::ExitDoor, "ran from the seeker");
-    } else if (roomKey != fleeFrom && !doubledBack) {
-        // Through the door: wait by it until the seeker comes out after us, then back the way we came.
-        if (!seen) {
-            Keys(engine, false, false, false, false);
-            return true;
-        }
-        doubledBack = true;
-        run(Goal::BackDoor, "doubled back");
-    } else if (doubledBack && roomKey == fleeFrom) {
-        // Back where it rose: wait for it to give up, unless it is still here.
-        if (!seen) {
-            Keys(engine, false, false, false, false);
-            return true;
-        }
-        doubledBack = false;
-        run(Goal::ExitDoor, "ran from the seeker again");
-    }
-    Step(engine, s);
-    return true;
+    --turnFrames;
+    Keys(engine, turnDir > 0 && turnFrames > 0, turnDir < 0 && turnFrames > 0, false, false);
+    return turnFrames > 0;
 }
 
 bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
@@ -557,6 +524,10 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     }
     if (lastFrameTime - lastProgress > opts.stuckSeconds) {
         Stuck(engine, s);
+        return;
+    }
+    if (opts.heedWarnings && FaceTheScreech(engine, s)) {
+        lastPos = s.playerPosition;
         return;
     }
     if (opts.heedWarnings && Flee(engine, s)) {

@@ -24,8 +24,9 @@ struct BotOptions {
     std::string stuckScreenshot;  // where the screenshot of a stuck room goes
     double stuckSeconds = 60;     // game seconds without progress
     bool printRooms = true;
-    // Hides in the room's wardrobe when the lamps stutter or the rush is heard, until all is quiet.
-    // Also runs from the seeker: out through the exit door, and back the way it came once it follows.
+    // Hides in the room's wardrobe when the lamps stutter or the rush is heard, until all is quiet; turns
+    // round when something screeches behind it. Also runs from the seeker: out through the exit door,
+    // and back the way it came once it follows.
     bool heedWarnings = true;
 };
 
@@ -72,7 +73,9 @@ private:
     void Stuck(Engine& engine, const GameState& s);
     // True while the bot shelters from a warning (and the frame's input is decided here).
     bool Shelter(Engine& engine, const GameState& s);
-    // True while the bot runs from the seeker (the frame's input decided here).
+    // True while the bot turns round to face a screech (and the frame's input is decided here).
+    bool FaceTheScreech(Engine& engine, const GameState& s);
+    // True while the bot runs from the seeker (the frame's input decided here; in BotSeek.cpp).
     bool Flee(Engine& engine, const GameState& s);
     // True while the bot keeps out of the blind listener's way (and the frame's input is decided here).
     bool KeepQuiet(Engine& engine, const GameState& s);
@@ -102,7 +105,7 @@ private:
     int stillFrames = 0;
     std::string progressMark;
     std::set<std::string> trapsTaken;  // trap doors already gone through, by room and name
-    int highestRoom = 0;
+    int highestRoom = -1;  // the furthest main room reached; the first one the bot plays in counts none
     int homeFrames = 0;
     int adFrames = 0;
     bool flashlightTried = false;
@@ -122,6 +125,9 @@ private:
     double seekAt = -100;
     std::string fleeFrom;
     bool fleeing = false, doubledBack = false;
+    // Turning round to a screech: toward which side, for how many frames yet, and when it last turned.
+    int turnDir = 0, turnFrames = 0;
+    double turnedAt = -100;
     // The listener: where the bot stood when it saw it start running (to what it heard), and until when
     // the bot stands still after that.
     Vector2 heardAt;

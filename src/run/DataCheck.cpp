@@ -3,7 +3,7 @@
 #include <map>
 
 #include "core/GameData.h"
-#include "core/ServiceHooks.h"
+#include "services/ServiceHooks.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -31,9 +31,10 @@ void CountPieces(const PrefabLibrary& lib, const NodeDef& n, std::map<std::strin
 }
 
 void DescribeRooms(const PrefabLibrary& lib, std::vector<std::string>& details) {
-    static const char* kShown[] = {"Door",     "BackwardDoor", "TrapDoor", "Table",
-                                   "Windows",  "LightBulb",    "Light2D",  "Switcher_Light",
-                                   "LockPart", "VisibleItem",  "Monster"};
+    static const char* kShown[] = {"Door",      "BackwardDoor", "TrapDoor",       "Table",    "Windows",
+                                   "LightBulb", "Light2D",      "Switcher_Light", "LockPart", "VisibleItem",
+                                   "Monster",   "TV",           "Mp3Player",      "LoHoa",    "LoSuoi",
+                                   "EyeWall",   "EventTrigger"};
     for (const auto& name : lib.Names()) {
         const TemplateDef* t = lib.Find(name);
         const ComponentDef* room = nullptr;

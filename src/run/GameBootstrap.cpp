@@ -3,7 +3,6 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/SaveWriter.h"
-#include "core/ServiceHooks.h"
 #include "core/Singleton.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -17,6 +16,7 @@
 #include "platform/SkeletonDataCache.h"
 #include "run/GamePlay.h"
 #include "run/GameTypesRegistry.h"
+#include "services/ServiceHooks.h"
 #include "ui/ChangeSceneEffect.h"
 
 namespace sh {
@@ -37,9 +37,10 @@ bool LoadLevelData(Engine& engine, std::vector<std::string>& errors) {
     if (PhysicsWorld* physics = engine.GetSystem<PhysicsWorld>())
         lib.layerByName = [physics](const std::string& name) { return physics->NameToLayer(name); };
     const std::size_t before = errors.size();
+    // The reference passes run on whatever parsed, so a broken folder reports all its faults at once.
     lib.LoadFolder(Files::Join(engine.resourceFolder(), "templates"), errors);
-    if (errors.size() == before) lib.Resolve(errors);
-    if (errors.size() == before) GamePlay::CheckLevelData(lib, kGameRootTemplate, errors);
+    lib.Resolve(errors);
+    GamePlay::CheckLevelData(lib, kGameRootTemplate, errors);
     return errors.size() == before;
 }
 

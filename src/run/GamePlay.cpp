@@ -654,6 +654,7 @@ void GamePlay::CheckLevelData(const PrefabLibrary& lib, const std::string& gameR
                               std::vector<std::string>& errors) {
     const TemplateDef* root = lib.Find(gameRoot);
     if (!root) {
+        if (lib.Refused(gameRoot)) return;
         errors.push_back("templates: no game root template named \"" + gameRoot + "\"");
         return;
     }

@@ -121,6 +121,7 @@ GameState QueryState(Engine& engine, bool withPieces) {
     s.inputFrozen = player->inputFrozen;
     s.goingThroughDoor = player->goingThroughDoor();
     s.playerPosition = player->position();
+    s.playerFacing = player->axisDir.x;
     if (gp->gameStatus) s.runCoins = gp->gameStatus->coinCollected;
     if (GameManager* gm = GameManager::instance(engine); gm && gm->userData()) {
         const UserData& w = *gm->userData();
@@ -188,7 +189,8 @@ std::string StateJson(const GameState& s, bool withPieces) {
                  {"template", s.roomTemplate},
                  {"trap", s.inTrapRoom}};
     j["player"] = {{"state", s.playerState},       {"health", s.health},      {"held", s.heldItem},
-                   {"inputFrozen", s.inputFrozen}, {"x", s.playerPosition.x}, {"y", s.playerPosition.y}};
+                   {"inputFrozen", s.inputFrozen}, {"x", s.playerPosition.x}, {"y", s.playerPosition.y},
+                   {"facing", s.playerFacing}};
     j["coinsThisRun"] = s.runCoins;
     j["wallet"] = {{"coin", s.walletCoins},
                    {"vitamin", s.walletVitamins},

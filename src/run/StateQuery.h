@@ -38,7 +38,8 @@ struct GameState {
     bool inputFrozen = true;
     bool goingThroughDoor = false;
     Vector2 playerPosition;
-    int runCoins = 0;  // collected in this run
+    int playerFacing = 1;  // which way the character looks: +1 right, -1 left
+    int runCoins = 0;      // collected in this run
     int walletCoins = 0, walletVitamins = 0, walletLockpicks = 0, walletFlashlights = 0, deaths = 0;
     std::vector<MonsterFact> monsters;  // alive in the current room
     std::string music;                  // clip name of the tune playing, or ""

@@ -1,4 +1,4 @@
-#include "core/ServiceHooks.h"
+#include "services/ServiceHooks.h"
 
 #include <nlohmann/json.hpp>
 #include <set>

@@ -34,6 +34,7 @@ struct FieldCodec<DedNote> : ValueCodecBase<DedNote> {
     static void Apply(DedNote& v, const nlohmann::json& j, BuildContext& ctx);
 };
 
+// "Pepsi": knocked down; this is the screen shown when the player goes down.
 class PepsiUI : public Component, public DeathScreen {
 public:
     // ---- level data ----

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "run/DataCheck.h"
 #include "run/GameStartup.h"
+#include "support/DataCopy.h"
 #include "support/TestEngine.h"
 
 namespace sh {
@@ -18,22 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<Engine> EngineOver(const std::string& resources, const std::string& dataDir) {
-    EngineOptions o;
-    o.headless = true;
-    o.dataDir = dataDir;
-    o.resourceDir = resources;
-    o.echoLog = false;
-    return std::make_unique<Engine>(o);
-}
-
-void Replace(const std::string& file, const std::string& from, const std::string& to) {
-    std::string text = *Files::ReadAll(file);
-    auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from << " in " << file;
-    text.replace(at, from.size(), to);
-    std::ofstream(file, std::ios::trunc) << text;
-}
+using test::EngineOver;
+using test::Replace;
 
 std::string Repeat(const std::string& s, int n) {
     std::string out;

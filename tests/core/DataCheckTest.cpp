@@ -7,6 +7,7 @@
 
 #include "platform/Files.h"
 #include "run/DataCheck.h"
+#include "support/DataCopy.h"
 #include "support/TestEngine.h"
 
 namespace sh {
@@ -14,22 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<Engine> EngineOver(const std::string& resources, const std::string& dataDir) {
-    EngineOptions o;
-    o.headless = true;
-    o.dataDir = dataDir;
-    o.resourceDir = resources;
-    o.echoLog = false;
-    return std::make_unique<Engine>(o);
-}
-
-void Replace(const std::string& file, const std::string& from, const std::string& to) {
-    std::string text = *Files::ReadAll(file);
-    auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from << " in " << file;
-    text.replace(at, from.size(), to);
-    std::ofstream(file, std::ios::trunc) << text;
-}
+using test::EngineOver;
+using test::Replace;
 
 TEST(DataCheck, ShippedDataIsValidAndABrokenCopyNamesEveryFault) {
     test::TempDir saves;
@@ -50,6 +37,25 @@ TEST(DataCheck, ShippedDataIsValidAndABrokenCopyNamesEveryFault) {
         << report.errors[0];
     EXPECT_NE(report.errors[1].find("gamedata.json: playerLM[1]: no physics layer named \"Obstacel\""),
               std::string::npos)
+        << report.errors[1];
+}
+
+// The reference pass runs on the templates that parsed, so one run names a template's broken field and
+// another template's dangling reference, and a reference to the refused template adds no error of its own.
+TEST(DataCheck, ABrokenTemplateAndADanglingReferenceAreReportedTogether) {
+    test::TempDir saves, copy;
+    fs::copy(STILLHOUSE_DEFAULT_DATA_DIR, copy.path,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Replace(copy.path + "/templates/pieces/door_wood.json", "\"tutText\": \"Hint\"", "\"tutText\": 3");
+    Replace(copy.path + "/templates/rooms/hall_a2.json", "\"exitDoor\": \"ExitDoor\"",
+            "\"exitDoor\": \"NoSuchDoor\"");
+    auto engine = EngineOver(copy.path, saves.path);
+    DataCheckReport report = CheckAllData(*engine);
+    ASSERT_EQ(report.errors.size(), 2u) << report.errors.front();
+    EXPECT_NE(report.errors[0].find("door_wood.json: root.components[0].tutText"), std::string::npos)
+        << report.errors[0];
+    EXPECT_NE(report.errors[1].find("hall_a2.json"), std::string::npos) << report.errors[1];
+    EXPECT_NE(report.errors[1].find("exitDoor: no object at \"NoSuchDoor\""), std::string::npos)
         << report.errors[1];
 }
 

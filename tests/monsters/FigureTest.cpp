@@ -37,8 +37,8 @@ protected:
     void Play() {
         ASSERT_EQ(game.startError(), "");
         game.Frames(2);
-        game.Tap({480, 370});  // play
-        game.Frames(2);
+        game.TapPlay();
+        ASSERT_FALSE(player().inputFrozen) << "play has not started";
     }
     void Replay() {
         game.Restart();

@@ -26,6 +26,14 @@ namespace {
 
 class SeekTest : public PlayingGameTest {
 protected:
+    // Each case starts in the hall where the run's seeker rises, with the rooms on either side of it.
+    void SetUp() override {
+        PlayingGameTest::SetUp();
+        ToTheSeekersHall();
+    }
+    void ToTheSeekersHall() {
+        ASSERT_NE(MoveRunToFirstRoomOf(gp(), EMonster::RoomMonster_Seek), nullptr) << "no seeker's hall";
+    }
     SeekMon* SetLoose() { return SetLooseInRoom<SeekMon>(EMonster::RoomMonster_Seek); }
     // Walks the player through the door toward the next (or the previous) room, as a door does.
     void WalkOn(int step) {
@@ -47,7 +55,7 @@ protected:
         ASSERT_EQ(player().currentRoom.get(), to);
     }
     bool AnyRoomKeeps(const std::shared_ptr<MonsterStatus>& record) {
-        for (int id = 0; id < 3; ++id)
+        for (int id = 0; id <= gp().currentRoomId + 2; ++id)
             if (Room* r = gp().GetRoom(id)) {
                 const auto& list = r->thisStatus->monsterStatuses;
                 if (std::find(list.begin(), list.end(), record) != list.end()) return true;
@@ -78,15 +86,16 @@ TEST_F(SeekTest, ItLetsGoOnlyAPlayerWhoGetsBeyondTheRoomItFollowsInto) {
         gp().DeleteStatus();  // the walks saved the run: each case starts a new one
         game.Restart();
         Play();
-        gp().CheckNextRoomSpawned(0);
-        gp().CheckNextRoomSpawned(1);
+        ToTheSeekersHall();
+        const int rose = room().roomId;
+        gp().CheckNextRoomSpawned(rose);
+        gp().CheckNextRoomSpawned(rose + 1);
         // Only the one set loose here: the rooms walked into must not raise their own.
-        for (int id : {1, 2}) gp().GetRoom(id)->roomMonsterType = EMonster::None;
+        for (int id : {rose + 1, rose + 2}) gp().GetRoom(id)->roomMonsterType = EMonster::None;
         SeekMon* seek = SetLoose();
         ASSERT_NE(seek, nullptr);
         Seconds(0.5f);
         EXPECT_EQ(Music(), "chaseTune") << "the chase tune comes with its scream";
-        const int rose = room().roomId;
         if (c.escape == Escape::OnAndBack) {
             WalkOn(1);  // while it rises
             for (int i = 0; i < 600 && seek->currentRoom->roomId == rose; ++i) game.Frames(1);

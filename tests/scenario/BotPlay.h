@@ -7,7 +7,6 @@
 #include "rooms/Room.h"
 #include "run/Bot.h"
 #include "run/GamePlay.h"
-#include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
 
 namespace sh::test {
@@ -38,16 +37,6 @@ inline BotReport PlayWithBot(std::uint64_t seed, bool heedWarnings, int seconds,
     }
     bot.Finish(*game, 0);
     return bot.report();
-}
-
-// The first seed whose run's first room holds the kind `monster` (see FirstSeedWhere).
-inline std::uint64_t FirstSeedWhereTheFirstRoomHas(EMonster monster, const char* what) {
-    return FirstSeedWhere(
-        [monster](GamePlay& gp) {
-            Room* r = gp.GetRoom(0);
-            return r && r->roomMonsterType == monster;
-        },
-        what);
 }
 
 }  // namespace sh::test

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "player/Player.h"
+#include "rooms/Door.h"
 #include "rooms/PickableItem.h"
 #include "rooms/Room.h"
 #include "rooms/Table.h"
@@ -70,6 +71,27 @@ struct KeyDriver {
         game.Frames(1);
     }
     bool Settled() const { return !player().goingThroughDoor() && player().currentRoom; }
+    // The debug start: the run moves on to room `id` by its own calls, as its doors would, and the player
+    // stands in the middle of that room's floor. For cases deep in the run, past doors other tests walk.
+    void StartIn(int id) {
+        while (gp().currentRoomId < id) {
+            gp().CheckNextRoomSpawned(gp().currentRoomId);
+            gp().GoToNextRoom();
+        }
+        const Vector3 o = gp().GetRoom(id)->transform().position();
+        player().SetPos({o.x, o.y - 3.75f});
+        game.Frames(3);
+    }
+    // Walks right through the open doors of the run until a room whose exit door is locked; its id, or -1
+    // when none is reached in time.
+    int WalkToTheFirstLockedDoor(float seconds = 40) {
+        auto atLockedDoorRoom = [&] {
+            Room* r = player().currentRoom.get();
+            return Settled() && r && !r->isTrapRoom() && r->exitDoor && r->exitDoor->locked;
+        };
+        if (!HoldUntil(true, false, false, false, atLockedDoorRoom, seconds)) return -1;
+        return gp().currentRoomId;
+    }
     void Wait(float seconds) { game.Frames(static_cast<int>(seconds * 60)); }
 };
 

@@ -127,13 +127,15 @@ protected:
 };
 
 TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
+    // A template's doors are the same wherever the run places it, so each template's exit door is walked in
+    // the first room that has it (the run holds 101 rooms of 40 templates).
     const int last = gp().totalRooms - 1;
     std::set<std::string> templates;
     for (int id = 0; id < last; ++id) {
         Room& r = Enter(id);
         Door& door = *r.exitDoor;
         const std::string where = Name(r);
-        templates.insert(where);
+        if (!templates.insert(where).second) continue;
         const float startX = Local(r, door.frontAnchor()).x - 2;
         if (door.locked && door.isWoodDoor) {
             // Without a key a push at any depth types the hint and leaves the player in the room.
@@ -160,12 +162,14 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
         }
     }
     templates.insert(Name(room(last)));
-    EXPECT_EQ(templates.size(), 8u) << "every main room template is in the run";
+    EXPECT_EQ(templates.size(), 40u) << "every main room template is in the run";
 }
 
 TEST_F(RoomsScenario, EveryBackwardDoorWalksByKeysFromTheFrontMiddleAndBack) {
+    std::set<std::string> walked;  // once per template, as for the exit doors
     for (int id = 1; id < gp().totalRooms; ++id) {
         Room& r = Enter(id);
+        if (!walked.insert(Name(r)).second) continue;
         for (const Depth& d : kDepths) {
             StandIn(id, {Local(r, r.backwardDoor->frontAnchor()).x + 2, d.y});
             EXPECT_TRUE(
@@ -206,8 +210,8 @@ TEST_F(RoomsScenario, TrapDoorsTakeAPushIntoTheWallNotAWalkPast) {
             }
         }
     }
-    EXPECT_EQ(trapDoors, 2);
-    EXPECT_EQ(trapRooms.size(), 2u) << "both trap room templates were walked";
+    EXPECT_EQ(trapDoors, 10);
+    EXPECT_EQ(trapRooms.size(), 10u) << "every trap room template was walked";
 }
 
 // What a player sees: the player standing in front of a piece is drawn after every lit part of it, and
@@ -292,22 +296,21 @@ TEST_F(RoomsScenario, TheDoorHidesThePlayerWalkingThroughIt) {
         }
 }
 
-// The run ends in a hall with a wooden exit door and a trap door.
-bool EndsInAWoodenHallWithATrapDoor(GamePlay& gp) {
+// The run ends in the exit hall, whose door is wooden. (The hall stands no trap door, so a plate beside one
+// is not met in the shipped run any more.)
+bool EndsInAWoodenHall(GamePlay& gp) {
     while (gp.currentRoomId < gp.totalRooms - 1) {
         gp.CheckNextRoomSpawned(gp.currentRoomId);
         gp.GoToNextRoom();
     }
     const Room* last = gp.GetRoom(gp.totalRooms - 1);
-    return last && last->exitDoor && last->exitDoor->isWoodDoor &&
-           !last->gameObject().GetComponentsInChildren<TrapDoor>().empty();
+    return last && last->exitDoor && last->exitDoor->isWoodDoor;
 }
 
 class FinalRoomScenario : public RoomsScenario {
 protected:
     FinalRoomScenario()
-        : RoomsScenario(FirstSeedWhere(EndsInAWoodenHallWithATrapDoor,
-                                       "the run ends in a wooden-door hall with a trap door")) {}
+        : RoomsScenario(FirstSeedWhere(EndsInAWoodenHall, "the run ends in a wooden-door hall")) {}
 };
 
 TEST_F(FinalRoomScenario, WoodenFinalDoorOpensWithoutAKeyAndItsPlateSaysExit) {
@@ -315,7 +318,6 @@ TEST_F(FinalRoomScenario, WoodenFinalDoorOpensWithoutAKeyAndItsPlateSaysExit) {
     Room& r = Enter(last);
     Door& door = *r.exitDoor;
     ASSERT_TRUE(door.isWoodDoor) << Name(r);
-    ASSERT_FALSE(r.gameObject().GetComponentsInChildren<TrapDoor>().empty()) << Name(r);
     ASSERT_NE(door.roomText.get(), nullptr);
     EXPECT_EQ(door.roomText->text, "Exit");
     // Keys in hand stay there: the way out asks for none.

@@ -48,31 +48,43 @@ void QuitAndContinue(GameHarness& game) {
     game.Frames(2);
 }
 
-// The first room holds one trap door; it leads to trap room 0, where a piece offers a coin.
-bool ATrapDoorInTheFirstRoomToACellarWithACoin(GamePlay& gp) {
-    Room* room0 = gp.GetRoom(0);
-    if (!room0) return false;
-    auto traps = room0->gameObject().GetComponentsInChildren<TrapDoor>();
+// The first room of the run with a trap door (building the groups on the way), or -1.
+int FirstTrapDoorRoom(GamePlay& gp, int last = 14) {
+    for (int id = 0; id <= last; ++id)
+        if (Room* r = BuildUpTo(gp, id);
+            r && !r->gameObject().GetComponentsInChildren<TrapDoor>(true).empty())
+            return id;
+    return -1;
+}
+
+// The first room with a trap door holds one; it leads to trap room 0, where a piece offers a coin.
+bool TheFirstTrapDoorLeadsToACellarWithACoin(GamePlay& gp) {
+    Room* room = gp.GetRoom(FirstTrapDoorRoom(gp));
+    if (!room) return false;
+    auto traps = room->gameObject().GetComponentsInChildren<TrapDoor>(true);  // rooms ahead sleep
     return traps.size() == 1 && traps[0]->nextRoom && traps[0]->nextRoom->roomId == 0 &&
            traps[0]->nextRoom.get() == gp.GetTrapRoom(0) && PieceWithCoin(*gp.GetTrapRoom(0));
 }
 
 TEST(SaveScenarioTest, TrapRoomVisitCoinAndHitSurviveAQuit) {
-    GameHarness game(FirstSeedWhere(ATrapDoorInTheFirstRoomToACellarWithACoin,
-                                    "the first room's trap door leads to trap room 0, which holds a coin"));
+    GameHarness game(FirstSeedWhere(TheFirstTrapDoorLeadsToACellarWithACoin,
+                                    "the run's first trap door leads to trap room 0, which holds a coin"));
     ASSERT_EQ(game.startError(), "");
     game.Frames(2);
     KeyDriver drive{game};
     game.PressPlay();
     game.Frames(2);
     ASSERT_FALSE(drive.player().inputFrozen);
-    Room* room0 = drive.gp().GetRoom(0);
+    const int trapRoomId = FirstTrapDoorRoom(drive.gp());
+    ASSERT_GE(trapRoomId, 0);
+    drive.StartIn(trapRoomId);
+    Room* room0 = drive.gp().GetRoom(trapRoomId);
     auto traps = room0->gameObject().GetComponentsInChildren<TrapDoor>();
     ASSERT_EQ(traps.size(), 1u);
     ASSERT_TRUE(traps[0]->nextRoom);
     ASSERT_EQ(traps[0]->nextRoom->roomId, 0);
 
-    // Into trap room 0 from the first room: a save point like any other arrival.
+    // Into trap room 0 from the trap door's room: a save point like any other arrival.
     const Vector3 trapAt = traps[0]->transform().position();
     ASSERT_TRUE(drive.WalkTo({trapAt.x, trapAt.y - 0.3f}, 0.3f));
     ASSERT_TRUE(drive.HoldUntil(false, false, true, false, [&] {
@@ -88,7 +100,7 @@ TEST(SaveScenarioTest, TrapRoomVisitCoinAndHitSurviveAQuit) {
         ASSERT_TRUE(p.currentRoom);
         EXPECT_EQ(p.currentRoom.get(), gp.GetTrapRoom(0));
         EXPECT_EQ(gp.currentRoom.get(), gp.GetTrapRoom(0));
-        EXPECT_EQ(gp.currentRoomId, 0);  // the room whose trap door leads here
+        EXPECT_EQ(gp.currentRoomId, trapRoomId);  // the room whose trap door leads here
         EXPECT_FALSE(p.inputFrozen);
     }
 

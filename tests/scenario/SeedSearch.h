@@ -6,10 +6,26 @@
 #include <cstdint>
 #include <functional>
 
+#include "rooms/Door.h"
+#include "rooms/Room.h"
 #include "run/GamePlay.h"
 #include "support/GameHarness.h"
 
 namespace sh::test {
+
+// Builds the run's groups up to room `id`, as walking there would; the room, or null past the run's end.
+inline Room* BuildUpTo(GamePlay& gp, int id) {
+    for (int r = 0; r < id && !gp.GetRoom(id); ++r)
+        if (!gp.CheckNextRoomSpawned(r)) return nullptr;
+    return gp.GetRoom(id);
+}
+
+// The first room of the run, up to `last`, whose exit door is locked (building the groups on the way), or -1.
+inline int FirstLockedDoorRoom(GamePlay& gp, int last = 12) {
+    for (int id = 0; id <= last; ++id)
+        if (Room* r = BuildUpTo(gp, id); r && r->exitDoor && r->exitDoor->locked) return id;
+    return -1;
+}
 
 // The first seed up to 64 whose run, just after play is pressed, satisfies `wanted`; each seed is tried in a
 // game of its own, which `wanted` may walk on at will. Fails the test naming `what` when no seed fits.

@@ -6,6 +6,7 @@
 #include "platform/Scene.h"
 #include "player/Player.h"
 #include "scenario/BotPlay.h"
+#include "support/PlayingGame.h"
 
 namespace sh::test {
 namespace {
@@ -20,16 +21,9 @@ struct Outcome {
 // from there.
 void SaveRunAtTheSeekersHall(GameHarness& game) {
     game.Frames(2);
-    game.Tap({480, 370});  // play
-    game.Frames(2);
+    game.TapPlay();
     GamePlay& gp = *GamePlay::instance(*game);
-    for (int i = 0; i < 40 && gp.currentRoom && gp.currentRoom->roomMonsterType != EMonster::RoomMonster_Seek;
-         ++i) {
-        gp.CheckNextRoomSpawned(gp.currentRoomId);
-        gp.GoToNextRoom();
-        if (Room* r = gp.currentRoom.get()) gp.player->Appear(*r);
-    }
-    ASSERT_EQ(gp.currentRoom->roomMonsterType, EMonster::RoomMonster_Seek) << "no seeker's hall in the run";
+    ASSERT_NE(MoveRunToFirstRoomOf(gp, EMonster::RoomMonster_Seek), nullptr) << "no seeker's hall in the run";
     gp.SaveAtArrival(*gp.currentRoom);
 }
 
@@ -62,7 +56,7 @@ TEST(SeekScenario, ABotThatKeepsSearchingIsStruckDown) {
     EXPECT_TRUE(out.metSeek);
     ASSERT_EQ(out.report.deaths.size(), 1u);
     EXPECT_EQ(out.report.deaths.front(), "RoomMonster_Seek");
-    EXPECT_EQ(out.report.roomsPassed, 0);
+    EXPECT_LE(out.report.roomsPassed, 1) << "it follows through one door at most";
 }
 
 }  // namespace

@@ -28,11 +28,11 @@
 namespace sh::test {
 namespace {
 
-// The first room's exit door is wooden and locked and a table in the room holds its key and a coin in its
-// drawers; the second room, built with the first, has one trap door.
-bool KeyInATableOfTheFirstRoomAndATrapDoorInTheSecond(GamePlay& gp) {
-    Room* room0 = gp.GetRoom(0);
-    Room* room1 = gp.GetRoom(1);
+// A room whose exit door is wooden and locked and a table in the room holds its key and a coin in its
+// drawers; the room after it has one trap door.
+bool KeyInATableAndATrapDoorInTheNextRoom(GamePlay& gp, int id) {
+    Room* room0 = BuildUpTo(gp, id);
+    Room* room1 = BuildUpTo(gp, id + 1);
     if (!room0 || !room1 || !room0->exitDoor || !room0->exitDoor->isWoodDoor || !room0->exitDoor->locked)
         return false;
     if (room1->gameObject().GetComponentsInChildren<TrapDoor>().size() != 1) return false;
@@ -43,10 +43,17 @@ bool KeyInATableOfTheFirstRoomAndATrapDoorInTheSecond(GamePlay& gp) {
     return false;
 }
 
+// The first such room of the run's early groups, or -1.
+int FirstKeyRoomBeforeATrapDoor(GamePlay& gp) {
+    for (int id = 0; id < 14; ++id)
+        if (KeyInATableAndATrapDoorInTheNextRoom(gp, id)) return id;
+    return -1;
+}
+
 TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
-    GameHarness game(FirstSeedWhere(KeyInATableOfTheFirstRoomAndATrapDoorInTheSecond,
-                                    "the first room's locked wooden door has its key (and a coin) in a table "
-                                    "and the second room has a trap door"));
+    GameHarness game(FirstSeedWhere([](GamePlay& gp) { return FirstKeyRoomBeforeATrapDoor(gp) >= 0; },
+                                    "a locked wooden door has its key (and a coin) in a table of its room "
+                                    "and the room after it has a trap door"));
     ASSERT_EQ(game.startError(), "");
     game.Frames(2);
     KeyDriver drive{game};
@@ -59,7 +66,11 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
     game.Frames(2);
     ASSERT_FALSE(player.inputFrozen);
-    Room* room0 = gp.GetRoom(0);
+    // The case lies a few groups into the run, past doors the other scenarios walk by keys.
+    const int id = FirstKeyRoomBeforeATrapDoor(gp);
+    ASSERT_GE(id, 0);
+    drive.StartIn(id);
+    Room* room0 = gp.GetRoom(id);
     ASSERT_NE(room0, nullptr);
     Door* door0 = room0->exitDoor.get();
     ASSERT_NE(door0, nullptr);
@@ -100,28 +111,28 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     EXPECT_GT(gp.gameStatus->coinCollected, coins);  // the coin in another drawer was taken too
 
     // Into the locked door with the key: it flies to the lock, the door opens and the walk takes the
-    // player into room 1, where the run is saved.
+    // player into the next room, where the run is saved.
     ASSERT_TRUE(drive.HoldUntil(true, false, true, false, atDoor));
     drive.Press(SDL_SCANCODE_E);
     EXPECT_EQ(player.currentHoldItem.get(), nullptr);
-    ASSERT_TRUE(
-        drive.HoldUntil(true, false, false, false, [&] { return gp.currentRoomId == 1 && drive.Settled(); }));
+    ASSERT_TRUE(drive.HoldUntil(true, false, false, false,
+                                [&] { return gp.currentRoomId == id + 1 && drive.Settled(); }));
     EXPECT_FALSE(door0->locked);
-    Room* room1 = gp.GetRoom(1);
+    Room* room1 = gp.GetRoom(id + 1);
     EXPECT_EQ(player.currentRoom.get(), room1);
     drive.Wait(0.5f);
     auto saved = SaveLoadSystem::Load<GameStatus>(*game, GamePlay::kStatusKey);
     ASSERT_TRUE(saved);
     ASSERT_TRUE(saved.record->playerStatus);
-    EXPECT_EQ(saved.record->playerStatus->currentRoomId, 1);
+    EXPECT_EQ(saved.record->playerStatus->currentRoomId, id + 1);
     EXPECT_FALSE(saved.record->playerStatus->inTrapRoom);
 
-    // Back through the backward door into room 0, and forward again through the open door.
-    ASSERT_TRUE(
-        drive.HoldUntil(false, true, false, false, [&] { return gp.currentRoomId == 0 && drive.Settled(); }));
+    // Back through the backward door into the key's room, and forward again through the open door.
+    ASSERT_TRUE(drive.HoldUntil(false, true, false, false,
+                                [&] { return gp.currentRoomId == id && drive.Settled(); }));
     EXPECT_EQ(player.currentRoom.get(), room0);
-    ASSERT_TRUE(
-        drive.HoldUntil(true, false, false, false, [&] { return gp.currentRoomId == 1 && drive.Settled(); }));
+    ASSERT_TRUE(drive.HoldUntil(true, false, false, false,
+                                [&] { return gp.currentRoomId == id + 1 && drive.Settled(); }));
     EXPECT_EQ(player.currentRoom.get(), room1);
 
     // Through the trap door into its trap room, and back out by the trap room's door.
@@ -135,11 +146,11 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     }));
     Room* trapRoom = player.currentRoom.get();
     EXPECT_EQ(player.inPathRoom.get(), room1);
-    EXPECT_EQ(gp.currentRoomId, 1);
+    EXPECT_EQ(gp.currentRoomId, id + 1);
     ASSERT_TRUE(drive.HoldUntil(false, true, false, false,
                                 [&] { return player.currentRoom.get() == room1 && drive.Settled(); }));
     EXPECT_NE(trapRoom, room1);
-    EXPECT_EQ(gp.currentRoomId, 1);
+    EXPECT_EQ(gp.currentRoomId, id + 1);
     drive.Wait(0.5f);
     const int coinsBefore = gp.gameStatus->coinCollected;
     const EPickable heldBefore = player.thisStatus->currentItem;
@@ -159,7 +170,7 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     EXPECT_EQ(p2.currentRoom.get(), gp2.GetRoom(roomBefore));
     EXPECT_EQ(gp2.gameStatus->coinCollected, coinsBefore);
     EXPECT_EQ(p2.thisStatus->currentItem, heldBefore);
-    Door* reopened = gp2.GetRoom(0)->exitDoor.get();
+    Door* reopened = gp2.GetRoom(id)->exitDoor.get();
     ASSERT_NE(reopened, nullptr);
     EXPECT_FALSE(reopened->locked);
     EXPECT_FALSE(p2.inputFrozen);

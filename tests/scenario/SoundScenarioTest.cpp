@@ -53,18 +53,16 @@ float Peak(const std::vector<float>& samples) {
     return peak;
 }
 
-// The first room's exit door is wooden and locked (using it without a key types the hint) and a table
-// stands in the room.
-bool ALockedWoodenDoorAndATableInTheFirstRoom(GamePlay& gp) {
-    Room* room0 = gp.GetRoom(0);
-    return room0 && room0->exitDoor && room0->exitDoor->locked && room0->exitDoor->isWoodDoor &&
-           !room0->gameObject().GetComponentsInChildren<Table>().empty();
+// The run's first locked exit door is wooden (using it without a key types the hint) and a table stands in
+// its room.
+bool ALockedWoodenDoorAndATableInTheFirstLockedRoom(GamePlay& gp) {
+    Room* room = gp.GetRoom(FirstLockedDoorRoom(gp));
+    return room && room->exitDoor->isWoodDoor && !room->gameObject().GetComponentsInChildren<Table>().empty();
 }
 
 TEST(SoundScenario, HomeTuneUntilPlayThenTheHintTypesAndTheDrawerSounds) {
-    GameHarness game(
-        FirstSeedWhere(ALockedWoodenDoorAndATableInTheFirstRoom,
-                       "the first room's exit door is locked and wooden and a table stands in it"));
+    GameHarness game(FirstSeedWhere(ALockedWoodenDoorAndATableInTheFirstLockedRoom,
+                                    "the first locked exit door is wooden and a table stands in its room"));
     ASSERT_EQ(game.startError(), "");
     game.Frames(60);
     auto* sm = game.Find<SoundManager>();
@@ -99,7 +97,9 @@ TEST(SoundScenario, HomeTuneUntilPlayThenTheHintTypesAndTheDrawerSounds) {
 
     // At the locked door the marker pops in; using it types the hint, one typing sound after another.
     GamePlay& gp = drive.gp();
-    Door* door = gp.GetRoom(0)->exitDoor.get();
+    const int lockedRoom = drive.WalkToTheFirstLockedDoor();
+    ASSERT_GE(lockedRoom, 0) << "no locked door reached through the open ones";
+    Door* door = gp.GetRoom(lockedRoom)->exitDoor.get();
     ASSERT_NE(door, nullptr);
     ASSERT_TRUE(door->locked);
     ASSERT_TRUE(
@@ -120,7 +120,7 @@ TEST(SoundScenario, HomeTuneUntilPlayThenTheHintTypesAndTheDrawerSounds) {
     EXPECT_GE(framesTyping, 5);
 
     // A table's drawer opens with its sound.
-    auto tables = gp.GetRoom(0)->gameObject().GetComponentsInChildren<Table>();
+    auto tables = gp.GetRoom(lockedRoom)->gameObject().GetComponentsInChildren<Table>();
     ASSERT_FALSE(tables.empty());
     Table* table = tables.front();
     const Vector3 at = table->transform().position();
@@ -140,6 +140,9 @@ TEST(SoundScenario, ContinuingARunInALaterRoomPlaysABackgroundTune) {
     {
         GamePlay& gp = *GamePlay::instance(*game);
         ASSERT_TRUE(gp.gameStatus && gp.gameStatus->playerStatus);
+        // A run saved in room 2 has built the groups up to it: the first rooms come one to a group.
+        for (int id = 0; id < 2; ++id) ASSERT_TRUE(gp.CheckNextRoomSpawned(id));
+        ASSERT_NE(gp.GetRoom(2), nullptr);
         gp.gameStatus->playerStatus->currentRoomId = 2;
         gp.SaveStatus();
     }
@@ -155,6 +158,7 @@ TEST(SoundScenario, ContinuingARunInALaterRoomPlaysABackgroundTune) {
     game.Tap(kPlayButton);
     game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
     game.Frames(60);
+    EXPECT_EQ(GamePlay::instance(*game)->currentRoomId, 2) << "the run goes on in its saved room";
     ASSERT_TRUE(bg->audioSource);
     AudioSource* tune = bg->audioSource.get();
     EXPECT_TRUE(tune->isPlaying());

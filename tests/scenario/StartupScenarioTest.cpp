@@ -19,12 +19,14 @@ namespace {
 
 struct Opening {
     std::vector<std::uint64_t> digests;  // every tenth frame
+    int lockedRoom = -1;                 // the room of the first locked door, walked to through the open ones
     int roomReached = -1;
     bool keyTaken = false;
 };
 
-// Plays the opening of a run by keys as a player does: play, walk to the table, open its drawers for the
-// key, unlock the door and walk through it into the next room.
+// Plays the opening of a run by keys as a player does: play, walk through the open doors to the first locked
+// one, walk to the table, open its drawers for the key, unlock the door and walk through it into the next
+// room.
 Opening PlayOpening(std::uint64_t seed) {
     Opening out;
     test::GameHarness game(seed);
@@ -40,10 +42,11 @@ Opening PlayOpening(std::uint64_t seed) {
     game.Frames(2);
     GamePlay& gp = drive.gp();
     Player& player = drive.player();
-    Room* room0 = gp.GetRoom(0);
+    out.lockedRoom = drive.WalkToTheFirstLockedDoor();
+    Room* room0 = gp.GetRoom(out.lockedRoom);
     Table* table = room0 ? test::TableHolding(*room0, EPickable::Key) : nullptr;
     if (!table || !room0->exitDoor) {
-        ADD_FAILURE() << "seed " << seed << ": no key in a drawer of the first room";
+        ADD_FAILURE() << "seed " << seed << ": no key in a drawer of the first locked door's room";
         return out;
     }
     const Vector3 tp = table->transform().position();
@@ -58,25 +61,27 @@ Opening PlayOpening(std::uint64_t seed) {
     Door* door = room0->exitDoor.get();
     drive.HoldUntil(true, false, true, false, [&] { return player.currentFurniture.get() == door; });
     drive.Press(SDL_SCANCODE_E);
-    drive.HoldUntil(true, false, false, false, [&] { return gp.currentRoomId == 1 && drive.Settled(); });
+    const int next = out.lockedRoom + 1;
+    drive.HoldUntil(true, false, false, false, [&] { return gp.currentRoomId == next && drive.Settled(); });
     drive.Wait(0.5f);
     out.roomReached = gp.currentRoomId;
     out.digests.push_back(game->StateHash());
     return out;
 }
 
-// The first room's exit door is locked and a table in the room holds its key in a drawer.
+// A table in the room of the run's first locked door holds its key in a drawer.
 bool KeyForTheFirstDoorInATable(GamePlay& gp) {
-    Room* room0 = gp.GetRoom(0);
-    return room0 && room0->exitDoor && room0->exitDoor->locked && test::TableHolding(*room0, EPickable::Key);
+    Room* room = gp.GetRoom(test::FirstLockedDoorRoom(gp));
+    return room && test::TableHolding(*room, EPickable::Key);
 }
 
 TEST(StartupScenario, ASeededRunPlayedByKeysRepeatsFrameForFrame) {
-    const std::uint64_t seed = test::FirstSeedWhere(KeyForTheFirstDoorInATable,
-                                                    "the first room's locked door has its key in a table");
+    const std::uint64_t seed =
+        test::FirstSeedWhere(KeyForTheFirstDoorInATable, "the first locked door has its key in a table");
     const Opening a = PlayOpening(seed), b = PlayOpening(seed);
+    ASSERT_GE(a.lockedRoom, 0) << "no locked door reached through the open ones";
     EXPECT_TRUE(a.keyTaken);
-    EXPECT_EQ(a.roomReached, 1);
+    EXPECT_EQ(a.roomReached, a.lockedRoom + 1);
     ASSERT_GT(a.digests.size(), 30u);
     ASSERT_EQ(a.digests.size(), b.digests.size());
     for (std::size_t i = 0; i < a.digests.size(); ++i)

@@ -27,8 +27,10 @@ check() {  # expected exit code, then the arguments
         failed=1
     fi
 }
-check 2 --view-room 99
-check 2 --view-trap-room 2
+check 2 --view-room 101
+check 2 --view-trap-room 10
 check 0 --view-room 1
+check 0 --view-room 100
 check 0 --view-trap-room 0
+check 0 --view-trap-room 9
 exit $failed

@@ -3,7 +3,7 @@
 // notice), built in code on a real headless engine with the house ad provider over a temporary data folder.
 #include <string>
 
-#include "core/ServiceHooks.h"
+#include "services/ServiceHooks.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/LineWriter.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/ServiceHooks.h"
+#include "services/ServiceHooks.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "services/FirebaseManager.h"

@@ -84,6 +84,14 @@ public:
         Frames(kPlayReleaseFrames);
     }
     static constexpr int kPlayReleaseFrames = 24;
+    // Taps the home screen's play button (200 reference pixels below the centre of the half-size screen) and
+    // waits out its release. Play rebuilds every room's monsters from the saved records, so a test that sets
+    // a monster loose must do so after this.
+    void TapPlay() {
+        Tap({480, 370});
+        Frames(kPlayReleaseFrames);
+        Frames(2);
+    }
     void Tap(Vector2 screen) {
         Pointer(PointerKind::Down, 0, screen);
         Frames(1);

@@ -1,4 +1,4 @@
-#include "core/RenderDemo.h"
+#include "demo/RenderDemo.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,6 +1,6 @@
 #pragma once
-// The services folder's part of start-up (ads, analytics, remote values, reminders). Declared here and
-// defined there, so that start-up reaches the services without knowing any of their classes.
+// The services folder's part of start-up (ads, analytics, remote values, reminders): start-up calls these
+// without knowing any of the services' classes.
 #include <string>
 #include <vector>
 
