@@ -131,6 +131,7 @@ private:
     // The listener: where the bot stood when it saw it start running (to what it heard), and until when
     // the bot stands still after that.
     Vector2 heardAt;
+    Vector2 awayFromListener;  // the way off that spot, away from where the listener started its run
     bool listenerRunning = false;
     double stillUntil = -100;
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //

@@ -13,11 +13,17 @@ constexpr double kAfterSeek = 3.5;
 }  // namespace
 
 bool Bot::Flee(Engine& engine, const GameState& s) {
-    bool seen = false, heard = false;
-    for (const auto& m : s.monsters)
-        if (m.kind == "RoomMonster_Seek") seen = true;
+    bool seen = false, heard = false, listener = false;
+    for (const auto& m : s.monsters) {
+        seen = seen || m.kind == "RoomMonster_Seek";
+        listener = listener || m.kind == "RoomMonster_Figure";
+    }
+    // Its scream and its rising are its own; its heavy footsteps are the listener's as well, so they only
+    // tell that a chase already under way goes on, and with the listener about not even that.
     for (const auto& sound : s.sounds)
-        if (sound.rfind("seek", 0) == 0) heard = true;
+        if (sound.rfind("seekScream", 0) == 0 || sound == "seekAppear" ||
+            (fleeing && !listener && sound.rfind("seekStep", 0) == 0))
+            heard = true;
     if (seen || heard) seekAt = lastFrameTime;
     if (lastFrameTime - seekAt >= kAfterSeek) {
         if (!fleeing) return false;
