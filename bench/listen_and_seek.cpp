@@ -2,10 +2,12 @@
 // heard the player, the seeker chases on its own fresh paths. One frame of their logic (each monster's
 // depth and facing, its state's tick, its path agent's walk) plus the physics step, against the bare
 // physics step plus the same A* queries the two asked for on that frame. Both are timed alternately in one
-// run; the means and their ratio are reported.
+// run, on the thread's own CPU clock (a shared machine's other work does not count); the means and their
+// ratio are reported.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <utility>
 #include <vector>
 
@@ -105,6 +107,13 @@ struct ListenAndSeekScene {
     }
 };
 
+// The CPU time this thread has used, in microseconds.
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 void BM_ListenAndSeekFrameRatio(benchmark::State& state) {
     ListenAndSeekScene scene;
     if (!scene.ready()) {
@@ -113,16 +122,15 @@ void BM_ListenAndSeekFrameRatio(benchmark::State& state) {
     }
     std::vector<double> ours, bare;
     std::uint64_t searches = 0;
-    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        const double t0 = ThreadMicros();
         scene.MonsterFrame();
-        auto t1 = Clock::now();
+        const double t1 = ThreadMicros();
         scene.BareFrame();
-        auto t2 = Clock::now();
+        const double t2 = ThreadMicros();
         searches += scene.asked.size();
-        ours.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        bare.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        ours.push_back(t1 - t0);
+        bare.push_back(t2 - t1);
     }
     auto mean = [](const std::vector<double>& v) {
         double sum = 0;

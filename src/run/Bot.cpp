@@ -491,6 +491,11 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         if (homeFrames++ % 30 == 10) TapPlay(engine);
         return;
     }
+    // What the summary sets the deaths against: each kind once a room, the room it killed in as well.
+    for (const auto& m : s.monsters)
+        if (metIn.insert((s.inTrapRoom ? "trap " : "room ") + std::to_string(s.roomPosition) + " " + m.kind)
+                .second)
+            ++rep.met[m.kind];
     if (s.won) {
         if (!roomKey.empty()) Say("final door");
         EndRoomLine(s);
@@ -580,7 +585,7 @@ int Bot::Finish(Engine& engine, std::int64_t framesRun) {
 
 void PrintBotSummary(const std::vector<BotReport>& reports) {
     int rooms = 0, traps = 0, won = 0;
-    std::map<std::string, int> causes;
+    std::map<std::string, int> causes, met;
     std::vector<std::string> stuck;
     const BotReport* slowest = nullptr;
     double seconds = 0;
@@ -590,6 +595,7 @@ void PrintBotSummary(const std::vector<BotReport>& reports) {
         traps += r.trapRoomsVisited;
         won += r.won ? 1 : 0;
         for (const auto& c : r.deaths) ++causes[c];
+        for (const auto& [kind, n] : r.met) met[kind] += n;
         stuck.insert(stuck.end(), r.stuck.begin(), r.stuck.end());
         seconds += r.gameSeconds;
         if (!slowest || r.slowestFrameMs > slowest->slowestFrameMs) slowest = &r;
@@ -605,6 +611,8 @@ void PrintBotSummary(const std::vector<BotReport>& reports) {
         std::printf("  slowest frame: %.2f ms (seed %llu, %s)\n", slowest->slowestFrameMs,
                     static_cast<unsigned long long>(slowest->seed), slowest->slowestFrameAt.c_str());
     for (const auto& [c, n] : causes) std::printf("  died by %s: %d\n", c.c_str(), n);
+    for (const auto& [kind, n] : met)
+        std::printf("  met %s in %d room(s), lived through %d\n", kind.c_str(), n, n - causes[kind]);
     for (const auto& s : stuck) std::printf("  stuck: %s\n", s.c_str());
 }
 

@@ -36,6 +36,7 @@ struct BotReport {
     int trapRoomsVisited = 0;
     bool won = false;
     std::vector<std::string> deaths;  // causes
+    std::map<std::string, int> met;   // monster kinds met, once for each room they were met in
     std::vector<std::string> stuck;   // "room 3 hall_a4"
     double gameSeconds = 0;
     std::int64_t frames = 0;
@@ -105,6 +106,7 @@ private:
     int stillFrames = 0;
     std::string progressMark;
     std::set<std::string> trapsTaken;  // trap doors already gone through, by room and name
+    std::set<std::string> metIn;       // monster kinds met, by room
     int highestRoom = -1;  // the furthest main room reached; the first one the bot plays in counts none
     int homeFrames = 0;
     int adFrames = 0;

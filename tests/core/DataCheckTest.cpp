@@ -68,7 +68,7 @@ TEST(DataCheck, EveryLockedDoorsKeyOrPaintingLiesBeforeIt) {
         DataCheckReport report = CheckAllData(*engine);
         ASSERT_TRUE(report.ok()) << report.errors.front();
         EXPECT_NE(std::find(report.details.begin(), report.details.end(),
-                            "run: 101 rooms in 28 groups, 10 trap rooms for 10 trap doors"),
+                            "run: 101 rooms in 29 groups, 10 trap rooms for 10 trap doors"),
                   report.details.end());
     }
     struct Break {
