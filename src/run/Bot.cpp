@@ -121,10 +121,13 @@ void Bot::EndRoomLine(const GameState& s) {
     if (roomKey.empty() || !opts.printRooms) return;
     std::string what;
     for (const auto& d : did) what += (what.empty() ? "" : ", ") + d;
+    // What showed itself in the room, for the soak's count of survivals by kind.
+    std::string seen;
+    for (const auto& m : met) seen += " " + m;
     const double secs = s.ready ? lastFrameTime - roomStart : 0;
-    std::printf("seed %llu %-5s %3d %-10s %6.1f s  %s\n", static_cast<unsigned long long>(opts.seed),
+    std::printf("seed %llu %-5s %3d %-10s %6.1f s  %s%s%s\n", static_cast<unsigned long long>(opts.seed),
                 roomIsTrap ? "trap" : "room", roomPosition, roomTemplate.c_str(), secs,
-                what.empty() ? "-" : what.c_str());
+                what.empty() ? "-" : what.c_str(), seen.empty() ? "" : "  | met", seen.c_str());
     std::fflush(stdout);
 }
 
@@ -142,6 +145,7 @@ void Bot::Arrive(Engine& engine, const GameState& s) {
     roomTemplate = s.roomTemplate;
     roomStart = lastProgress = lastFrameTime;
     did.clear();
+    met.clear();
     replans = 0;
     Keys(engine, false, false, false, false);
     if (!flashlightTried) {
@@ -255,7 +259,8 @@ void Bot::Step(Engine& engine, const GameState& s) {
                 } else {
                     used[roomKey + "/" + t.piece] = s.heldItem;
                     Say("used " + t.piece);
-                    NextTask();
+                    // What a bookcase threw out lies on the floor now: the new plan walks to it.
+                    Plan(QueryState(engine, true));
                 }
             }
             break;
@@ -479,6 +484,7 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     lastFrameTime = engine.time().realtimeSinceStartup();
     const GameState s = QueryState(engine, false);
     if (!s.ready) return;
+    for (const auto& m : s.monsters) met.insert(m.kind);
     if (s.screen == "ad") {
         // The game pauses under an ad; close it as soon as it lets itself be closed.
         Keys(engine, false, false, false, false);
@@ -491,11 +497,6 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         if (homeFrames++ % 30 == 10) TapPlay(engine);
         return;
     }
-    // What the summary sets the deaths against: each kind once a room, the room it killed in as well.
-    for (const auto& m : s.monsters)
-        if (metIn.insert((s.inTrapRoom ? "trap " : "room ") + std::to_string(s.roomPosition) + " " + m.kind)
-                .second)
-            ++rep.met[m.kind];
     if (s.won) {
         if (!roomKey.empty()) Say("final door");
         EndRoomLine(s);
@@ -506,10 +507,10 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         return;
     }
     if (s.playerState == "dead" || s.playerState == "down" || s.screen == "death") {
-        Say("died");
+        rep.deaths.push_back(s.lastKiller.empty() ? "unknown" : s.lastKiller);
+        Say("died of " + rep.deaths.back());
         EndRoomLine(s);
         roomKey.clear();
-        rep.deaths.push_back(s.lastKiller.empty() ? "unknown" : s.lastKiller);
         done = finished = true;
         return;
     }
@@ -585,7 +586,7 @@ int Bot::Finish(Engine& engine, std::int64_t framesRun) {
 
 void PrintBotSummary(const std::vector<BotReport>& reports) {
     int rooms = 0, traps = 0, won = 0;
-    std::map<std::string, int> causes, met;
+    std::map<std::string, int> causes;
     std::vector<std::string> stuck;
     const BotReport* slowest = nullptr;
     double seconds = 0;
@@ -595,7 +596,6 @@ void PrintBotSummary(const std::vector<BotReport>& reports) {
         traps += r.trapRoomsVisited;
         won += r.won ? 1 : 0;
         for (const auto& c : r.deaths) ++causes[c];
-        for (const auto& [kind, n] : r.met) met[kind] += n;
         stuck.insert(stuck.end(), r.stuck.begin(), r.stuck.end());
         seconds += r.gameSeconds;
         if (!slowest || r.slowestFrameMs > slowest->slowestFrameMs) slowest = &r;
@@ -611,8 +611,6 @@ void PrintBotSummary(const std::vector<BotReport>& reports) {
         std::printf("  slowest frame: %.2f ms (seed %llu, %s)\n", slowest->slowestFrameMs,
                     static_cast<unsigned long long>(slowest->seed), slowest->slowestFrameAt.c_str());
     for (const auto& [c, n] : causes) std::printf("  died by %s: %d\n", c.c_str(), n);
-    for (const auto& [kind, n] : met)
-        std::printf("  met %s in %d room(s), lived through %d\n", kind.c_str(), n, n - causes[kind]);
     for (const auto& s : stuck) std::printf("  stuck: %s\n", s.c_str());
 }
 

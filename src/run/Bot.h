@@ -36,7 +36,6 @@ struct BotReport {
     int trapRoomsVisited = 0;
     bool won = false;
     std::vector<std::string> deaths;  // causes
-    std::map<std::string, int> met;   // monster kinds met, once for each room they were met in
     std::vector<std::string> stuck;   // "room 3 hall_a4"
     double gameSeconds = 0;
     std::int64_t frames = 0;
@@ -99,6 +98,7 @@ private:
     std::string roomTemplate;
     double roomStart = 0, lastProgress = 0;
     std::vector<std::string> did;
+    std::set<std::string> met;  // monster kinds seen in the room so far
     std::vector<Task> tasks;
     std::size_t taskIndex = 0;
     int phase = 0, phaseFrames = 0, presses = 0, replans = 0;
@@ -106,7 +106,6 @@ private:
     int stillFrames = 0;
     std::string progressMark;
     std::set<std::string> trapsTaken;  // trap doors already gone through, by room and name
-    std::set<std::string> metIn;       // monster kinds met, by room
     int highestRoom = -1;  // the furthest main room reached; the first one the bot plays in counts none
     int homeFrames = 0;
     int adFrames = 0;
