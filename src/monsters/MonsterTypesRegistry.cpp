@@ -7,6 +7,7 @@
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Rush.h"
 #include "monsters/Screech.h"
+#include "monsters/Seek.h"
 #include "monsters/ToiletMon.h"
 #include "platform/Collider2D.h"
 #include "platform/ParticleEmitter.h"
@@ -26,6 +27,9 @@ void RegisterMonsterTypes(TypeRegistry& types) {
         .Field("skeleton", &MonsterStateMachine::skeleton);
     // A kind inherits the fields above; its own come after its name.
     types.Register<Rush>("Rush", "Monster");
+    types.Register<SeekMon>("SeekMon", "Monster")
+        .Field("boltSkeleton", &SeekMon::boltSkeleton)
+        .Field("eye", &SeekMon::eye);
     types.Register<Figure>("Figure", "Monster").Field("stepVisualPS", &Figure::stepVisualPS);
     types.Register<Screech>("Screech", "Monster");
     types.Register<ToiletMon>("ToiletMon", "Monster")

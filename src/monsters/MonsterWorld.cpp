@@ -26,4 +26,8 @@ const GameData& Data(Engine& engine) {
     return run ? run->gameData() : defaults;
 }
 
+void DemandNoInterAds(Engine& engine, bool yes) {
+    if (GameRun* run = GameRun::instance(engine)) run->noInterAdPlease = yes;
+}
+
 }  // namespace sh::monster_world

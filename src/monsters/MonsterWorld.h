@@ -15,6 +15,8 @@ float RatioY(Engine& engine);
 // Null beyond the ends of the run.
 Room* RoomAtPosition(Engine& engine, float x);
 const GameData& Data(Engine& engine);
+// While a chasing monster is about no interstitial ad shows and rooms keep their own tunes to themselves.
+void DemandNoInterAds(Engine& engine, bool yes);
 }  // namespace monster_world
 
 }  // namespace sh

@@ -81,6 +81,7 @@ void PathAgent::OnDisable() {
 }
 
 const Path& PathPlanner::StartPath(Vector2 start, Vector2 end) {
+    ++searchCount;
     if (auto* grid = engine().GetSystem<GridGraph>()) {
         last = grid->FindPath(start, end);
     } else {

@@ -2,6 +2,7 @@
 // Walks its object along the last path it was given, at up to `maxSpeed`, each frame, stopping exactly on the
 // path's last point. Pausing it (disabling the component) leaves the object where it is.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -55,9 +56,12 @@ class PathPlanner : public Component {
 public:
     const Path& StartPath(Vector2 start, Vector2 end);
     const Path& lastPath() const { return last; }
+    // Searches asked for so far: what a frame cost in A* queries, for the benchmarks.
+    std::uint64_t searches() const { return searchCount; }
 
 private:
     Path last;
+    std::uint64_t searchCount = 0;
 };
 
 }  // namespace sh

@@ -134,7 +134,8 @@ void Bot::EndRoomLine(const GameState& s) {
 void Bot::Arrive(Engine& engine, const GameState& s) {
     EndRoomLine(s);
     if (!s.inTrapRoom && s.roomPosition > highestRoom) {
-        rep.roomsPassed += s.roomPosition - highestRoom;
+        // A continued run starts deep in the house: only the doors walked through here count.
+        if (highestRoom >= 0) rep.roomsPassed += s.roomPosition - highestRoom;
         highestRoom = s.roomPosition;
     }
     if (s.inTrapRoom) ++rep.trapRoomsVisited;
@@ -410,34 +411,39 @@ bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
     const Vector2 off = me - listener->position;
     const float awayX = off.x < 0 ? -1.f : 1.f;
     if (listener->state == "chase") {
-        // It heard a step and runs to where it was heard: off that spot - a step aside in depth takes the
-        // bot out of its reach soonest - then not a sound until it has given up.
+        // It heard a step and runs to where it was heard: off that spot on the side away from it - a step
+        // in depth takes the bot out of its reach soonest, and a step toward it meets it on its way -
+        // then not a sound until it has given up.
         if (!listenerRunning) {
             listenerRunning = true;
             heardAt = me;
+            awayFromListener = {awayX, off.y < 0 ? -1.f : 1.f};
             Say("heard by the listener");
         }
-        // Main rooms stand at y 0 and trap rooms at y 30; their floors span 2.1 to 5.4 below that.
-        const float floorMid = std::round(heardAt.y / 30) * 30 - 3.75f;
-        const float awayY = heardAt.y < floorMid ? 1.f : -1.f;
         // Its reach counts depth four times: a little depth and some width away from the spot will do.
         const Vector2 fromSpot = me - heardAt;
         const bool offTheSpot = Vector2{fromSpot.x, fromSpot.y * 4}.magnitude() >= kOffTheSpot;
         if (offTheSpot)
             Keys(engine, false, false, false, false);
         else
-            Keys(engine, awayX > 0, awayX<0, awayY> 0, awayY < 0);
+            Keys(engine, awayFromListener.x > 0, awayFromListener.x<0, awayFromListener.y> 0,
+                 awayFromListener.y < 0);
         stillUntil = lastFrameTime + kStillAfterRun;
         return true;
     }
     listenerRunning = false;
-    if (lastFrameTime < stillUntil) {
-        Keys(engine, false, false, false, false);
+    // Wandering near: it finds a player within its reach without hearing one, so step away from it - even
+    // while keeping still, since a sound it may hear is better than its touch.
+    if (Vector2{off.x, off.y * 4}.magnitude() < kListenerBerth) {
+        // Against a wall or a piece on that side, out the other way in depth, past it.
+        const Vector2 moved = me - lastPos;
+        const bool blocked = std::abs(moved.x) + std::abs(moved.y) < 0.005f;
+        const bool up = blocked ? off.y < 0 : off.y > 0;
+        Keys(engine, awayX > 0, awayX < 0, up, !up);
         return true;
     }
-    // Wandering near: it finds a player within its reach without hearing one, so step away from it.
-    if (Vector2{off.x, off.y * 4}.magnitude() < kListenerBerth) {
-        Keys(engine, awayX > 0, awayX < 0, false, false);
+    if (lastFrameTime < stillUntil) {
+        Keys(engine, false, false, false, false);
         return true;
     }
     return false;
@@ -532,6 +538,11 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         return;
     }
     if (opts.heedWarnings && FaceTheScreech(engine, s)) {
+        lastPos = s.playerPosition;
+        return;
+    }
+    if (opts.heedWarnings && Flee(engine, s)) {
+        lastProgress = lastFrameTime;
         lastPos = s.playerPosition;
         return;
     }

@@ -25,7 +25,8 @@ struct BotOptions {
     double stuckSeconds = 60;     // game seconds without progress
     bool printRooms = true;
     // Hides in the room's wardrobe when the lamps stutter or the rush is heard, until all is quiet; turns
-    // round when something screeches behind it.
+    // round when something screeches behind it. Also runs from the seeker: out through the exit door,
+    // and back the way it came once it follows.
     bool heedWarnings = true;
 };
 
@@ -74,6 +75,8 @@ private:
     bool Shelter(Engine& engine, const GameState& s);
     // True while the bot turns round to face a screech (and the frame's input is decided here).
     bool FaceTheScreech(Engine& engine, const GameState& s);
+    // True while the bot runs from the seeker (the frame's input decided here; in BotSeek.cpp).
+    bool Flee(Engine& engine, const GameState& s);
     // True while the bot keeps out of the blind listener's way (and the frame's input is decided here).
     bool KeepQuiet(Engine& engine, const GameState& s);
     // True while the bot keeps clear of, or hides from, a monster that sleeps in its place (BotSleepers.cpp).
@@ -105,7 +108,7 @@ private:
     int stillFrames = 0;
     std::string progressMark;
     std::set<std::string> trapsTaken;  // trap doors already gone through, by room and name
-    int highestRoom = 0;
+    int highestRoom = -1;  // the furthest main room reached; the first one the bot plays in counts none
     int homeFrames = 0;
     int adFrames = 0;
     bool flashlightTried = false;
@@ -120,12 +123,18 @@ private:
     double quietAt = -100, leftHidingAt = -100, shelterPressAt = -100;
     float lastLampLight = -1;
     bool sheltering = false;
+    // Fleeing: when the seeker was last seen or heard (game seconds), the room the chase began in, and
+    // whether the bot has already led it through a door and turned back.
+    double seekAt = -100;
+    std::string fleeFrom;
+    bool fleeing = false, doubledBack = false;
     // Turning round to a screech: toward which side, for how many frames yet, and when it last turned.
     int turnDir = 0, turnFrames = 0;
     double turnedAt = -100;
     // The listener: where the bot stood when it saw it start running (to what it heard), and until when
     // the bot stands still after that.
     Vector2 heardAt;
+    Vector2 awayFromListener;  // the way off that spot, away from where the listener started its run
     bool listenerRunning = false;
     double stillUntil = -100;
     // The sleeping monsters: whether the bot hides from one that woke, and when it last pressed to go in.

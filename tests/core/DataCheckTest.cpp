@@ -83,7 +83,7 @@ TEST(DataCheck, EveryLockedDoorsKeyOrPaintingLiesBeforeIt) {
         const std::vector<std::string> errors = FormatEach(report.errors);
         ASSERT_TRUE(report.ok()) << FormatDataErrors(report.errors);
         EXPECT_NE(std::find(report.details.begin(), report.details.end(),
-                            "run: 101 rooms in 28 groups, 10 trap rooms for 10 trap doors"),
+                            "run: 101 rooms in 29 groups, 10 trap rooms for 10 trap doors"),
                   report.details.end());
     }
     struct Break {

@@ -15,7 +15,7 @@
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
-#include "support/GameHarness.h"
+#include "support/PlayingGame.h"
 #include "ui/CaptionLine.h"
 #include "ui/PepsiUI.h"
 #include "ui/PlayText.h"
@@ -23,31 +23,14 @@
 namespace sh::test {
 namespace {
 
-class RushTest : public ::testing::Test {
+class RushTest : public PlayingGameTest {
 protected:
-    void SetUp() override { Play(); }
-    void Play() {
-        ASSERT_EQ(game.startError(), "");
-        game.Frames(2);
-        game.TapPlay();
-        ASSERT_FALSE(player().inputFrozen) << "play has not started";
-    }
-    GamePlay& gp() { return *GamePlay::instance(*game); }
-    Player& player() { return *gp().player; }
-    Room& room() { return *player().currentRoom; }
-    void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
-    Rush* SetLoose() {
-        room().roomMonsterType = EMonster::RoomMonster_Rush;
-        room().CreateRoomMonster();
-        return game.Find<Rush>();
-    }
+    Rush* SetLoose() { return SetLooseInRoom<Rush>(EMonster::RoomMonster_Rush); }
     bool RoomKeepsRushRecord() {
         const auto& list = room().thisStatus->monsterStatuses;
         return std::any_of(list.begin(), list.end(),
                            [](const auto& r) { return r && r->monsterType == EMonster::RoomMonster_Rush; });
     }
-
-    GameHarness game{3};
 };
 
 TEST_F(RushTest, OnlyAHiddenPlayerLivesThroughItsPasses) {

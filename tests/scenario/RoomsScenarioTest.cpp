@@ -162,7 +162,7 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
         }
     }
     templates.insert(Name(Enter(last)));  // built once the room before it is entered
-    EXPECT_EQ(templates.size(), 41u) << "every main room template is in the run";
+    EXPECT_EQ(templates.size(), 42u) << "every main room template is in the run";
 }
 
 TEST_F(RoomsScenario, EveryBackwardDoorWalksByKeysFromTheFrontMiddleAndBack) {

@@ -1,0 +1,189 @@
+// The seeker on the shipped game: it lets go only a player who gets beyond the one room it follows into,
+// waits while the player hides, names itself on the death screen, and its record rises again with a
+// continued run but stays out of every room's books once it has changed rooms.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "audio/BackgroundMusic.h"
+#include "monsters/MonState.h"
+#include "monsters/MonsterStateMachine.h"
+#include "monsters/Seek.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+#include "player/Player.h"
+#include "player/StateMachine.h"
+#include "rooms/Room.h"
+#include "run/GamePlay.h"
+#include "support/PlayingGame.h"
+#include "ui/PepsiUI.h"
+#include "ui/PlayText.h"
+
+namespace sh::test {
+namespace {
+
+class SeekTest : public PlayingGameTest {
+protected:
+    // Each case starts in the hall where the run's seeker rises, with the rooms on either side of it.
+    void SetUp() override {
+        PlayingGameTest::SetUp();
+        ToTheSeekersHall();
+    }
+    void ToTheSeekersHall() {
+        ASSERT_NE(MoveRunToFirstRoomOf(gp(), EMonster::RoomMonster_Seek), nullptr) << "no seeker's hall";
+    }
+    SeekMon* SetLoose() { return SetLooseInRoom<SeekMon>(EMonster::RoomMonster_Seek); }
+    // Walks the player through the door toward the next (or the previous) room, as a door does.
+    void WalkOn(int step) {
+        Room& from = room();
+        gp().CheckNextRoomSpawned(from.roomId);
+        Room* to = gp().GetRoom(from.roomId + step);
+        ASSERT_NE(to, nullptr);
+        if (step > 0)
+            player().ExitCurrentRoom(*to, from.rightDoorBehindAnchor(), to->leftDoorBehindAnchor(),
+                                     to->leftDoorFrontAnchor());
+        else
+            player().ExitCurrentRoom(*to, from.leftDoorBehindAnchor(), to->rightDoorBehindAnchor(),
+                                     to->rightDoorFrontAnchor());
+        // Until the walk is over: a walk asked for while one goes on would be lost.
+        const StateMachine& sm = *player().stateMachine;
+        for (int i = 0; i < 600 && (player().currentRoom.get() != to || sm.Is(sm.goToOtherRoomState.get()));
+             ++i)
+            game.Frames(1);
+        ASSERT_EQ(player().currentRoom.get(), to);
+    }
+    bool AnyRoomKeeps(const std::shared_ptr<MonsterStatus>& record) {
+        for (int id = 0; id <= gp().currentRoomId + 2; ++id)
+            if (Room* r = gp().GetRoom(id)) {
+                const auto& list = r->thisStatus->monsterStatuses;
+                if (std::find(list.begin(), list.end(), record) != list.end()) return true;
+            }
+        return false;
+    }
+    std::string Music() {
+        BackgroundMusic* m = BackgroundMusic::instance(*game);
+        const AudioSource* s = m ? m->audioSource.get() : nullptr;
+        return s && s->clip() ? s->clip()->name() : "";
+    }
+};
+
+TEST_F(SeekTest, ItLetsGoOnlyAPlayerWhoGetsBeyondTheRoomItFollowsInto) {
+    enum class Escape { None, OnAndBack, TwoDoorsOn };
+    struct Case {
+        const char* name;
+        Escape escape;
+        EMonster killer;
+    };
+    const Case cases[] = {
+        {"stays where it rose", Escape::None, EMonster::RoomMonster_Seek},
+        {"leads it through one door and turns back", Escape::OnAndBack, EMonster::None},
+        {"runs on through a second door before it arrives", Escape::TwoDoorsOn, EMonster::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gp().DeleteStatus();  // the walks saved the run: each case starts a new one
+        game.Restart();
+        Play();
+        ToTheSeekersHall();
+        const int rose = room().roomId;
+        gp().CheckNextRoomSpawned(rose);
+        gp().CheckNextRoomSpawned(rose + 1);
+        // Only the one set loose here: the rooms walked into must not raise their own.
+        for (int id : {rose + 1, rose + 2}) gp().GetRoom(id)->roomMonsterType = EMonster::None;
+        SeekMon* seek = SetLoose();
+        ASSERT_NE(seek, nullptr);
+        Seconds(0.5f);
+        EXPECT_EQ(Music(), "chaseTune") << "the chase tune comes with its scream";
+        if (c.escape == Escape::OnAndBack) {
+            WalkOn(1);  // while it rises
+            for (int i = 0; i < 600 && seek->currentRoom->roomId == rose; ++i) game.Frames(1);
+            ASSERT_EQ(seek->currentRoom->roomId, rose + 1) << "it follows through the door";
+            WalkOn(-1);
+        } else if (c.escape == Escape::TwoDoorsOn) {
+            WalkOn(1);
+            WalkOn(1);
+        }
+        Seconds(12);
+        EXPECT_EQ(player().lastKiller, c.killer);
+        if (c.escape != Escape::None) {
+            EXPECT_EQ(game.Find<SeekMon>(), nullptr) << "a player beyond its last room is let go";
+            EXPECT_NE(Music(), "chaseTune") << "and the chase tune gives way";
+            EXPECT_FALSE(gp().noInterAdPlease);
+        }
+    }
+}
+
+TEST_F(SeekTest, HidingHoldsItIdleAndComingOutWakesItOnThatFrame) {
+    player().Hide(true);
+    SeekMon* seek = SetLoose();
+    ASSERT_NE(seek, nullptr);
+    Seconds(5);
+    MonsterStateMachine& sm = *seek->stateMachine;
+    EXPECT_TRUE(sm.Is(sm.idleState.get()));
+    EXPECT_EQ(player().lastKiller, EMonster::None);
+    player().Hide(false);
+    game.Frames(1);
+    EXPECT_TRUE(sm.Is(sm.chaseState.get()));
+}
+
+TEST_F(SeekTest, ABoltMissesAPlayerWhoStepsOffTheMarkInTime) {
+    SeekMon* seek = SetLoose();
+    ASSERT_NE(seek, nullptr);
+    MonsterStateMachine& sm = *seek->stateMachine;
+    for (int i = 0; i < 600 && !sm.Is(sm.attackState.get()); ++i) game.Frames(1);
+    ASSERT_TRUE(sm.Is(sm.attackState.get()));
+    const float health = player().currentHealth;
+    Seconds(0.22f);  // the strike point is taken
+    player().SetPos(player().position() + Vector2{seek->monsterData.attackDist + 0.5f, 0});
+    Seconds(0.2f);
+    EXPECT_EQ(player().currentHealth, health);
+}
+
+TEST_F(SeekTest, TheDeathScreenTellsOfTheSeeker) {
+    ASSERT_NE(SetLoose(), nullptr);
+    for (int i = 0; i < 20 * 60 && player().lastKiller == EMonster::None; ++i) game.Frames(1);
+    ASSERT_EQ(player().lastKiller, EMonster::RoomMonster_Seek);
+    PepsiUI* ui = game.Find<PepsiUI>();
+    ASSERT_TRUE(ui && ui->isOpen());
+    Seconds(3);
+    ASSERT_TRUE(ui->playText);
+    EXPECT_EQ(ui->playText->content, ui->NoteOf(EMonster::RoomMonster_Seek)->notes1.front());
+}
+
+TEST_F(SeekTest, ItsRecordRisesAgainWithAContinuedRunAndLeavesTheBooksAtItsFirstDoor) {
+    SeekMon* seek = SetLoose();
+    ASSERT_NE(seek, nullptr);
+    player().Hide(true);  // it waits, in the room it rose in
+    Seconds(0.5f);
+    EXPECT_EQ(seek->status->currentState, EMonsterState::appear);
+    Seconds(4);
+    const auto record = seek->status;
+    EXPECT_EQ(record->currentState, EMonsterState::chase);
+    const int rose = room().roomId;
+    EXPECT_EQ(record->seekTargetRoomId, rose + 1);
+    ASSERT_TRUE(AnyRoomKeeps(record));
+    gp().SaveStatus();
+
+    game.Restart();
+    Play();
+    SeekMon* back = game.Find<SeekMon>();
+    ASSERT_NE(back, nullptr) << "the saved seeker is rebuilt when the run goes on";
+    EXPECT_EQ(back->currentRoom->roomId, rose);
+    MonsterStateMachine& sm = *back->stateMachine;
+    EXPECT_TRUE(sm.Is(sm.appearState.get())) << "it rises again";
+    EXPECT_EQ(static_cast<ChaseState_Seek*>(sm.chaseState.get())->targetRoomId, rose + 1);
+    Seconds(0.5f);
+    EXPECT_EQ(Music(), "chaseTune");
+
+    player().Hide(false);
+    gp().CheckNextRoomSpawned(rose);
+    WalkOn(1);
+    for (int i = 0; i < 600 && back->currentRoom->roomId == rose; ++i) game.Frames(1);
+    ASSERT_EQ(back->currentRoom->roomId, rose + 1);
+    EXPECT_FALSE(AnyRoomKeeps(back->status)) << "a seeker on the move is saved with no room";
+}
+
+}  // namespace
+}  // namespace sh::test

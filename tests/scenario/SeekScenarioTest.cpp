@@ -1,0 +1,63 @@
+// The bot meets the seeker in a shipped hall by input alone: running from it through the exit door and
+// doubling back once it follows, it loses it and lives; carrying on searching, it is struck down.
+#include <gtest/gtest.h>
+
+#include "monsters/Seek.h"
+#include "platform/Scene.h"
+#include "player/Player.h"
+#include "scenario/BotPlay.h"
+#include "support/PlayingGame.h"
+
+namespace sh::test {
+namespace {
+
+struct Outcome {
+    bool metSeek = false;   // a seeker was loose
+    bool seekGone = false;  // and later gave up
+    BotReport report;
+};
+
+// A run saved on arrival in the first hall that lets a seeker rise, as the doors save it: the bot goes on
+// from there.
+void SaveRunAtTheSeekersHall(GameHarness& game) {
+    game.Frames(2);
+    game.TapPlay();
+    GamePlay& gp = *GamePlay::instance(*game);
+    ASSERT_NE(MoveRunToFirstRoomOf(gp, EMonster::RoomMonster_Seek), nullptr) << "no seeker's hall in the run";
+    gp.SaveAtArrival(*gp.currentRoom);
+}
+
+// Until the seeker has given up and the bot has passed a room, the bot died, or two minutes went by.
+Outcome PlayUntilTheSeekerIsDone(bool heedWarnings) {
+    const std::uint64_t seed = 3;
+    Outcome out;
+    out.report = PlayWithBot(
+        seed, heedWarnings, 120,
+        [&](Engine& engine, const BotReport& r) {
+            const bool loose = engine.scene().FindObjectOfType<SeekMon>() != nullptr;
+            out.metSeek = out.metSeek || loose;
+            out.seekGone = out.metSeek && !loose;
+            return !r.deaths.empty() || (out.seekGone && r.roomsPassed >= 1);
+        },
+        SaveRunAtTheSeekersHall);
+    return out;
+}
+
+TEST(SeekScenario, TheBotRunsThroughADoorDoublesBackAndLosesIt) {
+    const Outcome out = PlayUntilTheSeekerIsDone(true);
+    EXPECT_TRUE(out.metSeek);
+    EXPECT_TRUE(out.seekGone);
+    EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
+    EXPECT_GE(out.report.roomsPassed, 1);
+}
+
+TEST(SeekScenario, ABotThatKeepsSearchingIsStruckDown) {
+    const Outcome out = PlayUntilTheSeekerIsDone(false);
+    EXPECT_TRUE(out.metSeek);
+    ASSERT_EQ(out.report.deaths.size(), 1u);
+    EXPECT_EQ(out.report.deaths.front(), "RoomMonster_Seek");
+    EXPECT_LE(out.report.roomsPassed, 1) << "it follows through one door at most";
+}
+
+}  // namespace
+}  // namespace sh::test
