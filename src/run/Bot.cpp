@@ -525,6 +525,11 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         Stuck(engine, s);
         return;
     }
+    if (opts.heedWarnings && DodgeSpiders(engine, s)) {
+        lastProgress = lastFrameTime;
+        lastPos = s.playerPosition;
+        return;
+    }
     if (opts.heedWarnings && FaceTheScreech(engine, s)) {
         lastPos = s.playerPosition;
         return;

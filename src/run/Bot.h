@@ -76,6 +76,8 @@ private:
     bool FaceTheScreech(Engine& engine, const GameState& s);
     // True while the bot keeps out of the blind listener's way (and the frame's input is decided here).
     bool KeepQuiet(Engine& engine, const GameState& s);
+    // True while the bot steps out from under a spider's leap (and the frame's input is decided here).
+    bool DodgeSpiders(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -125,6 +127,8 @@ private:
     Vector2 heardAt;
     bool listenerRunning = false;
     double stillUntil = -100;
+    // Spiders: leaps heard last frame, and the sidestep under way (which side, frames left).
+    int spiderLeapsHeard = 0, dodgeDir = 0, dodgeFrames = 0;
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
                                               // whether the bot takes a trap door, drawn once per door
 };
