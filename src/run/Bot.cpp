@@ -526,7 +526,6 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         return;
     }
     if (opts.heedWarnings && DodgeSpiders(engine, s)) {
-        lastProgress = lastFrameTime;
         lastPos = s.playerPosition;
         return;
     }

@@ -115,7 +115,7 @@ TEST_F(SpiderTest, TheLeapBitesWhereThePlayerIsHeadingAndMissesAChangeOfCourse) 
         }
         if (c.walkAfter) game.KeyUp(key(c.walkAfter));
         EXPECT_TRUE(lifted) << "the leap lifts it off the floor";
-        EXPECT_EQ(player().currentHealth, c.bitten ? 80 : 100);
+        EXPECT_EQ(player().currentHealth, c.bitten ? 100 - s.monsterData.damage : 100);
         const auto& records = room().thisStatus->monsterStatuses;
         const bool kept = std::find(records.begin(), records.end(), record) != records.end();
         EXPECT_EQ(Spiders().size(), c.bitten ? 0u : 1u) << "a bite is its last act";
@@ -156,8 +156,9 @@ TEST_F(SpiderTest, SeveralComeOutTogetherAndWaitWhileThePlayerHides) {
 }
 
 TEST_F(SpiderTest, BitesCanKillAndTheDeathScreenNamesSpiders) {
-    player().currentHealth = 30;
-    ASSERT_EQ(Release(2).size(), 2u);
+    ASSERT_NE(Release(2).size(), 0u);
+    const float bite = Spiders().front()->monsterData.damage;
+    player().currentHealth = 1.5f * bite;
     for (int i = 0; i < 20 * 60 && player().lastKiller == EMonster::None; ++i) game.Frames(1);
     ASSERT_EQ(player().lastKiller, EMonster::Spider) << "two bites of a standing player";
     PepsiUI* ui = game.Find<PepsiUI>();

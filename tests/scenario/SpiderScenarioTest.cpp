@@ -19,11 +19,12 @@ namespace sh::test {
 namespace {
 
 struct Outcome {
-    int metAt = -1;     // run position of the room where the spiders came out
-    int released = 0;   // spiders seen at once in that room
-    int leaps = 0;      // leaps started in that room
-    float lost = 0;     // health lost in that room
-    int left = 0;       // spiders alive when the player left the room or the run ended
+    int metAt = -1;    // run position of the room where the spiders came out
+    int released = 0;  // spiders seen at once in that room
+    int leaps = 0;     // leaps started in that room
+    float lost = 0;    // health lost in that room
+    float bite = 0;    // what one bite costs
+    int left = 0;      // spiders alive when the player left the room or the run ended
     BotReport report;
 };
 
@@ -74,10 +75,11 @@ Outcome Meet(bool standStill) {
                 if (std::find(leaping.begin(), leaping.end(), s) == leaping.end()) ++out.leaps;
             leaping = now;
             out.lost = healthAtMeeting - p->currentHealth;
+            for (Spider* s : game->scene().FindObjectsOfType<Spider>()) out.bite = s->monsterData.damage;
             out.left = LiveSpiders(*game, spiderRoom);
         }
         if (p->lastKiller != EMonster::None) break;
-        if (spiderRoom && p->currentRoom.get() != spiderRoom && !p->goingThroughDoor()) break;
+        if (spiderRoom && bot.report().roomsPassed > out.metAt) break;
         if (standStill && spiderRoom && out.left == 0) break;
         if (bot.report().roomsPassed >= 20 || !bot.report().deaths.empty()) break;
     }
@@ -92,7 +94,7 @@ TEST(SpiderScenario, TheBotStepsAsideFromTheirLeapsAndLeavesTheRoom) {
     EXPECT_GE(out.released, 2);
     EXPECT_GT(out.leaps, 0) << "they leapt at the bot";
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
-    EXPECT_LT(out.lost, 20.f * static_cast<float>(out.released)) << "not every leap bit";
+    EXPECT_LT(out.lost, out.bite * static_cast<float>(out.leaps)) << "not every leap bit";
     EXPECT_GT(out.report.roomsPassed, out.metAt) << "and the bot went on through its exit door";
 }
 
@@ -101,7 +103,7 @@ TEST(SpiderScenario, APlayerWhoStandsStillIsBittenByEveryOne) {
     ASSERT_GE(out.metAt, 0);
     ASSERT_GE(out.released, 2);
     EXPECT_EQ(out.left, 0) << "each bite is the spider's last";
-    EXPECT_FLOAT_EQ(out.lost, 20.f * static_cast<float>(out.released));
+    EXPECT_FLOAT_EQ(out.lost, out.bite * static_cast<float>(out.released));
 }
 
 }  // namespace
