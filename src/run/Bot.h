@@ -129,11 +129,12 @@ private:
     bool listenerRunning = false;
     double stillUntil = -100;
     // Spiders: where the bot was lately (game seconds, position), the leaps to come (when each lands and at
-    // what x), leaps heard and spiders crouched last frame, the side a wall or piece blocks, the side held
-    // and for how many frames, when one was last seen crouch, health last frame and the last walking speed.
+    // what x), spiders seen, leaps heard and spiders crouched last frame, the side a wall or piece blocks,
+    // the side held and for how many frames, when one was last seen crouch, health last frame and the last
+    // walking speed.
     std::vector<std::pair<double, Vector2>> spiderTrail;
     std::vector<std::pair<double, float>> spiderLandings;
-    int spiderLeapsHeard = 0, spidersCrouched = 0, spiderBlockedDir = 0, spiderHeldDir = 0,
+    int spidersSeen = 0, spiderLeapsHeard = 0, spidersCrouched = 0, spiderBlockedDir = 0, spiderHeldDir = 0,
         spiderHeldFrames = 0;
     double spiderCrouchSeenAt = -100;
     float spiderHealthSeen = 0, walkSpeedSeen = 3.5f;
