@@ -10,6 +10,7 @@
 #include "monsters/Seek.h"
 #include "monsters/ToiletMon.h"
 #include "platform/Collider2D.h"
+#include "monsters/Spider.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/PathAgent.h"
 #include "platform/SkeletonAnimation.h"
@@ -39,6 +40,7 @@ void RegisterMonsterTypes(TypeRegistry& types) {
         .Field("statue", &Bendy::statue)
         .Field("triggerCol", &Bendy::triggerCol);
     types.Register<WakeArea>("WakeArea");
+    types.Register<Spider>("Spider", "Monster");
 }
 
 }  // namespace sh

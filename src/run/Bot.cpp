@@ -537,6 +537,10 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         Stuck(engine, s);
         return;
     }
+    if (opts.heedWarnings && DodgeSpiders(engine, s)) {
+        lastPos = s.playerPosition;
+        return;
+    }
     if (opts.heedWarnings && FaceTheScreech(engine, s)) {
         lastPos = s.playerPosition;
         return;

@@ -81,6 +81,8 @@ private:
     bool KeepQuiet(Engine& engine, const GameState& s);
     // True while the bot keeps clear of, or hides from, a monster that sleeps in its place (BotSleepers.cpp).
     bool PassTheSleepers(Engine& engine, const GameState& s);
+    // True while the bot steps out from under a spider's leap (and the frame's input is decided here).
+    bool DodgeSpiders(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -140,6 +142,16 @@ private:
     // The sleeping monsters: whether the bot hides from one that woke, and when it last pressed to go in.
     bool hidingFromSleeper = false;
     double sleeperPressAt = -100;
+    // Spiders: where the bot was lately (game seconds, position), the leaps to come (when each lands and at
+    // what x), spiders seen, leaps heard and spiders crouched last frame, the side a wall or piece blocks,
+    // the side held and for how many frames, when one was last seen crouch, health last frame and the last
+    // walking speed.
+    std::vector<std::pair<double, Vector2>> spiderTrail;
+    std::vector<std::pair<double, float>> spiderLandings;
+    int spidersSeen = 0, spiderLeapsHeard = 0, spidersCrouched = 0, spiderBlockedDir = 0, spiderHeldDir = 0,
+        spiderHeldFrames = 0;
+    double spiderCrouchSeenAt = -100;
+    float spiderHealthSeen = 0, walkSpeedSeen = 3.5f;
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
                                               // whether the bot takes a trap door, drawn once per door
 };

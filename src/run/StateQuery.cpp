@@ -5,6 +5,7 @@
 #include "audio/BackgroundMusic.h"
 #include "core/GameManager.h"
 #include "monsters/Monster.h"
+#include "monsters/MonsterStateMachine.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -139,6 +140,8 @@ GameState QueryState(Engine& engine, bool withPieces) {
                 f.state = mon->status ? std::string(NameOf(mon->status->currentState)) : "appear";
                 const Vector3 at = mon->transform().position();
                 f.position = {at.x, at.y};
+                if (const auto* kind = dynamic_cast<const Monster*>(mon); kind && kind->stateMachine)
+                    f.attacking = kind->stateMachine->Is(kind->stateMachine->attackState.get());
                 s.monsters.push_back(f);
             }
     if (BackgroundMusic* bgm = BackgroundMusic::instance(engine))
