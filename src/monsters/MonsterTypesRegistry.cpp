@@ -1,10 +1,12 @@
 #include "monsters/MonsterTypesRegistry.h"
 
 #include "monsters/Figure.h"
+#include "monsters/Halt.h"
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Rush.h"
 #include "monsters/Screech.h"
+#include "platform/Collider2D.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/PathAgent.h"
 #include "platform/SkeletonAnimation.h"
@@ -24,6 +26,7 @@ void RegisterMonsterTypes(TypeRegistry& types) {
     types.Register<Rush>("Rush", "Monster");
     types.Register<Figure>("Figure", "Monster").Field("stepVisualPS", &Figure::stepVisualPS);
     types.Register<Screech>("Screech", "Monster");
+    types.Register<Halt>("Halt", "Monster").Field("boxCol", &Halt::boxCol);
 }
 
 }  // namespace sh

@@ -76,6 +76,8 @@ private:
     bool FaceTheScreech(Engine& engine, const GameState& s);
     // True while the bot keeps out of the blind listener's way (and the frame's input is decided here).
     bool KeepQuiet(Engine& engine, const GameState& s);
+    // True while the bot hides from the blocker or goes round it (and the frame's input is decided here).
+    bool AvoidTheBlocker(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -117,6 +119,7 @@ private:
     double quietAt = -100, leftHidingAt = -100, shelterPressAt = -100;
     float lastLampLight = -1;
     bool sheltering = false;
+    bool hidFromBlocker = false;  // went into a wardrobe to put the blocker to sleep
     // Turning round to a screech: toward which side, for how many frames yet, and when it last turned.
     int turnDir = 0, turnFrames = 0;
     double turnedAt = -100;

@@ -139,6 +139,8 @@ GameState QueryState(Engine& engine, bool withPieces) {
                 f.state = mon->status ? std::string(NameOf(mon->status->currentState)) : "appear";
                 const Vector3 at = mon->transform().position();
                 f.position = {at.x, at.y};
+                const Transform& t = mon->transform();
+                f.visible = t.childCount() > 0 && t.GetChild(0)->gameObject().activeInHierarchy();
                 s.monsters.push_back(f);
             }
     if (BackgroundMusic* bgm = BackgroundMusic::instance(engine))

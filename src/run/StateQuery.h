@@ -15,6 +15,8 @@ struct MonsterFact {
     std::string kind;   // the monster kind's member name ("RoomMonster_Rush")
     std::string state;  // "appear", "idle" or "chase"
     Vector2 position;   // where it stands, world units
+    // Its graphic shows: what a player sees of it.
+    bool visible = true;
 };
 
 // A piece of the current room a player can see and walk to.
