@@ -1,5 +1,6 @@
 #include "monsters/MonsterTypesRegistry.h"
 
+#include "monsters/Eyes.h"
 #include "monsters/Figure.h"
 #include "monsters/Halt.h"
 #include "monsters/Monster.h"
@@ -27,6 +28,7 @@ void RegisterMonsterTypes(TypeRegistry& types) {
     types.Register<Figure>("Figure", "Monster").Field("stepVisualPS", &Figure::stepVisualPS);
     types.Register<Screech>("Screech", "Monster");
     types.Register<Halt>("Halt", "Monster").Field("boxCol", &Halt::boxCol);
+    types.Register<Eyes>("Eyes", "Monster").Field("deadRay", &Eyes::deadRay);
 }
 
 }  // namespace sh

@@ -78,6 +78,8 @@ private:
     bool KeepQuiet(Engine& engine, const GameState& s);
     // True while the bot hides from the blocker or goes round it (and the frame's input is decided here).
     bool AvoidTheBlocker(Engine& engine, const GameState& s);
+    // True while the bot steps out of the watching eyes' stare (and the frame's input is decided here).
+    bool KeepOutOfTheStare(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
