@@ -15,6 +15,8 @@ constexpr float kNear = 5;               // how near it may come along the floor
 constexpr float kClearDepth = 1.0f;      // depth between the two that its reach never bridges
 constexpr float kBackOff = 1.4f;         // nearer than this along the floor, step back while sidestepping
 constexpr float kFloorHalfDepth = 1.5f;  // the floor spans 2.1 to 5.4 below the room's middle line
+constexpr float kItsPace = 0.4f;         // its speed over the bot's
+constexpr float kCabinetMargin = 2.0f;   // room left between it and the wardrobe when the bot gets there
 
 int Sign(float x) {
     return x < 0 ? -1 : 1;
@@ -63,7 +65,10 @@ bool Bot::AvoidTheBlocker(Engine& engine, const GameState& s) {
     for (const auto& p : full.pieces) {
         if (p.kind != "cabinet") continue;
         const float toCabinet = p.position.x - me.x;
-        const bool blocked = Sign(toCabinet) == Sign(d.x) && std::abs(d.x) < std::abs(toCabinet) + 1.2f;
+        // On its side, the wardrobe must be reached well before it gets there: it comes on at about 0.4 of
+        // the bot's pace.
+        const bool blocked = Sign(toCabinet) == Sign(d.x) &&
+                             std::abs(d.x) < std::abs(toCabinet) * (1 + kItsPace) + kCabinetMargin;
         if (blocked) continue;
         if (!cabinet || std::abs(toCabinet) < std::abs(cabinet->position.x - me.x)) cabinet = &p;
     }
