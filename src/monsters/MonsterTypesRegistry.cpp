@@ -2,15 +2,17 @@
 
 #include "monsters/Bendy.h"
 #include "monsters/Dormant.h"
+#include "monsters/Eyes.h"
 #include "monsters/Figure.h"
+#include "monsters/Halt.h"
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Rush.h"
 #include "monsters/Screech.h"
 #include "monsters/Seek.h"
+#include "monsters/Spider.h"
 #include "monsters/ToiletMon.h"
 #include "platform/Collider2D.h"
-#include "monsters/Spider.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/PathAgent.h"
 #include "platform/SkeletonAnimation.h"
@@ -41,6 +43,8 @@ void RegisterMonsterTypes(TypeRegistry& types) {
         .Field("triggerCol", &Bendy::triggerCol);
     types.Register<WakeArea>("WakeArea");
     types.Register<Spider>("Spider", "Monster");
+    types.Register<Halt>("Halt", "Monster").Field("boxCol", &Halt::boxCol);
+    types.Register<Eyes>("Eyes", "Monster").Field("deadRay", &Eyes::deadRay);
 }
 
 }  // namespace sh

@@ -545,6 +545,15 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         lastPos = s.playerPosition;
         return;
     }
+    if (opts.heedWarnings && KeepOutOfTheStare(engine, s)) {
+        lastPos = s.playerPosition;
+        return;
+    }
+    if (opts.heedWarnings && AvoidTheBlocker(engine, s)) {
+        lastProgress = lastFrameTime;
+        lastPos = s.playerPosition;
+        return;
+    }
     if (opts.heedWarnings && Flee(engine, s)) {
         lastProgress = lastFrameTime;
         lastPos = s.playerPosition;

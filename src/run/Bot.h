@@ -83,6 +83,10 @@ private:
     bool PassTheSleepers(Engine& engine, const GameState& s);
     // True while the bot steps out from under a spider's leap (and the frame's input is decided here).
     bool DodgeSpiders(Engine& engine, const GameState& s);
+    // True while the bot hides from the blocker or goes round it (and the frame's input is decided here).
+    bool AvoidTheBlocker(Engine& engine, const GameState& s);
+    // True while the bot steps out of the watching eyes' stare (and the frame's input is decided here).
+    bool KeepOutOfTheStare(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -130,6 +134,7 @@ private:
     double seekAt = -100;
     std::string fleeFrom;
     bool fleeing = false, doubledBack = false;
+    bool hidFromBlocker = false;  // went into a wardrobe to put the blocker to sleep
     // Turning round to a screech: toward which side, for how many frames yet, and when it last turned.
     int turnDir = 0, turnFrames = 0;
     double turnedAt = -100;

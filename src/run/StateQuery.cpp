@@ -142,6 +142,8 @@ GameState QueryState(Engine& engine, bool withPieces) {
                 f.position = {at.x, at.y};
                 if (const auto* kind = dynamic_cast<const Monster*>(mon); kind && kind->stateMachine)
                     f.attacking = kind->stateMachine->Is(kind->stateMachine->attackState.get());
+                const Transform& t = mon->transform();
+                f.visible = t.childCount() > 0 && t.GetChild(0)->gameObject().activeInHierarchy();
                 s.monsters.push_back(f);
             }
     if (BackgroundMusic* bgm = BackgroundMusic::instance(engine))

@@ -17,6 +17,8 @@ struct MonsterFact {
     Vector2 position;   // where it stands, world units
     // In its attack (a crouch and a leap, a strike): what a player sees it start.
     bool attacking = false;
+    // Its graphic shows: what a player sees of it.
+    bool visible = true;
 };
 
 // A piece of the current room a player can see and walk to.

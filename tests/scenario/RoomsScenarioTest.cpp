@@ -136,6 +136,7 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
         Door& door = *r.exitDoor;
         const std::string where = Name(r);
         if (!templates.insert(where).second) continue;
+        r.KillRoomMonsters();  // a stare or a blow on the way is not what this walk is about
         const float startX = Local(r, door.frontAnchor()).x - 2;
         if (door.locked && door.isWoodDoor) {
             // Without a key a push at any depth types the hint and leaves the player in the room.

@@ -1,0 +1,153 @@
+// The blocker on the shipped game: it shows up six units ahead and comes on, hurting a player inside its
+// hit box once every 0.36 s; a player who turns away and outruns it finds it ahead again; hiding puts it to
+// sleep and silences it until the room wakes it; it kills one who stands in its way and the death screen
+// names it; its record is the room's own and it comes on again in a continued run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "monsters/Halt.h"
+#include "monsters/MonState.h"
+#include "monsters/MonsterStateMachine.h"
+#include "monsters/RoomMonsterFixture.h"
+#include "platform/GameObject.h"
+#include "player/Player.h"
+#include "rooms/Room.h"
+#include "run/GamePlay.h"
+#include "support/GameHarness.h"
+#include "ui/PepsiUI.h"
+#include "ui/PlayText.h"
+
+namespace sh::test {
+namespace {
+
+class HaltTest : public RoomMonsterFixture<Halt, EMonster::RoomMonster_Halt> {
+protected:
+    static bool Is(Halt& h, const std::unique_ptr<MonState>& slot) { return h.stateMachine->Is(slot.get()); }
+    static bool Vanishing(Halt& h) { return h.stateMachine->Is(h.stateMachine->hidingState.get()); }
+    static bool Asleep(Halt& h) { return h.stateMachine->Is(h.stateMachine->idleState.get()); }
+};
+
+TEST_F(HaltTest, ItHurtsOnlyThoseWhoStayInItsWay) {
+    struct Case {
+        const char* name;
+        SDL_Scancode walk;  // held from the start; SDL_SCANCODE_UNKNOWN: no step
+        int walkFrames;
+        bool hide;
+        float seconds;
+        bool hurt;
+        bool jumpsAhead;  // vanished and showed up again in front of the player
+        bool asleep;
+    };
+    const Case cases[] = {
+        {"stands facing it", SDL_SCANCODE_UNKNOWN, 0, false, 6, true, false, false},
+        {"walks into it and stops", SDL_SCANCODE_D, 70, false, 4, true, false, false},
+        {"turns and outruns it", SDL_SCANCODE_A, 150, false, 2.5f, false, true, false},
+        {"hides", SDL_SCANCODE_UNKNOWN, 0, true, 4, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Replay();
+        ASSERT_EQ(player().axisDir.x, 1);
+        Halt* h = SetLoose();
+        ASSERT_NE(h, nullptr);
+        const Vector2 start = player().position();
+        EXPECT_NEAR(h->position().x, start.x + 6, 0.1f) << "six units in front of the player";
+        EXPECT_NEAR(h->position().y, start.y, 0.1f);
+        EXPECT_TRUE(h->audioSource) << "its drone starts as it is made";
+        if (c.hide) player().Hide(true);
+        bool jumped = false;
+        // Up to the first blow: a player worn down to nothing is no longer attackable, and it sleeps then.
+        for (int frame = 0; frame < static_cast<int>(c.seconds * 60) && player().currentHealth == 100;
+             ++frame) {
+            if (c.walk != SDL_SCANCODE_UNKNOWN && frame == 0) game.KeyDown(c.walk);
+            if (c.walk != SDL_SCANCODE_UNKNOWN && frame == c.walkFrames) game.KeyUp(c.walk);
+            const bool wasVanishing = Vanishing(*h);
+            game.Frames(1);
+            if (!wasVanishing && Vanishing(*h) && !player().hidden) {
+                jumped = true;
+                Snap("halt_vanishes");
+                game.Frames(1);
+                EXPECT_TRUE(Is(*h, h->stateMachine->appearState)) << "it shows up again the next frame";
+                EXPECT_NEAR(h->position().x, player().position().x + 6.f * player().axisDir.x, 0.2f);
+                EXPECT_FALSE(h->audioSource) << "its drone stops at the first jump and stays off";
+            }
+        }
+        if (c.walk != SDL_SCANCODE_UNKNOWN) game.KeyUp(c.walk);
+        if (c.hurt) Snap(c.walk == SDL_SCANCODE_UNKNOWN ? "halt_blow" : "halt_walked_into");
+        EXPECT_EQ(player().currentHealth < 100, c.hurt);
+        EXPECT_EQ(jumped, c.jumpsAhead);
+        EXPECT_EQ(Asleep(*h), c.asleep);
+        if (!c.asleep) continue;
+        EXPECT_FALSE(h->audioSource) << "asleep and silent";
+        player().Hide(false);
+        game.Frames(120);
+        EXPECT_TRUE(Asleep(*h)) << "coming out of hiding does not wake it";
+        EXPECT_EQ(player().currentHealth, 100);
+        h->WakeUp();
+        game.Frames(5);
+        EXPECT_TRUE(Is(*h, h->stateMachine->appearState)) << "the room's wake-up brings it back ahead";
+        EXPECT_TRUE(h->audioSource) << "droning again";
+    }
+}
+
+TEST_F(HaltTest, InsideItsHitBoxABlowLandsEvery036Seconds) {
+    Halt* h = SetLoose();
+    ASSERT_NE(h, nullptr);
+    std::vector<int> blows;
+    float last = player().currentHealth;
+    for (int frame = 0; frame < 8 * 60 && player().lastKiller == EMonster::None; ++frame) {
+        game.Frames(1);
+        if (player().currentHealth < last) blows.push_back(frame);
+        last = player().currentHealth;
+    }
+    ASSERT_GE(blows.size(), 3u);
+    for (std::size_t i = 1; i < blows.size(); ++i)
+        EXPECT_NEAR(blows[i] - blows[i - 1], 0.36 * 60, 1.5) << "blow " << i;
+    EXPECT_EQ(player().lastKiller, EMonster::RoomMonster_Halt);
+    PepsiUI* ui = game.Find<PepsiUI>();
+    ASSERT_TRUE(ui && ui->isOpen());
+    game.Frames(180);
+    ASSERT_TRUE(ui->playText);
+    const DedNote* note = ui->NoteOf(EMonster::RoomMonster_Halt);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(ui->playText->content, note->notes1.front());
+}
+
+TEST_F(HaltTest, ItsRecordIsTheRoomsOwnAndItComesOnAgainInAContinuedRun) {
+    Halt* h = SetLoose();
+    ASSERT_NE(h, nullptr);
+    game.Frames(90);
+    ASSERT_TRUE(Is(*h, h->stateMachine->chaseState));
+    const auto record = h->status;
+    const auto& list = room().thisStatus->monsterStatuses;
+    ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
+    EXPECT_EQ(record->monsterType, EMonster::RoomMonster_Halt);
+    EXPECT_EQ(record->currentState, EMonsterState::chase);
+    EXPECT_NEAR(record->posX, h->position().x, 0.05f) << "its place is kept as it comes";
+    gp().SaveStatus();
+    const int roomId = room().roomId;
+
+    game.Restart();
+    Play();
+    Halt* back = game.Find<Halt>();
+    ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
+    EXPECT_EQ(back->currentRoom->roomId, roomId);
+    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
+    EXPECT_EQ(std::count_if(restored.begin(), restored.end(),
+                            [](const auto& r) { return r && r->monsterType == EMonster::RoomMonster_Halt; }),
+              1)
+        << "and not spawned a second time";
+    back->currentRoom->CreateRoomMonster();
+    EXPECT_EQ(game.Find<Halt>(), back);
+    game.Frames(30);
+    EXPECT_FALSE(Asleep(*back)) << "the player is in its room: it comes on as before";
+    EXPECT_NEAR(back->position().x, player().position().x + 6.f * player().axisDir.x, 1.5f);
+}
+
+}  // namespace
+}  // namespace sh::test
