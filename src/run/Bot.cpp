@@ -137,6 +137,7 @@ void Bot::Arrive(Engine& engine, const GameState& s) {
         // A continued run starts deep in the house: only the doors walked through here count.
         if (highestRoom >= 0) rep.roomsPassed += s.roomPosition - highestRoom;
         highestRoom = s.roomPosition;
+        rep.highestRoom = highestRoom;
     }
     if (s.inTrapRoom) ++rep.trapRoomsVisited;
     roomKey = (s.inTrapRoom ? "trap " : "room ") + std::to_string(s.roomPosition) + " " + s.roomTemplate;
@@ -233,7 +234,9 @@ void Bot::Step(Engine& engine, const GameState& s) {
             } else if (phase == 1) {
                 // The prompt shows the nearest usable piece: use it, whichever it is.
                 if (!s.prompt.empty() && !IsDoorKind(s.promptKind) && s.promptKind != "cabinet") {
+                    usePlanned = t.piece;
                     t.piece = s.prompt;
+                    useBookcase = s.promptKind == "bookcase";
                     Keys(engine, false, false, false, false);
                     phase = 2;
                 } else if (phaseFrames < 45) {
@@ -258,9 +261,14 @@ void Bot::Step(Engine& engine, const GameState& s) {
                     phase = 2;
                 } else {
                     used[roomKey + "/" + t.piece] = s.heldItem;
+                    // The piece walked to counts as tried too, or a plan made again would walk back to it.
+                    used.emplace(roomKey + "/" + usePlanned, s.heldItem);
                     Say("used " + t.piece);
-                    // What a bookcase threw out lies on the floor now: the new plan walks to it.
-                    Plan(QueryState(engine, true));
+                    // What a bookcase threw out lies on the floor now: a new plan walks to it.
+                    if (useBookcase)
+                        Plan(QueryState(engine, true));
+                    else
+                        NextTask();
                 }
             }
             break;

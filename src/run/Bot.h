@@ -32,7 +32,9 @@ struct BotOptions {
 
 struct BotReport {
     std::uint64_t seed = 0;
-    int roomsPassed = 0;  // main rooms left through their exit door
+    int roomsPassed = 0;  // main rooms left through their exit door by the bot itself
+    int highestRoom =
+        -1;  // the run position of the furthest main room it stood in (a continued run starts deep)
     int trapRoomsVisited = 0;
     bool won = false;
     std::vector<std::string> deaths;  // causes
@@ -58,6 +60,10 @@ private:
         std::string piece;
         Vector2 at;
     };
+    // The use under way: the piece the plan walked to (the prompt may offer a neighbour instead), and
+    // whether what is used is a bookcase, which throws its find onto the floor.
+    std::string usePlanned;
+    bool useBookcase = false;
     void Arrive(Engine& engine, const GameState& s);
     void Plan(const GameState& s);
     void Step(Engine& engine, const GameState& s);

@@ -14,7 +14,7 @@ TEST(BendyScenario, TheBotKeepsToTheFrontPastItAndWalksOnAlive) {
     ASSERT_GE(out.room, 0) << "the statue hall is in the run";
     EXPECT_FALSE(out.woke);
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
-    EXPECT_GT(out.report.roomsPassed, out.room) << "and the bot went on through its exit door";
+    EXPECT_GT(out.report.highestRoom, out.room) << "and the bot went on through its exit door";
 }
 
 TEST(BendyScenario, ABotThatPaysItNoMindWakesItAndIsKilled) {

@@ -50,7 +50,7 @@ PlacedMeeting BotMeets(std::uint64_t seed, int from, int to, bool heed, float se
             out.woke = out.woke || !sm.Is(sm.appearState.get());
             out.hidden = out.hidden || p.hidden;
         }
-        if (bot.report().roomsPassed > out.room) break;
+        if (bot.report().highestRoom > out.room) break;
     }
     bot.Finish(*game, 0);
     out.report = bot.report();

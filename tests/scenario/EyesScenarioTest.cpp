@@ -43,7 +43,7 @@ TEST(EyesScenario, TheBotKeepsToTheWallPastThemAndWalksOnUnharmed) {
     EXPECT_TRUE(out.met);
     EXPECT_EQ(out.meeting.healthLost, 0);
     EXPECT_TRUE(out.meeting.report.deaths.empty()) << out.meeting.report.deaths.front();
-    EXPECT_GE(out.meeting.report.roomsPassed, 2) << "through the eyes' exit door too";
+    EXPECT_TRUE(out.meeting.leftRoom) << "through the eyes' exit door too";
 }
 
 TEST(EyesScenario, ABotThatPaysThemNoHeedIsHurtInTheirStare) {

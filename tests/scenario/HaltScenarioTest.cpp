@@ -47,7 +47,7 @@ TEST(HaltScenario, TheBotSendsItToSleepFromAWardrobeAndWalksOnUnharmed) {
     EXPECT_TRUE(out.sleptAfter);
     EXPECT_EQ(out.meeting.healthLost, 0);
     EXPECT_TRUE(out.meeting.report.deaths.empty()) << out.meeting.report.deaths.front();
-    EXPECT_GE(out.meeting.report.roomsPassed, 2) << "through the blocker's exit door too";
+    EXPECT_TRUE(out.meeting.leftRoom) << "through the blocker's exit door too";
 }
 
 TEST(HaltScenario, ABotThatPaysItNoHeedIsWornDown) {

@@ -31,6 +31,7 @@ struct Meeting {
     float healthLost = 0;  // in that room
     BotReport report;
     EMonster killer = EMonster::None;
+    bool leftRoom = false;  // through the monster's room's exit door alive
 };
 
 // Plays until the bot has left the monster's room or died, at most three minutes of game time.
@@ -64,7 +65,11 @@ inline Meeting MeetRoomMonster(EMonster kind, bool heedWarnings,
         bot.AfterFrame(*game, info);
         GamePlay& gp = drive.gp();
         Player& p = drive.player();
-        if (gp.currentRoomId > out.room || p.lastKiller != EMonster::None) break;
+        if (p.lastKiller != EMonster::None) break;
+        if (gp.currentRoomId > out.room) {
+            out.leftRoom = true;
+            break;
+        }
         if (gp.currentRoomId != out.room || !p.currentRoom || p.currentRoom->isTrapRoom()) continue;
         if (healthIn < 0) healthIn = p.currentHealth;
         out.healthLost = healthIn - p.currentHealth;

@@ -57,7 +57,7 @@ Outcome Meet(bool standStill) {
             out.struck = out.struck || p->currentHealth < healthAtMeeting;
         }
         if (p && p->lastKiller != EMonster::None) break;
-        if (out.metAt >= 0 && bot.report().roomsPassed > out.metAt) break;
+        if (out.metAt >= 0 && bot.report().highestRoom > out.metAt) break;
         if (bot.report().roomsPassed >= 20 || !bot.report().deaths.empty()) break;
     }
     bot.Finish(*game, 0);
@@ -78,7 +78,7 @@ TEST(ScreechScenario, TheBotTurnsToItsScreechAndWalksOnUnharmed) {
     EXPECT_TRUE(out.screeched);
     EXPECT_FALSE(out.struck);
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
-    EXPECT_GT(out.report.roomsPassed, out.metAt) << "and the bot went on through its exit door";
+    EXPECT_GT(out.report.highestRoom, out.metAt) << "and the bot went on through its exit door";
 }
 
 TEST(ScreechScenario, APlayerWhoNeverTurnsRoundIsStruckDown) {

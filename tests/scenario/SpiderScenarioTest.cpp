@@ -79,7 +79,7 @@ Outcome Meet(bool standStill) {
             out.left = LiveSpiders(*game, spiderRoom);
         }
         if (p->lastKiller != EMonster::None) break;
-        if (spiderRoom && bot.report().roomsPassed > out.metAt) break;
+        if (spiderRoom && bot.report().highestRoom > out.metAt) break;
         if (standStill && spiderRoom && out.left == 0) break;
         if (bot.report().roomsPassed >= 20 || !bot.report().deaths.empty()) break;
     }
@@ -95,7 +95,7 @@ TEST(SpiderScenario, TheBotStepsAsideFromTheirLeapsAndLeavesTheRoom) {
     EXPECT_GT(out.leaps, 0) << "they leapt at the bot";
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
     EXPECT_LT(out.lost, out.bite * static_cast<float>(out.leaps)) << "not every leap bit";
-    EXPECT_GT(out.report.roomsPassed, out.metAt) << "and the bot went on through its exit door";
+    EXPECT_GT(out.report.highestRoom, out.metAt) << "and the bot went on through its exit door";
 }
 
 TEST(SpiderScenario, APlayerWhoStandsStillIsBittenByEveryOne) {

@@ -15,7 +15,7 @@ TEST(ToiletMonScenario, TheBotGivesItAWideBerthAndWalksOnUnhurt) {
     EXPECT_FALSE(out.woke);
     EXPECT_EQ(out.killer, EMonster::None);
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
-    EXPECT_GT(out.report.roomsPassed, out.room) << "and the bot went on through its exit door";
+    EXPECT_GT(out.report.highestRoom, out.room) << "and the bot went on through its exit door";
 }
 
 }  // namespace
