@@ -529,6 +529,11 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         lastPos = s.playerPosition;
         return;
     }
+    if (opts.heedWarnings && RunFromTheDropper(engine, s)) {
+        lastProgress = lastFrameTime;
+        lastPos = s.playerPosition;
+        return;
+    }
     if (opts.heedWarnings && (KeepQuiet(engine, s) || Shelter(engine, s))) {
         lastProgress = lastFrameTime;
         lastPos = s.playerPosition;

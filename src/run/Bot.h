@@ -76,6 +76,8 @@ private:
     bool FaceTheScreech(Engine& engine, const GameState& s);
     // True while the bot keeps out of the blind listener's way (and the frame's input is decided here).
     bool KeepQuiet(Engine& engine, const GameState& s);
+    // True while the bot runs (or hides) from the ceiling monster (and the frame's input is decided there).
+    bool RunFromTheDropper(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -125,6 +127,7 @@ private:
     Vector2 heardAt;
     bool listenerRunning = false;
     double stillUntil = -100;
+    std::string droppedIn;                    // the room whose ceiling monster the bot last ran from
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
                                               // whether the bot takes a trap door, drawn once per door
 };

@@ -139,6 +139,8 @@ GameState QueryState(Engine& engine, bool withPieces) {
                 f.state = mon->status ? std::string(NameOf(mon->status->currentState)) : "appear";
                 const Vector3 at = mon->transform().position();
                 f.position = {at.x, at.y};
+                if (const auto* body = dynamic_cast<const Monster*>(mon))
+                    if (const GameObject* g = body->gfx.get()) f.height = g->transform().localPosition().y;
                 s.monsters.push_back(f);
             }
     if (BackgroundMusic* bgm = BackgroundMusic::instance(engine))

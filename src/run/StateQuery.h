@@ -15,6 +15,7 @@ struct MonsterFact {
     std::string kind;   // the monster kind's member name ("RoomMonster_Rush")
     std::string state;  // "appear", "idle" or "chase"
     Vector2 position;   // where it stands, world units
+    float height = 0;   // how high its body is above that spot (a leap, a drop, up at the ceiling)
 };
 
 // A piece of the current room a player can see and walk to.
