@@ -25,7 +25,7 @@ void RegisterMonsterTypes(TypeRegistry& types) {
     types.Register<Rush>("Rush", "Monster");
     types.Register<Figure>("Figure", "Monster").Field("stepVisualPS", &Figure::stepVisualPS);
     types.Register<Screech>("Screech", "Monster");
-    types.Register<YogaMaster>("YogaMaster", "Monster");
+    types.Register<YogaMaster>("YogaMaster", "Monster").Field("eyes", &YogaMaster::eyes);
 }
 
 }  // namespace sh

@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Sequence.h"
+#include "platform/SkeletonAnimation.h"
 #include "platform/SkeletonData.h"
 #include "platform/Time.h"
 #include "player/Player.h"
@@ -65,6 +66,17 @@ Task Leap(Monster* monster, Player* player) {
 
 void YogaMaster::WakeUp() {
     if (MonsterStateMachine* sm = stateMachine.get()) sm->ChangeState(sm->appearState.get());
+}
+
+void YogaMaster::LateUpdate() {
+    GameObject* glow = eyes.get();
+    MonsterStateMachine* sm = stateMachine.get();
+    SkeletonAnimation* rig = sm ? sm->skeleton.get() : nullptr;
+    if (!glow || !rig) return;
+    if (const Bone* head = rig->skeleton().FindBone("head")) {
+        const Vector2 at = head->world.Apply(kEyesInHead);
+        glow->transform().SetLocalPosition({at.x, at.y, 0});
+    }
 }
 
 float YogaMaster::GfxHeight() const {

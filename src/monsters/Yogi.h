@@ -95,6 +95,9 @@ private:
 
 class YogaMaster : public Monster {
 public:
+    // Level data: the unlit glow of its eyes, a child of the graphic kept on its head as the rig moves it.
+    Ref<GameObject> eyes;
+
     // A new drop.
     void WakeUp() override;
 
@@ -106,6 +109,11 @@ public:
 
     // How high its graphic stands above its floor point.
     float GfxHeight() const;
+
+    void LateUpdate() override;
+
+    // Where the eyes sit in the head bone's space.
+    static constexpr Vector2 kEyesInHead{0.55f, 0.16f};
 };
 
 }  // namespace sh

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Yogi.h"
@@ -69,6 +71,12 @@ protected:
         return done() ? limit : -1;
     }
     static bool In(const YogaMaster& y, const MonState* s) { return y.stateMachine->Is(s); }
+    // A picture of the moment, for a look by eye, when STILLHOUSE_SCREENS_PNG names a folder.
+    void Snap(const std::string& name) {
+        if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
+            EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
+        }
+    }
 
     GameHarness game{QuietFirstRoom()};
 };
@@ -86,13 +94,17 @@ TEST_F(YogiTest, ItDropsOnTheRoomScaresTheStillPlayerAndRunsASecondOrSoAfterLand
     EXPECT_GE(at.y, -5);
     EXPECT_LE(at.y, -2.8f);
 
-    const int fall = Until([&] { return In(*y, sm.idleState.get()); }, 120);
+    game.Frames(45);
+    Snap("yogi_drop");
+    const int fall = 45 + Until([&] { return In(*y, sm.idleState.get()); }, 120);
     EXPECT_NEAR(fall, 60, 4) << "the fall takes about a second";
     EXPECT_FLOAT_EQ(y->GfxHeight(), 0);
     EXPECT_EQ(player().scaredCount, scaredBefore + 1) << "scared on landing";
     const int stand = Until([&] { return In(*y, sm.chaseState.get()); }, 120);
     EXPECT_GE(stand, 59);
     EXPECT_LE(stand, 91);
+    game.Frames(20);
+    Snap("yogi_run");
 }
 
 TEST_F(YogiTest, ACaughtPlayerDiesAtTheFifthBlowUnlessHiddenBeforeTheFirst) {
@@ -130,6 +142,10 @@ TEST_F(YogiTest, ACaughtPlayerDiesAtTheFifthBlowUnlessHiddenBeforeTheFirst) {
         ASSERT_GE(Until([&] { return In(*y, sm.attackState.get()); }, 8 * 60), 0)
             << "a still player is reached";
         if (c.hide == Hide::AtTheLeap) player().Hide(true);
+        if (c.hide == Hide::Never) {
+            game.Frames(50);
+            Snap("yogi_beating");
+        }
         int blowsAtDeath = -1;
         Until(
             [&] {
@@ -138,6 +154,7 @@ TEST_F(YogiTest, ACaughtPlayerDiesAtTheFifthBlowUnlessHiddenBeforeTheFirst) {
             },
             4 * 60);
         if (c.killed) {
+            Snap("yogi_last_blow");
             EXPECT_EQ(player().lastKiller, EMonster::RoomMonster_Yogi);
             EXPECT_EQ(blowsAtDeath, 5) << "knocked down at the first, dead at the fifth";
             PepsiUI* ui = game.Find<PepsiUI>();
