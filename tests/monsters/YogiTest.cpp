@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Yogi.h"
 #include "platform/GameObject.h"
@@ -18,6 +19,7 @@
 #include "run/GamePlay.h"
 #include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
+#include "ui/CaptionLine.h"
 #include "ui/PepsiUI.h"
 #include "ui/PlayText.h"
 
@@ -81,8 +83,9 @@ protected:
     GameHarness game{QuietFirstRoom()};
 };
 
-TEST_F(YogiTest, ItDropsOnTheRoomScaresTheStillPlayerAndRunsASecondOrSoAfterLanding) {
+TEST_F(YogiTest, ItDropsWithACaptionedWarningScaresTheStillPlayerAndRunsASecondOrSoAfterLanding) {
     const int scaredBefore = player().scaredCount;
+    game.Find<SoundManager>()->SetCaptions(true);
     YogaMaster* y = SetLoose();
     ASSERT_NE(y, nullptr);
     MonsterStateMachine& sm = *y->stateMachine;
@@ -96,6 +99,10 @@ TEST_F(YogiTest, ItDropsOnTheRoomScaresTheStillPlayerAndRunsASecondOrSoAfterLand
 
     game.Frames(45);
     Snap("yogi_drop");
+    CaptionLine* line = game.Find<CaptionLine>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->shown(), y->monsterData.caption) << "its fall is heard";
+    EXPECT_NE(y->monsterData.caption, "");
     const int fall = 45 + Until([&] { return In(*y, sm.idleState.get()); }, 120);
     EXPECT_NEAR(fall, 60, 4) << "the fall takes about a second";
     EXPECT_FLOAT_EQ(y->GfxHeight(), 0);
