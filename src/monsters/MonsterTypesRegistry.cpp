@@ -12,6 +12,7 @@
 #include "monsters/Seek.h"
 #include "monsters/Spider.h"
 #include "monsters/ToiletMon.h"
+#include "monsters/Yogi.h"
 #include "platform/Collider2D.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/PathAgent.h"
@@ -45,6 +46,7 @@ void RegisterMonsterTypes(TypeRegistry& types) {
     types.Register<Spider>("Spider", "Monster");
     types.Register<Halt>("Halt", "Monster").Field("boxCol", &Halt::boxCol);
     types.Register<Eyes>("Eyes", "Monster").Field("deadRay", &Eyes::deadRay);
+    types.Register<YogaMaster>("YogaMaster", "Monster").Field("eyes", &YogaMaster::eyes);
 }
 
 }  // namespace sh

@@ -562,6 +562,11 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         lastPos = s.playerPosition;
         return;
     }
+    if (opts.heedWarnings && RunFromTheDropper(engine, s)) {
+        lastProgress = lastFrameTime;
+        lastPos = s.playerPosition;
+        return;
+    }
     if (opts.heedWarnings && Flee(engine, s)) {
         lastProgress = lastFrameTime;
         lastPos = s.playerPosition;

@@ -93,6 +93,8 @@ private:
     bool AvoidTheBlocker(Engine& engine, const GameState& s);
     // True while the bot steps out of the watching eyes' stare (and the frame's input is decided here).
     bool KeepOutOfTheStare(Engine& engine, const GameState& s);
+    // True while the bot runs (or hides) from the ceiling monster (and the frame's input is decided there).
+    bool RunFromTheDropper(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -163,6 +165,7 @@ private:
         spiderHeldFrames = 0;
     double spiderCrouchSeenAt = -100;
     float spiderHealthSeen = 0, walkSpeedSeen = 3.5f;
+    std::string droppedIn;                    // the room whose ceiling monster the bot last ran from
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
                                               // whether the bot takes a trap door, drawn once per door
 };

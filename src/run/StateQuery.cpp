@@ -144,6 +144,8 @@ GameState QueryState(Engine& engine, bool withPieces) {
                     f.attacking = kind->stateMachine->Is(kind->stateMachine->attackState.get());
                 const Transform& t = mon->transform();
                 f.visible = t.childCount() > 0 && t.GetChild(0)->gameObject().activeInHierarchy();
+                if (const auto* body = dynamic_cast<const Monster*>(mon))
+                    if (const GameObject* g = body->gfx.get()) f.height = g->transform().localPosition().y;
                 s.monsters.push_back(f);
             }
     if (BackgroundMusic* bgm = BackgroundMusic::instance(engine))

@@ -19,6 +19,7 @@ struct MonsterFact {
     bool attacking = false;
     // Its graphic shows: what a player sees of it.
     bool visible = true;
+    float height = 0;   // how high its body is above that spot (a leap, a drop, up at the ceiling)
 };
 
 // A piece of the current room a player can see and walk to.
