@@ -1,5 +1,7 @@
 #include "monsters/MonsterTypesRegistry.h"
 
+#include "monsters/BlackHand.h"
+#include "monsters/Bonefine.h"
 #include "monsters/Figure.h"
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
@@ -24,6 +26,29 @@ void RegisterMonsterTypes(TypeRegistry& types) {
     types.Register<Rush>("Rush", "Monster");
     types.Register<Figure>("Figure", "Monster").Field("stepVisualPS", &Figure::stepVisualPS);
     types.Register<Screech>("Screech", "Monster");
+    types.Register<BlackHand>("BlackHand", "Monster")
+        .Field("fromY", &BlackHand::fromY)
+        .Field("toY", &BlackHand::toY)
+        .Field("from", &BlackHand::from)
+        .Field("to", &BlackHand::to)
+        .Validate([](const nlohmann::json& f, const std::string& where, std::vector<std::string>& errors) {
+            // The other way round the hand turns on every frame and stands all but still.
+            const float lo = f.contains("fromY") && f["fromY"].is_number() ? f["fromY"].get<float>() : 0;
+            const float hi = f.contains("toY") && f["toY"].is_number() ? f["toY"].get<float>() : 0;
+            if (hi <= lo)
+                errors.push_back(where + ".toY: " + std::to_string(hi) + " is not above fromY " +
+                                 std::to_string(lo));
+        });
+    types.Register<Bonefine>("Bonefine")
+        .Field("damage", &Bonefine::damage)
+        .Field("hitPerSec", &Bonefine::hitPerSec)
+        .Field("caption", &Bonefine::caption)
+        .Validate([](const nlohmann::json& f, const std::string& where, std::vector<std::string>& errors) {
+            if (f.contains("hitPerSec") && f["hitPerSec"].is_number_integer() &&
+                f["hitPerSec"].get<int>() <= 0)
+                errors.push_back(where + ".hitPerSec: " + f["hitPerSec"].dump() +
+                                 " burns a second; give at least 1");
+        });
 }
 
 }  // namespace sh

@@ -76,6 +76,8 @@ private:
     bool FaceTheScreech(Engine& engine, const GameState& s);
     // True while the bot keeps out of the blind listener's way (and the frame's input is decided here).
     bool KeepQuiet(Engine& engine, const GameState& s);
+    // True while the bot walks round a fire or times its way past a black hand (input decided here).
+    bool MindTheHazards(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -125,6 +127,12 @@ private:
     Vector2 heardAt;
     bool listenerRunning = false;
     double stillUntil = -100;
+    // The black hand: where it stood last frame and which way it moves in depth (+1 deeper), and the
+    // crossing of its line under way, toward which side.
+    float handLastY = 0;
+    int handDirY = 1;
+    bool handSeen = false, crossingHand = false;
+    int crossDir = 1;
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
                                               // whether the bot takes a trap door, drawn once per door
 };
