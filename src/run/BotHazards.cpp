@@ -14,6 +14,8 @@ constexpr float kHandStrip = 1.1f;
 constexpr float kHandWait = 2.1f;
 // Depth between the bot and a hand moving away from it that leaves time to cross.
 constexpr float kHandClear = 0.9f;
+// Beyond this depth a hand moving away is near its far end and soon back: wait for the next sweep.
+constexpr float kHandJustGone = 1.8f;
 // The bot's body reaches this far either side of its x, and this high above its feet.
 constexpr float kHalfWidth = 0.45f, kBodyDepth = 0.5f;
 constexpr float kFireMargin = 0.3f;
@@ -56,8 +58,29 @@ bool Bot::MindTheHazards(Engine& engine, const GameState& s) {
     const bool hasTarget = taskIndex < tasks.size();
     const Vector2 target = hasTarget ? Vector2{tasks[taskIndex].at.x, tasks[taskIndex].at.y - 0.6f} : me;
 
-    // ---- fires: out of one at once, and round one that lies ahead by the side of the floor it leaves free
-    // ----
+    // ---- the black hand's line, once the crossing has begun: straight on, whatever lies beyond ----
+    const MonsterFact* hand = nullptr;
+    for (const auto& m : s.monsters)
+        if (m.kind == "BlackHand") hand = &m;
+    if (!hand) {
+        handSeen = crossingHand = false;
+    } else {
+        if (handSeen && std::abs(hand->position.y - handLastY) > 1e-4f)
+            handDirY = hand->position.y > handLastY ? 1 : -1;
+        handLastY = hand->position.y;
+        handSeen = true;
+    }
+    const float dx = hand ? me.x - hand->position.x : 0;
+    if (hand && crossingHand) {
+        if (dx * static_cast<float>(crossDir) > kHandStrip + 0.2f) {
+            crossingHand = false;
+        } else {
+            Keys(engine, crossDir > 0, crossDir < 0, false, false);
+            return true;
+        }
+    }
+
+    // ---- fires: out of one at once, round one ahead by the side of the floor it leaves free ----
     for (const HazardFact& f : s.hazards) {
         const Span fx = FireX(f), fy = FireY(f);
         const bool ahead =
@@ -70,26 +93,7 @@ bool Bot::MindTheHazards(Engine& engine, const GameState& s) {
     }
 
     // ---- the black hand ----
-    const MonsterFact* hand = nullptr;
-    for (const auto& m : s.monsters)
-        if (m.kind == "BlackHand") hand = &m;
-    if (!hand) {
-        handSeen = crossingHand = false;
-        return false;
-    }
-    if (handSeen && std::abs(hand->position.y - handLastY) > 1e-4f)
-        handDirY = hand->position.y > handLastY ? 1 : -1;
-    handLastY = hand->position.y;
-    handSeen = true;
-    const float dx = me.x - hand->position.x;
-    if (crossingHand) {
-        if (dx * static_cast<float>(crossDir) > kHandStrip + 0.2f) {
-            crossingHand = false;
-            return false;
-        }
-        Keys(engine, crossDir > 0, crossDir < 0, false, false);
-        return true;
-    }
+    if (!hand) return false;
     const int side = dx < 0 ? -1 : 1;
     const float targetOff = target.x - hand->position.x;
     if (std::abs(dx) < kHandStrip) {
@@ -114,7 +118,9 @@ bool Bot::MindTheHazards(Engine& engine, const GameState& s) {
         return true;
     }
     const float gap = hand->position.y - me.y;
-    if (static_cast<float>(handDirY) * gap > 0 && std::abs(gap) > kHandClear) {
+    // Just gone by: it has the whole way to the far end and back to come, the longest time there is.
+    if (static_cast<float>(handDirY) * gap > 0 && std::abs(gap) > kHandClear &&
+        std::abs(gap) < kHandJustGone) {
         crossingHand = true;
         crossDir = -side;
         Say("timed the black hand");
