@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BareWrite.h"
 #include "core/BookCaseStatus.h"
 #include "core/DoorStatus.h"
 #include "core/GameStatus.h"
@@ -25,6 +26,7 @@ namespace {
 
 using namespace sh;
 using Clock = std::chrono::steady_clock;
+using bench::BareWrite;
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -106,16 +108,6 @@ const GameStatus& Run() {
 RecordStore Store(Log& log, SaveWriter* writer = nullptr) {
     log.SetEcho(false);
     return {BenchFolder(), &log, writer};
-}
-
-// What any program must do at least to replace a file safely.
-void BareWrite(const std::string& path, const std::string& bytes) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-    ::fsync(fd);
-    ::close(fd);
-    ::rename(tmp.c_str(), path.c_str());
 }
 
 void BM_Serialise(benchmark::State& state) {

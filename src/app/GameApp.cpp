@@ -95,6 +95,7 @@ bool ViewTrapRoom(Engine& engine, int id) {
     room->Enable();
     gp->GoToTrapRoom(*room);
     gp->player->SetPos(room->leftDoorFrontAnchor());
+    std::printf("viewing trap room %d: %s\n", id, room->gameObject().name.c_str());
     return true;
 }
 

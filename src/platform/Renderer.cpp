@@ -409,7 +409,7 @@ void Renderer::DrawWorld(Camera& camera) {
               [&](std::uint32_t x, std::uint32_t y) { return SortBefore(m.list.items[x], m.list.items[y]); });
 
     DrawItems(true);
-    if (lighting) ApplyLights(camera);
+    if (lighting) ApplyLights();
     DrawItems(false);
 }
 
@@ -519,10 +519,16 @@ void Renderer::DrawItems(bool litPass) {
     }
 }
 
-void Renderer::ApplyLights(Camera& camera) {
-    (void)camera;
+void Renderer::ApplyLights() {
+    GatherLights();
+    if (isSoftware && !lightMapAsTexture)
+        MultiplyLightsIntoSurface();
+    else
+        MultiplyLightsAsTexture();
+}
+
+void Renderer::GatherLights() {
     Impl& m = *impl;
-    SDL_Renderer* r = sdl();
     lights.Resize(m.w, m.h, 2);
     Color ambient{0, 0, 0, 1};
     bool anyGlobal = false;
@@ -592,20 +598,24 @@ void Renderer::ApplyLights(Camera& camera) {
         }
         lights.Add(rl);
     }
+}
 
-    if (isSoftware && !lightMapAsTexture) {
-        SDL_RenderFlush(r);
-        SDL_Surface* target = display.offscreenSurface();
-        if (!target && display.sdlWindow()) target = SDL_GetWindowSurface(display.sdlWindow());
-        if (!target || target->format->BytesPerPixel != 4) return;
-        if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-        lights.Multiply(static_cast<std::uint32_t*>(target->pixels), target->pitch, target->w, target->h,
-                        target->format->Rshift, target->format->Gshift, target->format->Bshift);
-        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-        return;
-    }
-    // GPU: the same light map uploaded into a small texture and stretched over the scene with a multiply
-    // blend.
+// Software: the light map multiplied into the drawn pixels in place.
+void Renderer::MultiplyLightsIntoSurface() {
+    SDL_RenderFlush(sdl());
+    SDL_Surface* target = display.offscreenSurface();
+    if (!target && display.sdlWindow()) target = SDL_GetWindowSurface(display.sdlWindow());
+    if (!target || target->format->BytesPerPixel != 4) return;
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    lights.Multiply(static_cast<std::uint32_t*>(target->pixels), target->pitch, target->w, target->h,
+                    target->format->Rshift, target->format->Gshift, target->format->Bshift);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+}
+
+// GPU: the same light map uploaded into a small texture and stretched over the scene with a multiply blend.
+void Renderer::MultiplyLightsAsTexture() {
+    Impl& m = *impl;
+    SDL_Renderer* r = sdl();
     if (!m.lightTexture || m.lightTextureW != lights.width() || m.lightTextureH != lights.height()) {
         if (m.lightTexture) SDL_DestroyTexture(m.lightTexture);
         m.lightTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,

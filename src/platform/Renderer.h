@@ -125,7 +125,12 @@ public:
 private:
     void DrawWorld(Camera& camera);
     void DrawItems(bool litPass);
-    void ApplyLights(Camera& camera);
+    // The frame's lights: gathered into the light map, then multiplied over the drawn scene by one of
+    // the two compositors (in place on the software surface, or as a stretched texture on the GPU).
+    void ApplyLights();
+    void GatherLights();
+    void MultiplyLightsIntoSurface();
+    void MultiplyLightsAsTexture();
     void DrawScreenLayer();
     void OnRenderReset();
 

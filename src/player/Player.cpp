@@ -273,24 +273,8 @@ void Player::TossHeldItem(Vector3 landAt) {
     VisibleItem* vi = loose ? loose->GetComponent<VisibleItem>() : nullptr;
     Room* room = currentRoom.get();
     if (vi && room) {
-        vi->SetRoom(*room);
-        Vector3 from = hand ? hand->transform().position() : transform().position();
-        loose->transform().SetPosition(from);
-        SpriteRenderer* sr = vi->avatar ? vi->avatar->spriteRenderer.get() : nullptr;
-        if (sr) sr->sortingOrder = 1;
-        Ref<VisibleItem> vref = vi;
-        Ref<Room> rref = room;
-        GameCore::JumpTo(
-            *this, loose->transform(), {landAt.x, landAt.y},
-            [vref, rref] {
-                VisibleItem* v = vref.get();
-                Room* r = rref.get();
-                if (!v || !r) return;
-                if (v->avatar && v->avatar->spriteRenderer) v->avatar->spriteRenderer->sortingOrder = 0;
-                v->transform().SetParent(&r->transform(), true);
-                r->VisibleItemPopOutSomeWhere(*v);
-            },
-            1.25f, 6, 0, true);
+        vi->ThrowInto(*room, *this, hand ? hand->transform().position() : transform().position(),
+                      {landAt.x, landAt.y});
     } else if (loose) {
         engine().scene().Destroy(loose);
     }

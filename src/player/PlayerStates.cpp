@@ -73,24 +73,30 @@ void State::UnsubAll() {
     lookId = moveId = stopId = 0;
 }
 
-// ---- idle ----
+// ---- standing and moving: the animation by what the hands hold ----
 
-void IdleState::SetData(EPickable kind) {
-    moveAnim = IsPainting(kind) ? "idle_pickup" : holdingFlashlight ? "idle_light" : "idle";
-    if (stateMachine->Is(this)) stateMachine->PlayAnim(moveAnim, true, 1);
+void CarryingState::SetData(EPickable kind) {
+    moveAnim = IsPainting(kind) ? anims.painting : holdingFlashlight ? anims.light : anims.plain;
+    if (stateMachine->Is(this)) PlayMoveAnim();
 }
 
-void IdleState::HoldFlashLight(bool yes) {
+void CarryingState::HoldFlashLight(bool yes) {
     holdingFlashlight = yes;
-    if (moveAnim != "idle" && moveAnim != "idle_light") return;
-    moveAnim = yes ? "idle_light" : "idle";
-    if (stateMachine->Is(this)) stateMachine->PlayAnim(moveAnim, true, 1);
+    if (moveAnim != anims.plain && moveAnim != anims.light) return;  // a painting keeps both hands
+    moveAnim = yes ? anims.light : anims.plain;
+    if (stateMachine->Is(this)) PlayMoveAnim();
 }
+
+void CarryingState::PlayMoveAnim() {
+    stateMachine->PlayAnim(moveAnim, true, anims.timeScale);
+}
+
+// ---- idle ----
 
 void IdleState::Enter() {
     SubLook();
     SubMove();
-    stateMachine->PlayAnim(moveAnim, true, 1);
+    PlayMoveAnim();
     player->SetPos(player->position());
     player->Move({0, 0});
 }
@@ -109,7 +115,8 @@ void IdleState::OnMove(Vector2) {
 
 // ---- move ----
 
-MoveState::MoveState(Player& p, StateMachine& machine, InputManager* input) : State(p, machine, input) {
+MoveState::MoveState(Player& p, StateMachine& machine, InputManager* input)
+    : CarryingState(p, machine, input, {"run_1", "run_light", "run_3", 1.2f}) {
     Player* pl = &p;
     machine.AddHandleEvent([pl](const std::string& name) {
         if (name != "step") return;
@@ -119,23 +126,11 @@ MoveState::MoveState(Player& p, StateMachine& machine, InputManager* input) : St
     });
 }
 
-void MoveState::SetData(EPickable kind) {
-    moveAnim = IsPainting(kind) ? "run_3" : holdingFlashlight ? "run_light" : "run_1";
-    if (stateMachine->Is(this)) stateMachine->PlayAnim(moveAnim, true, 1.2f);
-}
-
-void MoveState::HoldFlashLight(bool yes) {
-    holdingFlashlight = yes;
-    if (moveAnim != "run_1" && moveAnim != "run_light") return;
-    moveAnim = yes ? "run_light" : "run_1";
-    if (stateMachine->Is(this)) stateMachine->PlayAnim(moveAnim, true, 1.2f);
-}
-
 void MoveState::Enter() {
     SubLook();
     SubMove();
     SubStop();
-    stateMachine->PlayAnim(moveAnim, true, 1.2f);
+    PlayMoveAnim();
 }
 
 void MoveState::Exit() {

@@ -44,13 +44,35 @@ private:
     ListenerId lookId = 0, moveId = 0, stopId = 0;
 };
 
-class IdleState : public State {
+// Standing and moving play one of three animations by what the hands hold: nothing, the flashlight or a
+// painting (which takes both hands, the flashlight then stays down).
+struct CarryAnims {
+    const char* plain;
+    const char* light;
+    const char* painting;
+    float timeScale;
+};
+
+class CarryingState : public State {
 public:
-    using State::State;
-    std::string moveAnim = "idle";
-    bool holdingFlashlight = false;
+    CarryingState(Player& player, StateMachine& machine, InputManager* input, CarryAnims anims)
+        : State(player, machine, input), anims(anims), moveAnim(anims.plain) {}
+    // The animation for what the hands now hold.
     void SetData(EPickable itemCarryType);
     void HoldFlashLight(bool yes);
+
+    const CarryAnims anims;
+    std::string moveAnim;
+    bool holdingFlashlight = false;
+
+protected:
+    void PlayMoveAnim();
+};
+
+class IdleState : public CarryingState {
+public:
+    IdleState(Player& player, StateMachine& machine, InputManager* input)
+        : CarryingState(player, machine, input, {"idle", "idle_light", "idle_pickup", 1.f}) {}
     void Enter() override;
     void Exit() override;
 
@@ -59,13 +81,9 @@ protected:
     void OnMove(Vector2 d) override;
 };
 
-class MoveState : public State {
+class MoveState : public CarryingState {
 public:
     MoveState(Player& player, StateMachine& machine, InputManager* input);
-    std::string moveAnim = "run_1";
-    bool holdingFlashlight = false;
-    void SetData(EPickable itemCarryType);
-    void HoldFlashLight(bool yes);
     void Enter() override;
     void Exit() override;
 

@@ -46,12 +46,8 @@ void BackwardDoor::PlayerAppear() {
 }
 
 void BackwardDoor::OnTriggerStay2D(Collider2D& other) {
-    PlayerHands* p = other.gameObject().GetComponentInParent<PlayerHands>();
-    if (!p || autoGo || p->hidden || p->pepsi || p->goingThroughDoor()) return;
     // The way back points against the trigger's right vector.
-    const Vector2 way = TriggerRight(trigger.get()) * -1.f;
-    if (!PushesThrough(p->controlDir, way)) return;
-    if (Room* r = currentRoom(); r && !AtFloorEdge(*r, p->position(), way)) return;
+    if (!WantsThrough(other, autoGo, TriggerRight(trigger.get()) * -1.f, currentRoom())) return;
     autoGo = true;
     if (!locked) {
         Furniture::Interact();

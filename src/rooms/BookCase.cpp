@@ -18,11 +18,6 @@ namespace {
 float Sign(float v) {
     return v < 0 ? -1.f : 1.f;
 }
-
-// The flying item is drawn one step in front of where its template puts it, and back on landing.
-void RaiseSortingOrder(GameObject& o, int by) {
-    for (SpriteRenderer* s : o.GetComponentsInChildren<SpriteRenderer>(true)) s->sortingOrder += by;
-}
 }  // namespace
 
 void BookCase::Import(std::shared_ptr<FurniteStatus> inStatus) {
@@ -80,26 +75,13 @@ void BookCase::Interact() {
             sm->PlaySfx(gp->gameData().itemPopOut, 0, 0.8f);
         const Vector2 at = anchor();
         if (p) p->GetScared(Sign(at.x - p->position().x), 0.1f, false);
-        if (GameObject* made = gp->GetVisibleItem(kind)) {
+        GameObject* made = gp->GetVisibleItem(kind);
+        VisibleItem* v = made ? made->GetComponent<VisibleItem>() : nullptr;
+        if (v && room) {
             made->transform().SetParent(&transform(), false);
-            made->transform().SetPosition({at.x, at.y, 0});
-            RaiseSortingOrder(*made, 1);
-            Ref<GameObject> thrown = made;
-            Ref<Room> home = room;
-            GameCore::JumpTo(
-                *gp, made->transform(), ThrowTarget(gp->ratioY),
-                [thrown, home] {
-                    GameObject* o = thrown.get();
-                    Room* r = home.get();
-                    if (!o) return;
-                    RaiseSortingOrder(*o, -1);
-                    VisibleItem* v = o->GetComponent<VisibleItem>();
-                    if (!r || !v) return;
-                    o->transform().SetParent(&r->transform(), true);
-                    v->SetRoom(*r);
-                    r->VisibleItemPopOutSomeWhere(*v);
-                },
-                1.25f, 6.f, 0.f, true);
+            v->ThrowInto(*room, *gp, {at.x, at.y, 0}, ThrowTarget(gp->ratioY));
+        } else if (made) {
+            engine().scene().Destroy(made);
         }
     }
     ItemPicked(kind);

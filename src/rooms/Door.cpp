@@ -39,6 +39,14 @@ bool AtFloorEdge(const Room& room, Vector2 pos, Vector2 way) {
     return true;
 }
 
+PlayerHands* WantsThrough(Collider2D& other, bool busy, Vector2 way, const Room* edgeRoom) {
+    PlayerHands* p = other.gameObject().GetComponentInParent<PlayerHands>();
+    if (!p || busy || p->hidden || p->pepsi || p->goingThroughDoor()) return nullptr;
+    if (!PushesThrough(p->controlDir, way)) return nullptr;
+    if (edgeRoom && !AtFloorEdge(*edgeRoom, p->position(), way)) return nullptr;
+    return p;
+}
+
 Vector2 TriggerRight(const BoxCollider2D* trigger) {
     if (!trigger) return {1, 0};
     const float a = trigger->transform().eulerAngles().z * Mathf::Deg2Rad;
@@ -191,11 +199,8 @@ void Door::canGoToSteelDoor() {
 }
 
 void Door::OnTriggerStay2D(Collider2D& other) {
-    PlayerHands* p = other.gameObject().GetComponentInParent<PlayerHands>();
-    if (!p || autoGo || p->hidden || p->pepsi || p->goingThroughDoor()) return;
-    const Vector2 right = TriggerRight(trigger.get());
-    if (!PushesThrough(p->controlDir, right)) return;
-    if (room && !AtFloorEdge(*room, p->position(), right)) return;
+    PlayerHands* p = WantsThrough(other, autoGo, TriggerRight(trigger.get()), room.get());
+    if (!p) return;
     autoGo = true;
     if (!locked || isFinalDoor) {
         Furniture::Interact();

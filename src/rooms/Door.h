@@ -15,6 +15,7 @@ class HintText;
 class WorldText;
 class BoxCollider2D;
 class Collider2D;
+class PlayerHands;
 
 class Door : public Furniture {
 public:
@@ -82,5 +83,11 @@ bool PushesThrough(Vector2 controlDir, Vector2 right);
 bool AtFloorEdge(const Room& room, Vector2 pos, Vector2 way);
 // The way through of a door trigger: its right vector.
 Vector2 TriggerRight(const BoxCollider2D* trigger);
+
+// The one guard every door's trigger asks: the player standing in it (`other` is one of its bodies) who
+// can walk through now (not hidden, down or already in a door) and pushes the stick along `way`, at the
+// floor's side edge of `edgeRoom` when one is given. Null when nobody wants through, or while `busy` (a
+// door that just reacted to a push).
+PlayerHands* WantsThrough(Collider2D& other, bool busy, Vector2 way, const Room* edgeRoom);
 
 }  // namespace sh

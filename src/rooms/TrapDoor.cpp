@@ -86,12 +86,10 @@ void TrapDoor::PlayerGoBack(PlayerHands& p) {
 }
 
 void TrapDoor::OnTriggerStay2D(Collider2D& other) {
-    PlayerHands* p = other.gameObject().GetComponentInParent<PlayerHands>();
-    if (!p || autoGo || p->hidden || p->pepsi || p->goingThroughDoor()) return;
     // A trap door stands in the back wall: the way in is toward the wall, the trigger's up vector, so
     // walking along the room past it never falls in.
     const Vector2 right = TriggerRight(trigger.get());
-    if (!PushesThrough(p->controlDir, {-right.y, right.x})) return;
+    if (!WantsThrough(other, autoGo, {-right.y, right.x}, nullptr)) return;
     autoGo = true;
     Interact();
     Invoke([this] { autoGo = false; }, 1.f);

@@ -1,15 +1,44 @@
 #include "rooms/VisibleItem.h"
 
+#include "core/GameCore.h"
 #include "core/GameRun.h"
 #include "core/PlayerHands.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
 #include "rooms/NotifiItemManager.h"
 #include "rooms/PickableItem.h"
 #include "rooms/Room.h"
 
 namespace sh {
+
+namespace {
+// The flying item is drawn one step in front of where its template puts it, and back on landing.
+void RaiseSortingOrder(GameObject& o, int by) {
+    for (SpriteRenderer* s : o.GetComponentsInChildren<SpriteRenderer>(true)) s->sortingOrder += by;
+}
+}  // namespace
+
+void VisibleItem::ThrowInto(Room& room, Component& host, Vector3 from, Vector2 landAt) {
+    transform().SetPosition(from);
+    RaiseSortingOrder(gameObject(), 1);
+    Ref<VisibleItem> thrown = this;
+    Ref<Room> home = &room;
+    GameCore::JumpTo(
+        host, transform(), landAt,
+        [thrown, home] {
+            VisibleItem* v = thrown.get();
+            Room* r = home.get();
+            if (!v) return;
+            RaiseSortingOrder(v->gameObject(), -1);
+            if (!r) return;
+            v->transform().SetParent(&r->transform(), true);
+            v->SetRoom(*r);
+            r->VisibleItemPopOutSomeWhere(*v);
+        },
+        1.25f, 6.f, 0.f, true);
+}
 
 void VisibleItem::SetRoom(Room& r) {
     room = &r;

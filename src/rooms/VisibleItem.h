@@ -25,6 +25,10 @@ public:
     // For items that join a room at run time: the room and the player, before Import.
     void SetRoom(Room& room);
 
+    // Throws this new loose item from `from` (world) in an arc onto the floor at `landAt`, run by `host`'s
+    // sequences: drawn a step in front of the furniture while it flies, then it joins `room` where it lands.
+    void ThrowInto(Room& room, Component& host, Vector3 from, Vector2 landAt);
+
     void Import(std::shared_ptr<FurniteStatus> inStatus) override;
     std::shared_ptr<FurniteStatus> GetStatus() const override { return thisStatus; }
     bool CanInteract() const override;

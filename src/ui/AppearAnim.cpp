@@ -23,6 +23,22 @@ void AppearAnim::PlaceAtStart(Transform& t) const {
     }
 }
 
+Tween& AppearAnim::TweenTo(Transform& t, Vector3 scale, Vector3 angles, Vector3 position, float seconds) {
+    switch (appearType) {
+        case EAppearType::scale:
+            tweener = Tweens::Scale(t, scale, seconds);
+            break;
+        case EAppearType::rotate:
+            tweener = Tweens::LocalRotate(t, angles, seconds, RotateMode::Fast);
+            break;
+        case EAppearType::move:
+            tweener = Tweens::LocalMove(t, position, seconds);
+            break;
+    }
+    tweener->SetUnscaled();
+    return *tweener;
+}
+
 std::string FieldCodec<AppearAnim>::Check(const nlohmann::json& j, const TypeRegistry& reg) {
     if (!j.is_object()) return "expected an object with appearType, ease, closeEase, appearAC, startValue";
     for (const auto& [key, value] : j.items()) {

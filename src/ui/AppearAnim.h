@@ -25,6 +25,10 @@ struct AppearAnim {
     void Stop();
     // Puts the transform at the channel's start: scale and angles are set, a move offset is added.
     void PlaceAtStart(Transform& t) const;
+    // Starts the channel's tween of `t` toward its end value: the scale, the local angles (the short way
+    // round) or the local position, whichever this channel animates, over `seconds` of real time. The
+    // easing is the caller's. The tween is kept in `tweener`.
+    Tween& TweenTo(Transform& t, Vector3 scale, Vector3 angles, Vector3 position, float seconds);
 };
 
 // Level data writes a channel as {"appearType": "move", "ease": "OutBack", "closeEase": "InBack",

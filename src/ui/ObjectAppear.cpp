@@ -55,23 +55,8 @@ Task ObjectAppear::AppearRoutine(float delay, std::function<void()> appearedCall
         alphaTween = Tweens::Fade(*sr, originAlpha, duration);
         if (alphaTween) alphaTween->SetEase(Ease::InQuad);
     }
-    for (auto& a : anims) {
-        TweenPtr tw;
-        switch (a.appearType) {
-            case EAppearType::scale:
-                tw = Tweens::Scale(transform(), scaleTarget, duration);
-                break;
-            case EAppearType::rotate:
-                tw = Tweens::LocalRotate(transform(), originAngles, duration, RotateMode::Fast);
-                break;
-            case EAppearType::move:
-                tw = Tweens::LocalMove(transform(), originPos, duration);
-                break;
-        }
-        ApplyEase(*tw, a.ease, a.appearAC);
-        tw->SetUnscaled();
-        a.tweener = tw;
-    }
+    for (auto& a : anims)
+        ApplyEase(a.TweenTo(transform(), scaleTarget, originAngles, originPos, duration), a.ease, a.appearAC);
     co_await RealSeconds(duration);
     onFinishEvt.Invoke();
     co_await RealSeconds(appearedCallbackDelay);

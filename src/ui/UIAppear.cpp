@@ -59,23 +59,10 @@ Task UIAppear::AppearRoutine(std::function<void()> appearedCallback, float appea
     SetInteractable(true);
     onStartEvt.Invoke();
     for (auto& a : anims) {
-        TweenPtr tw;
-        switch (a.appearType) {
-            case EAppearType::scale:
-                transform().SetLocalScale(a.startValue);
-                tw = Tweens::Scale(transform(), Vector3{1, 1, 1}, duration);
-                break;
-            case EAppearType::rotate:
-                transform().SetLocalEulerAngles(a.startValue);
-                tw = Tweens::LocalRotate(transform(), Vector3{0, 0, 0}, duration, RotateMode::Fast);
-                break;
-            case EAppearType::move:
-                tw = Tweens::LocalMove(transform(), originPos, duration);
-                break;
-        }
-        ApplyEase(*tw, a.ease, a.appearAC);
-        tw->SetUnscaled();
-        a.tweener = tw;
+        // A scale or turn starts from the channel's start value; a slide from wherever it stands.
+        if (a.appearType != EAppearType::move) a.PlaceAtStart(transform());
+        ApplyEase(a.TweenTo(transform(), Vector3{1, 1, 1}, Vector3{0, 0, 0}, originPos, duration), a.ease,
+                  a.appearAC);
     }
 
     if (fading && duration > 0) {
@@ -107,21 +94,9 @@ Task UIAppear::CloseRoutine(std::function<void()> onClosedCallback, bool disable
     co_await RealSeconds(delay);
     for (auto& a : anims) {
         a.Stop();
-        TweenPtr tw;
-        switch (a.appearType) {
-            case EAppearType::scale:
-                tw = Tweens::Scale(transform(), a.startValue, closeDuration);
-                break;
-            case EAppearType::rotate:
-                tw = Tweens::LocalRotate(transform(), a.startValue, closeDuration, RotateMode::Fast);
-                break;
-            case EAppearType::move:
-                tw = Tweens::LocalMove(transform(), originPos + a.startValue, closeDuration);
-                break;
-        }
         // The closing easing has no custom curve: Unset runs linearly.
-        tw->SetEase(a.closeEase).SetUnscaled();
-        a.tweener = tw;
+        a.TweenTo(transform(), a.startValue, a.startValue, originPos + a.startValue, closeDuration)
+            .SetEase(a.closeEase);
     }
 
     if (fading && closeDuration > 0) {

@@ -2,6 +2,13 @@
 
 #include "UiWorld.h"
 
+namespace sh {
+// Test output names a screen size as "1920x1080" rather than its bytes.
+static void PrintTo(const Vector2& v, std::ostream* os) {
+    *os << v.x << "x" << v.y;
+}
+}  // namespace sh
+
 namespace sh::test {
 namespace {
 

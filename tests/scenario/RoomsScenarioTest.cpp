@@ -161,7 +161,7 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
             EXPECT_EQ(player().HeldKind(), EPickable::Null) << "the key is used up";
         }
     }
-    templates.insert(Name(room(last)));
+    templates.insert(Name(Enter(last)));  // built once the room before it is entered
     EXPECT_EQ(templates.size(), 42u) << "every main room template is in the run";
 }
 

@@ -97,6 +97,7 @@ void ExpectTextsFit(GameHarness& game, const std::string& screen, int width, int
 struct Aspect {
     const char* name;
     int width, height;
+    friend void PrintTo(const Aspect& a, std::ostream* os) { *os << a.width << "x" << a.height; }
 };
 class TextFitScenarioTest : public ::testing::TestWithParam<Aspect> {};
 

@@ -162,6 +162,7 @@ struct BadArtCase {
     const char* file;
     std::string text;
     const char* expected;  // part of the message after "file: "
+    friend void PrintTo(const BadArtCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class AtlasBakerBadArt : public ::testing::TestWithParam<BadArtCase> {};
