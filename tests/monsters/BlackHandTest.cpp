@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "monsters/BlackHand.h"
 #include "monsters/MonsterStateMachine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SkeletonAnimation.h"
+#include "ui/CaptionLine.h"
 #include "ui/PepsiUI.h"
 #include "ui/PlayText.h"
 
@@ -121,6 +123,7 @@ TEST_F(BlackHandTest, ATouchInTheOpenKillsAtTheBlowAndNothingElseSetsItOff) {
         Replay();
         const Vector2 p = player().position();
         const Vector2 inLine = c.otherBody ? Vector2{p.x + 6, p.y} : p;
+        game.Find<SoundManager>()->SetCaptions(true);
         if (c.otherBody) MonsterBody(inLine);
         if (c.hiddenBefore) player().Hide(true);
         BlackHand* hand = PlaceHand(room(), {inLine.x, room().transform().position().y - 2.4f});
@@ -134,6 +137,8 @@ TEST_F(BlackHandTest, ATouchInTheOpenKillsAtTheBlowAndNothingElseSetsItOff) {
             if (attacking && !grabbed) {
                 grabbed = true;
                 Snap("blackhand_grab");
+                EXPECT_EQ(game.Find<CaptionLine>()->shown(), hand->monsterData.caption)
+                    << "its lunge, captioned";
                 if (c.hideAfterTouch) player().Hide(true);
             }
         }

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "monsters/Bonefine.h"
 #include "platform/GameObject.h"
 #include "platform/PrefabLibrary.h"
 #include "platform/Scene.h"
+#include "ui/CaptionLine.h"
 #include "ui/PepsiUI.h"
 
 namespace sh::test {
@@ -57,8 +59,11 @@ TEST_F(BoneFireTest, ItBurnsAPlayerInTheOpenOncePerIntervalAndSparesAHiddenOne) 
 }
 
 TEST_F(BoneFireTest, ItKillsNamesItselfAndGoesOut) {
+    game.Find<SoundManager>()->SetCaptions(true);
     Bonefine* fire = LightFire(player().position());
     ASSERT_NE(fire, nullptr);
+    Seconds(0.1f);
+    EXPECT_EQ(game.Find<CaptionLine>()->shown(), fire->caption) << "its first burn, captioned";
     ASSERT_GT(fire->damage, 0);
     const float secondsToDie = std::ceil(100 / fire->damage) / static_cast<float>(fire->hitPerSec);
     Seconds(secondsToDie + 0.5f);
