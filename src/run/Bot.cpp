@@ -121,10 +121,13 @@ void Bot::EndRoomLine(const GameState& s) {
     if (roomKey.empty() || !opts.printRooms) return;
     std::string what;
     for (const auto& d : did) what += (what.empty() ? "" : ", ") + d;
+    // What showed itself in the room, for the soak's count of survivals by kind.
+    std::string seen;
+    for (const auto& m : met) seen += " " + m;
     const double secs = s.ready ? lastFrameTime - roomStart : 0;
-    std::printf("seed %llu %-5s %3d %-10s %6.1f s  %s\n", static_cast<unsigned long long>(opts.seed),
+    std::printf("seed %llu %-5s %3d %-10s %6.1f s  %s%s%s\n", static_cast<unsigned long long>(opts.seed),
                 roomIsTrap ? "trap" : "room", roomPosition, roomTemplate.c_str(), secs,
-                what.empty() ? "-" : what.c_str());
+                what.empty() ? "-" : what.c_str(), seen.empty() ? "" : "  | met", seen.c_str());
     std::fflush(stdout);
 }
 
@@ -141,6 +144,7 @@ void Bot::Arrive(Engine& engine, const GameState& s) {
     roomTemplate = s.roomTemplate;
     roomStart = lastProgress = lastFrameTime;
     did.clear();
+    met.clear();
     replans = 0;
     Keys(engine, false, false, false, false);
     if (!flashlightTried) {
@@ -254,7 +258,8 @@ void Bot::Step(Engine& engine, const GameState& s) {
                 } else {
                     used[roomKey + "/" + t.piece] = s.heldItem;
                     Say("used " + t.piece);
-                    NextTask();
+                    // What a bookcase threw out lies on the floor now: the new plan walks to it.
+                    Plan(QueryState(engine, true));
                 }
             }
             break;
@@ -473,6 +478,7 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     lastFrameTime = engine.time().realtimeSinceStartup();
     const GameState s = QueryState(engine, false);
     if (!s.ready) return;
+    for (const auto& m : s.monsters) met.insert(m.kind);
     if (s.screen == "ad") {
         // The game pauses under an ad; close it as soon as it lets itself be closed.
         Keys(engine, false, false, false, false);
@@ -495,10 +501,10 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         return;
     }
     if (s.playerState == "dead" || s.playerState == "down" || s.screen == "death") {
-        Say("died");
+        rep.deaths.push_back(s.lastKiller.empty() ? "unknown" : s.lastKiller);
+        Say("died of " + rep.deaths.back());
         EndRoomLine(s);
         roomKey.clear();
-        rep.deaths.push_back(s.lastKiller.empty() ? "unknown" : s.lastKiller);
         done = finished = true;
         return;
     }

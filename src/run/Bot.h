@@ -97,6 +97,7 @@ private:
     std::string roomTemplate;
     double roomStart = 0, lastProgress = 0;
     std::vector<std::string> did;
+    std::set<std::string> met;  // monster kinds seen in the room so far
     std::vector<Task> tasks;
     std::size_t taskIndex = 0;
     int phase = 0, phaseFrames = 0, presses = 0, replans = 0;
