@@ -577,6 +577,10 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         lastPos = s.playerPosition;
         return;
     }
+    if (opts.heedWarnings && MindTheHazards(engine, s)) {
+        lastPos = s.playerPosition;
+        return;
+    }
     Step(engine, s);
     lastPos = s.playerPosition;
 }

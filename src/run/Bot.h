@@ -95,6 +95,8 @@ private:
     bool KeepOutOfTheStare(Engine& engine, const GameState& s);
     // True while the bot runs (or hides) from the ceiling monster (and the frame's input is decided there).
     bool RunFromTheDropper(Engine& engine, const GameState& s);
+    // True while the bot walks round a fire or times its way past a black hand (input decided here).
+    bool MindTheHazards(Engine& engine, const GameState& s);
 
     BotOptions opts;
     BotReport rep;
@@ -166,6 +168,12 @@ private:
     double spiderCrouchSeenAt = -100;
     float spiderHealthSeen = 0, walkSpeedSeen = 3.5f;
     std::string droppedIn;                    // the room whose ceiling monster the bot last ran from
+    // The black hand: where it stood last frame and which way it moves in depth (+1 deeper), and the
+    // crossing of its line under way, toward which side.
+    float handLastY = 0;
+    int handDirY = 1;
+    bool handSeen = false, crossingHand = false;
+    int crossDir = 1;
     std::map<std::string, std::string> used;  // pieces used, by room and name: what the hands held then  //
                                               // whether the bot takes a trap door, drawn once per door
 };

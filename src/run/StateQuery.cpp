@@ -4,10 +4,12 @@
 
 #include "audio/BackgroundMusic.h"
 #include "core/GameManager.h"
+#include "monsters/Bonefine.h"
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
+#include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Light2D.h"
@@ -148,6 +150,14 @@ GameState QueryState(Engine& engine, bool withPieces) {
                     if (const GameObject* g = body->gfx.get()) f.height = g->transform().localPosition().y;
                 s.monsters.push_back(f);
             }
+    if (room)
+        for (const Bonefine* fire : room->gameObject().GetComponentsInChildren<Bonefine>()) {
+            const auto* area = fire->gameObject().GetComponent<BoxCollider2D>();
+            if (!area || !area->enabled()) continue;
+            const Vector3 scale = fire->transform().lossyScale();
+            s.hazards.push_back(
+                {"BoneFire", area->worldCenter(), {area->size.x * scale.x, area->size.y * scale.y}});
+        }
     if (BackgroundMusic* bgm = BackgroundMusic::instance(engine))
         if (const AudioSource* src = bgm->audioSource.get(); src && src->isPlaying() && src->clip())
             s.music = src->clip()->name();
@@ -206,6 +216,9 @@ std::string StateJson(const GameState& s, bool withPieces) {
                    {"deaths", s.deaths}};
     j["monsters"] = nlohmann::ordered_json::array();
     for (const auto& m : s.monsters) j["monsters"].push_back({{"kind", m.kind}, {"state", m.state}});
+    j["hazards"] = nlohmann::ordered_json::array();
+    for (const auto& h : s.hazards)
+        j["hazards"].push_back({{"kind", h.kind}, {"x", h.position.x}, {"y", h.position.y}});
     j["music"] = s.music;
     j["caption"] = s.caption;
     j["screen"] = s.screen;

@@ -22,6 +22,13 @@ struct MonsterFact {
     float height = 0;   // how high its body is above that spot (a leap, a drop, up at the ceiling)
 };
 
+// A fire burning on the current room's floor: where its flames reach.
+struct HazardFact {
+    std::string kind;  // "BoneFire"
+    Vector2 position;  // centre of the area it burns, world units
+    Vector2 size;      // width and depth of that area
+};
+
 // A piece of the current room a player can see and walk to.
 struct PieceFact {
     std::string name;     // the object's name in the room ("Table1")
@@ -47,6 +54,7 @@ struct GameState {
     int runCoins = 0;      // collected in this run
     int walletCoins = 0, walletVitamins = 0, walletLockpicks = 0, walletFlashlights = 0, deaths = 0;
     std::vector<MonsterFact> monsters;  // alive in the current room
+    std::vector<HazardFact> hazards;    // fires still burning in the current room
     std::string music;                  // clip name of the tune playing, or ""
     // What a player hears: clips playing now that reach the listener (flat ones, and positioned ones within
     // their hearing distance).

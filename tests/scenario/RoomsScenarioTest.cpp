@@ -128,7 +128,7 @@ protected:
 
 TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
     // A template's doors are the same wherever the run places it, so each template's exit door is walked in
-    // the first room that has it (the run holds 101 rooms of 41 templates).
+    // the first room that has it (the run holds 101 rooms of 44 templates).
     const int last = gp().totalRooms - 1;
     std::set<std::string> templates;
     for (int id = 0; id < last; ++id) {
@@ -163,7 +163,7 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
         }
     }
     templates.insert(Name(Enter(last)));  // built once the room before it is entered
-    EXPECT_EQ(templates.size(), 42u) << "every main room template is in the run";
+    EXPECT_EQ(templates.size(), 44u) << "every main room template is in the run";
 }
 
 TEST_F(RoomsScenario, EveryBackwardDoorWalksByKeysFromTheFrontMiddleAndBack) {
