@@ -147,6 +147,7 @@ void Bot::Arrive(Engine& engine, const GameState& s) {
     roomStart = lastProgress = lastFrameTime;
     did.clear();
     met.clear();
+    spiderDodgeFrames = 0;
     replans = 0;
     Keys(engine, false, false, false, false);
     if (!flashlightTried) {
@@ -473,6 +474,15 @@ void Bot::Stuck(Engine& engine, const GameState& s) {
     if (!screenshotStep) finished = true;
 }
 
+// The ways the bot heeds the monsters, in the order they may take the frame: the first that answers true
+// has decided the frame's input. Those that hold the stuck clock wait or run for long stretches.
+const Bot::Heed Bot::kHeeds[] = {
+    {&Bot::DodgeSpiders, false},   {&Bot::FaceTheScreech, false},   {&Bot::KeepOutOfTheStare, false},
+    {&Bot::AvoidTheBlocker, true}, {&Bot::RunFromTheDropper, true}, {&Bot::Flee, true},
+    {&Bot::KeepQuiet, true},       {&Bot::PassTheSleepers, true},   {&Bot::Shelter, true},
+    {&Bot::MindTheHazards, false},
+};
+
 void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     frameStart = std::chrono::steady_clock::now();
     if (screenshotStep == 1) {
@@ -545,42 +555,14 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         Stuck(engine, s);
         return;
     }
-    if (opts.heedWarnings && DodgeSpiders(engine, s)) {
-        lastPos = s.playerPosition;
-        return;
-    }
-    if (opts.heedWarnings && FaceTheScreech(engine, s)) {
-        lastPos = s.playerPosition;
-        return;
-    }
-    if (opts.heedWarnings && KeepOutOfTheStare(engine, s)) {
-        lastPos = s.playerPosition;
-        return;
-    }
-    if (opts.heedWarnings && AvoidTheBlocker(engine, s)) {
-        lastProgress = lastFrameTime;
-        lastPos = s.playerPosition;
-        return;
-    }
-    if (opts.heedWarnings && RunFromTheDropper(engine, s)) {
-        lastProgress = lastFrameTime;
-        lastPos = s.playerPosition;
-        return;
-    }
-    if (opts.heedWarnings && Flee(engine, s)) {
-        lastProgress = lastFrameTime;
-        lastPos = s.playerPosition;
-        return;
-    }
-    if (opts.heedWarnings && (KeepQuiet(engine, s) || PassTheSleepers(engine, s) || Shelter(engine, s))) {
-        lastProgress = lastFrameTime;
-        lastPos = s.playerPosition;
-        return;
-    }
-    if (opts.heedWarnings && MindTheHazards(engine, s)) {
-        lastPos = s.playerPosition;
-        return;
-    }
+    if (opts.heedWarnings)
+        for (const Heed& h : kHeeds)
+            if ((this->*h.act)(engine, s)) {
+                // Waiting in a wardrobe or running from a monster can take a while: not being stuck.
+                if (h.holdsTheStuckClock) lastProgress = lastFrameTime;
+                lastPos = s.playerPosition;
+                return;
+            }
     Step(engine, s);
     lastPos = s.playerPosition;
 }

@@ -98,6 +98,12 @@ private:
     // True while the bot walks round a fire or times its way past a black hand (input decided here).
     bool MindTheHazards(Engine& engine, const GameState& s);
 
+    struct Heed {
+        bool (Bot::*act)(Engine&, const GameState&);
+        bool holdsTheStuckClock;
+    };
+    static const Heed kHeeds[];
+
     BotOptions opts;
     BotReport rep;
     std::mt19937_64 dice;
@@ -167,7 +173,8 @@ private:
         spiderHeldFrames = 0;
     double spiderCrouchSeenAt = -100;
     float spiderHealthSeen = 0, walkSpeedSeen = 3.5f;
-    std::string droppedIn;                    // the room whose ceiling monster the bot last ran from
+    int spiderDodgeFrames = 0;  // frames spent dodging in this room
+    std::string droppedIn;      // the room whose ceiling monster the bot last ran from
     // The black hand: where it stood last frame and which way it moves in depth (+1 deeper), and the
     // crossing of its line under way, toward which side.
     float handLastY = 0;

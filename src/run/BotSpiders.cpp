@@ -19,6 +19,8 @@ constexpr double kMotionSeconds = 0.1;
 constexpr int kPushFrames = 12;
 // Turning round costs the character a few frames of standing; the plan counts them against a reversal.
 constexpr double kTurnCost = 0.1;
+// How long the bot dodges spiders in one room at the most: 12 s of frames.
+constexpr int kMostDodgeFrames = 12 * 60;
 }  // namespace
 
 bool Bot::DodgeSpiders(Engine& engine, const GameState& s) {
@@ -46,6 +48,9 @@ bool Bot::DodgeSpiders(Engine& engine, const GameState& s) {
         spiderLandings.clear();
         return false;
     }
+    // Spiders that keep leaping would keep a player dodging for good: after a while in a room, the bot
+    // takes its chances and gets on with the room (a bite costs a spider).
+    if (spiderDodgeFrames > kMostDodgeFrames) return false;
     const Vector2 me = s.playerPosition;
     // The body moves on the physics steps, not every frame: the motion is read over a few frames.
     float vx = 0;
@@ -99,6 +104,7 @@ bool Bot::DodgeSpiders(Engine& engine, const GameState& s) {
         if (gap > bestGap + 0.05f) best = dir, bestGap = gap;
     }
     Say("dodged a spider");
+    ++spiderDodgeFrames;
     Keys(engine, best > 0, best < 0, false, false);
     // A piece left in mid-use (a table with a drawer still shut) is walked back to and used on afterwards,
     // not taken as done because its prompt went out of reach.

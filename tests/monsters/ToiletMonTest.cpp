@@ -106,6 +106,8 @@ TEST_F(ToiletMonTest, ItWakesForWhatComesNearAndForgetsAHiddenPlayer) {
                 ASSERT_TRUE(Until([&] { return Chasing(*t); }, 8));
                 drive.Release();
                 player().Hide(true);
+                // Caught in the same moment, its blow runs out first (and lands on no one hidden).
+                Until([&] { return !t->stateMachine->Is(t->stateMachine->attackState.get()); }, 2);
                 Seconds(0.3f);
                 EXPECT_TRUE(Sitting(*t)) << "a hidden player is forgotten within a moment";
                 EXPECT_TRUE(t->triggerCol->enabled()) << "and its area is armed again";
