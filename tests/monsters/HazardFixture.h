@@ -13,26 +13,12 @@
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
-#include "support/GameHarness.h"
+#include "support/PlayingGame.h"
 
 namespace sh::test {
 
-class HazardFixture : public ::testing::Test {
+class HazardFixture : public PlayingGameTest {
 protected:
-    void SetUp() override { Play(); }
-    void Play() {
-        ASSERT_EQ(game.startError(), "");
-        game.Frames(2);
-        game.PressPlay();
-    }
-    void Replay() {
-        game.Restart();
-        Play();
-    }
-    GamePlay& gp() { return *GamePlay::instance(*game); }
-    Player& player() { return *gp().player; }
-    Room& room() { return *player().currentRoom; }
-    void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
     GameObject* MonsterBody(Vector2 at) {
         GameObject* o = game->scene().CreateGameObject("OtherMonster", &room().transform());
         o->layer = game->GetSystem<PhysicsWorld>()->NameToLayer("Monster");
@@ -41,8 +27,6 @@ protected:
         o->transform().SetPosition({at.x, at.y, 0});
         return o;
     }
-
-    GameHarness game{3};
 };
 
 }  // namespace sh::test

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "player/Player.h"
 #include "rooms/Room.h"
@@ -45,6 +47,17 @@ protected:
         room().roomMonsterType = kind;
         room().CreateRoomMonster();
         return game.Find<Kind>();
+    }
+    // A new game of the same seed, played again.
+    void Replay() {
+        game.Restart();
+        Play();
+    }
+    // A picture of the moment, for a look by eye, when STILLHOUSE_SCREENS_PNG names a folder.
+    void Snap(const std::string& name) {
+        if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
+            EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
+        }
     }
 
     GameHarness game;
