@@ -100,6 +100,7 @@ TEST_F(SpiderTest, TheLeapBitesWhereThePlayerIsHeadingAndMissesAChangeOfCourse) 
         ASSERT_EQ(out.size(), 1u);
         Spider& s = *out.front();
         const auto record = s.status;
+        const float bite = s.monsterData.damage;  // a spider that bites is gone after
         const auto key = [](int dir) { return dir > 0 ? SDL_SCANCODE_D : SDL_SCANCODE_A; };
         if (c.walkBefore) game.KeyDown(key(c.walkBefore));
         ASSERT_TRUE(UntilLeap(s, 8)) << "it runs at the player and leaps within seconds";
@@ -115,7 +116,7 @@ TEST_F(SpiderTest, TheLeapBitesWhereThePlayerIsHeadingAndMissesAChangeOfCourse) 
         }
         if (c.walkAfter) game.KeyUp(key(c.walkAfter));
         EXPECT_TRUE(lifted) << "the leap lifts it off the floor";
-        EXPECT_EQ(player().currentHealth, c.bitten ? 100 - s.monsterData.damage : 100);
+        EXPECT_EQ(player().currentHealth, c.bitten ? 100 - bite : 100);
         const auto& records = room().thisStatus->monsterStatuses;
         const bool kept = std::find(records.begin(), records.end(), record) != records.end();
         EXPECT_EQ(Spiders().size(), c.bitten ? 0u : 1u) << "a bite is its last act";
