@@ -91,24 +91,14 @@ public:
     template <class V, class B>
     requires(std::is_base_of_v<B, T> && !std::is_function_v<V>) TypeBuilder& Field(const std::string& name,
                                                                                    V B::*member) {
-        FieldDesc f;
-        f.name = name;
-        f.kind = FieldCodec<V>::kind;
-        f.target = FieldCodec<V>::Target();
-        f.check = [](const nlohmann::json& j, const TypeRegistry& reg) {
-            return FieldCodec<V>::Check(j, reg);
-        };
-        f.apply = [member](Component& c, const nlohmann::json& j, BuildContext& ctx) {
-            FieldCodec<V>::Apply(static_cast<T&>(c).*member, j, ctx);
-        };
-        if constexpr (NamesTemplates<V>)
-            f.templateNames = [](const nlohmann::json& j) { return FieldCodec<V>::TemplateNames(j); };
-        if constexpr (Digestible<V>)
-            f.digest = [member](const Component& c, StateDigest& d) {
-                FieldCodec<V>::Digest(static_cast<const T&>(c).*member, d);
-            };
-        type.fields.push_back(std::move(f));
-        return *this;
+        return FieldAt<V>(name, [member](auto& c) -> auto& { return c.*member; });
+    }
+    // A field of the component's definition struct (`def` of type D): level data writes `name` at the
+    // component's top level, as for a plain field.
+    template <class V, class D, class B>
+    requires(std::is_base_of_v<B, T> && !std::is_function_v<V>) TypeBuilder& Field(const std::string& name,
+                                                                                   D B::*def, V D::*member) {
+        return FieldAt<V>(name, [def, member](auto& c) -> auto& { return (c.*def).*member; });
     }
     // A field written through a setter, for components that keep their state private.
     template <class V>
@@ -166,6 +156,29 @@ public:
     }
 
 private:
+    // The one place a field description is made; `at` reaches the value inside a T (or a const T).
+    template <class V, class At>
+    TypeBuilder& FieldAt(const std::string& name, At at) {
+        FieldDesc f;
+        f.name = name;
+        f.kind = FieldCodec<V>::kind;
+        f.target = FieldCodec<V>::Target();
+        f.check = [](const nlohmann::json& j, const TypeRegistry& reg) {
+            return FieldCodec<V>::Check(j, reg);
+        };
+        f.apply = [at](Component& c, const nlohmann::json& j, BuildContext& ctx) {
+            FieldCodec<V>::Apply(at(static_cast<T&>(c)), j, ctx);
+        };
+        if constexpr (NamesTemplates<V>)
+            f.templateNames = [](const nlohmann::json& j) { return FieldCodec<V>::TemplateNames(j); };
+        if constexpr (Digestible<V>)
+            f.digest = [at](const Component& c, StateDigest& d) {
+                FieldCodec<V>::Digest(at(static_cast<const T&>(c)), d);
+            };
+        type.fields.push_back(std::move(f));
+        return *this;
+    }
+
     ComponentType& type;
     TypeRegistry& registry;
 };

@@ -50,7 +50,11 @@ TEST(Determinism, SameSeedSameStateAfterManyFrames) {
 struct Fixture : Component {
     int uses = 0;
 };
+struct LampDef {
+    float warmth = 0.5f;  // 0 cold .. 1 warm
+};
 struct Lamp : Fixture {
+    LampDef def;
     float brightness = 1;
     std::string label = "hall";
     Ref<GameObject> target;
@@ -67,7 +71,8 @@ std::uint64_t DigestOf(const std::function<void(test::TestEngine&, Lamp&)>& befo
         .Register<Lamp>("TestLamp", "TestFixture")
         .Field("brightness", &Lamp::brightness)
         .Field("label", &Lamp::label)
-        .Field("target", &Lamp::target);
+        .Field("target", &Lamp::target)
+        .Field("warmth", &Lamp::def, &LampDef::warmth);
     GameObject* lampObject = e->scene().CreateGameObject("lamp");
     e->scene().CreateGameObject("switch", &lampObject->transform());
     auto* lamp = lampObject->AddComponent<Lamp>();
@@ -94,6 +99,7 @@ TEST(Determinism, DigestSeesFieldsFlagsTweensTimeScaleAndBodies) {
     } cases[] = {
         {"a level-data field", nullptr, [](auto&, Lamp& l) { l.brightness = 2; }},
         {"a field of the base type", nullptr, [](auto&, Lamp& l) { l.uses = 1; }},
+        {"a field of the definition struct", nullptr, [](auto&, Lamp& l) { l.def.warmth = 1; }},
         {"a text field", nullptr, [](auto&, Lamp& l) { l.label = "attic"; }},
         {"a reference field", nullptr,
          [](auto&, Lamp& l) { l.target = &l.transform().GetChild(0)->gameObject(); }},

@@ -23,7 +23,13 @@ struct Piece : Component {
     virtual float Reach() const = 0;  // an abstract base: level data cannot place it alone
 };
 
+// A definition struct: level data writes its fields at the component's top level.
+struct SwingDef {
+    float swingTime = 0.5f;  // seconds
+};
+
 struct Door : Piece {
+    SwingDef swing;
     bool locked = false;
     Kind kind = Kind::Key;
     std::vector<Kind> items;
@@ -57,6 +63,7 @@ struct Fixture {
             .Field("pieces", &Door::pieces)
             .Field("onOpen", &Door::onOpen)
             .Field("spawn", &Door::spawn)
+            .Field("swingTime", &Door::swing, &SwingDef::swingTime)
             .Action("Open", &Door::Open);
     }
     void Add(const std::string& name, const std::string& text) {
@@ -71,7 +78,7 @@ constexpr const char* kLampTemplate = R"({"version": 1, "root": {"name": "Lamp",
 constexpr const char* kRoomTemplate = R"({"version": 1, "root": {"name": "Hall", "position": [0, 0],
     "children": [
       {"name": "Door", "position": [9, -3], "components": [{"type": "Door", "locked": true, "kind": "Coin",
-         "items": ["Key", "Lamp"], "noticeDistance": 3, "pivot": "Door/Pivot", "lamp": "WallLamp",
+         "items": ["Key", "Lamp"], "noticeDistance": 3, "swingTime": 1.25, "pivot": "Door/Pivot", "lamp": "WallLamp",
          "pieces": ["Door"], "spawn": "props/lamp",
          "onOpen": [{"target": "WallLamp", "call": "Lamp.TurnOn", "arg": true},
                     {"target": "Door", "call": "Door.Open"},
@@ -95,6 +102,7 @@ TEST(PrefabLibrary, BuildsFieldsReferencesNestedTemplatesAndEvents) {
     EXPECT_EQ(door->kind, Kind::Coin);
     EXPECT_EQ(door->items, (std::vector<Kind>{Kind::Key, Kind::Lamp}));
     EXPECT_FLOAT_EQ(door->noticeDistance, 3);  // a field of the base type
+    EXPECT_FLOAT_EQ(door->swing.swingTime, 1.25f);  // a field of the definition struct
     ASSERT_TRUE(door->pivot);
     EXPECT_EQ(door->pivot->transform().position(), (Vector3{10, -3, 0}));
     ASSERT_TRUE(door->lamp);
