@@ -26,12 +26,12 @@ constexpr int kMaxReplans = 6;  // fresh looks at a room whose door stays shut
 // Sheltering: a stutter of the lamps comes seconds before the rush can be heard, so it keeps the bot hidden
 // longer than the rush's own sound does once it has gone.
 constexpr double kAfterStutter = 7, kAfterRushHeard = 1.5;
-constexpr float kFrontOf = 0.6f;
-// The listener: how far in depth from a heard spot is out of its reach when it gets there, how long to
-// stand still once it stops running, and how near it may wander before the bot steps away.
-constexpr float kOffTheSpot = 3.2f;
-constexpr double kStillAfterRun = 2.5;
-constexpr float kListenerBerth = 3.2f;  // how far below a piece the bot stands to use it, world units
+// A stutter: at least so many swings of the lamps' light, each by this share of its brightest, within so
+// many seconds; a change smaller than kLampStill in a frame is no change.
+constexpr int kStutterSwings = 3;
+constexpr float kStutterSwing = 0.4f, kLampStill = 0.005f;
+constexpr double kStutterWithin = 2.5;
+constexpr float kFrontOf = 0.6f;  // how far below a piece the bot stands to use it, world units
 // Turning to a screech: a few frames of the stick the other way turn the character round; the screech
 // lasts about a second, so one hearing turns it once.
 constexpr int kTurnFrames = 10;
@@ -101,18 +101,18 @@ void Bot::TapPlay(Engine& engine) {
     tapAt = at;
 }
 
-// A full-screen ad card: its close button, once it shows.
-void Bot::TapAdClose(Engine& engine) {
+// The close button of a panel over the game (an ad card, the booster shop), once it shows.
+void Bot::TapClose(Engine& engine, const std::string& panel, const std::string& what) {
     for (Button* b : engine.scene().FindObjectsOfType<Button>()) {
         const Transform* parent = b->transform().parent();
         Vector2 at;
         if (b->gameObject().name != "Close" || !parent || !parent->parent() ||
-            parent->parent()->gameObject().name != "HouseAdCard" || !ButtonCentre(b, at))
+            parent->parent()->gameObject().name != panel || !ButtonCentre(b, at))
             continue;
         engine.GetSystem<EventSystem>()->InjectPointer(PointerKind::Down, 0, at);
         tapPending = true;
         tapAt = at;
-        Say("closed an ad");
+        Say(what);
         return;
     }
 }
@@ -322,15 +322,45 @@ void Bot::Step(Engine& engine, const GameState& s) {
     }
 }
 
+bool Bot::LampsStutter(const GameState& s, bool ownChange) {
+    // The lamps' light of the last room, or of a moment the bot's own hiding darkened the room and its
+    // coming out lit it again, says nothing of a warning.
+    if (roomKey != lampRoom || ownChange) {
+        lampRoom = roomKey;
+        lampTurns.clear();
+        lampTrend = 0;
+        lastLampLight = -1;
+    }
+    const float was = lastLampLight;
+    lastLampLight = s.lampLight;
+    if (was < 0) return false;
+    // The light's turning points: where it stopped rising and began to fall, or the other way.
+    const float change = s.lampLight - was;
+    if (std::abs(change) > kLampStill) {
+        const int trend = change > 0 ? 1 : -1;
+        if (trend != lampTrend) lampTurns.push_back({lastFrameTime, was});
+        lampTrend = trend;
+    }
+    while (!lampTurns.empty() && lastFrameTime - lampTurns.front().first > kStutterWithin)
+        lampTurns.erase(lampTurns.begin());
+    // A stutter swings the lamps between lit and dark again and again; a lamp fading in, one going out or a
+    // single blink does not, however dim the room.
+    float brightest = s.lampLight;
+    for (const auto& t : lampTurns) brightest = std::max(brightest, t.second);
+    int swings = 0;
+    for (std::size_t i = 1; i < lampTurns.size(); ++i)
+        if (std::abs(lampTurns[i].second - lampTurns[i - 1].second) >
+            std::max(kLampStill * 4, kStutterSwing * brightest))
+            ++swings;
+    if (swings < kStutterSwings) return false;
+    lampTurns.clear();
+    return true;
+}
+
 bool Bot::Shelter(Engine& engine, const GameState& s) {
     const bool hidden = s.playerState == "hide";
-    // A stutter of the lamps: their light jumps from one frame to the next. The bot's own hiding darkens the
-    // room and its coming out lights it again, so those changes are not warnings.
-    const bool ownChange = hidden || lastFrameTime - leftHidingAt < 1.0;
-    if (!ownChange && lastLampLight >= 0 &&
-        std::abs(s.lampLight - lastLampLight) > 0.25f * std::max(lastLampLight, 0.2f))
+    if (LampsStutter(s, hidden || lastFrameTime - leftHidingAt < 1.0))
         quietAt = std::max(quietAt, lastFrameTime + kAfterStutter);
-    lastLampLight = s.lampLight;
     bool rushHeard = false;
     for (const auto& sound : s.sounds)
         if (sound.rfind("rush", 0) == 0) rushHeard = true;
@@ -408,56 +438,6 @@ bool Bot::FaceTheScreech(Engine& engine, const GameState& s) {
     return turnFrames > 0;
 }
 
-bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
-    const MonsterFact* listener = nullptr;
-    for (const auto& m : s.monsters)
-        if (m.kind == "RoomMonster_Figure") listener = &m;
-    if (!listener || s.playerState == "hide" || s.goingThroughDoor) {
-        listenerRunning = false;
-        return false;
-    }
-    const Vector2 me = s.playerPosition;
-    const Vector2 off = me - listener->position;
-    const float awayX = off.x < 0 ? -1.f : 1.f;
-    if (listener->state == "chase") {
-        // It heard a step and runs to where it was heard: off that spot on the side away from it - a step
-        // in depth takes the bot out of its reach soonest, and a step toward it meets it on its way -
-        // then not a sound until it has given up.
-        if (!listenerRunning) {
-            listenerRunning = true;
-            heardAt = me;
-            awayFromListener = {awayX, off.y < 0 ? -1.f : 1.f};
-            Say("heard by the listener");
-        }
-        // Its reach counts depth four times: a little depth and some width away from the spot will do.
-        const Vector2 fromSpot = me - heardAt;
-        const bool offTheSpot = Vector2{fromSpot.x, fromSpot.y * 4}.magnitude() >= kOffTheSpot;
-        if (offTheSpot)
-            Keys(engine, false, false, false, false);
-        else
-            Keys(engine, awayFromListener.x > 0, awayFromListener.x<0, awayFromListener.y> 0,
-                 awayFromListener.y < 0);
-        stillUntil = lastFrameTime + kStillAfterRun;
-        return true;
-    }
-    listenerRunning = false;
-    // Wandering near: it finds a player within its reach without hearing one, so step away from it - even
-    // while keeping still, since a sound it may hear is better than its touch.
-    if (Vector2{off.x, off.y * 4}.magnitude() < kListenerBerth) {
-        // Against a wall or a piece on that side, out the other way in depth, past it.
-        const Vector2 moved = me - lastPos;
-        const bool blocked = std::abs(moved.x) + std::abs(moved.y) < 0.005f;
-        const bool up = blocked ? off.y < 0 : off.y > 0;
-        Keys(engine, awayX > 0, awayX < 0, up, !up);
-        return true;
-    }
-    if (lastFrameTime < stillUntil) {
-        Keys(engine, false, false, false, false);
-        return true;
-    }
-    return false;
-}
-
 void Bot::Stuck(Engine& engine, const GameState& s) {
     Keys(engine, false, false, false, false);
     Say("STUCK");
@@ -506,7 +486,14 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     if (s.screen == "ad") {
         // The game pauses under an ad; close it as soon as it lets itself be closed.
         Keys(engine, false, false, false, false);
-        if (adFrames++ % 30 == 10) TapAdClose(engine);
+        if (adFrames++ % 30 == 10) TapClose(engine, "HouseAdCard", "closed an ad");
+        if (!roomKey.empty() && lastFrameTime - lastProgress > opts.stuckSeconds) Stuck(engine, s);
+        return;
+    }
+    if (s.screen == "shop") {
+        // The booster shop opens over the first rooms; play goes on under it, so shut it first.
+        Keys(engine, false, false, false, false);
+        if (shopFrames++ % 30 == 10) TapClose(engine, "Shop", "closed the shop");
         if (!roomKey.empty() && lastFrameTime - lastProgress > opts.stuckSeconds) Stuck(engine, s);
         return;
     }

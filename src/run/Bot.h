@@ -71,7 +71,8 @@ private:
     void Press(Engine& engine, const char* key);
     void TapPrompt(Engine& engine);
     void TapPlay(Engine& engine);
-    void TapAdClose(Engine& engine);
+    // Taps the "Close" button of the panel object named `panel` and notes `what` in the room's line.
+    void TapClose(Engine& engine, const std::string& panel, const std::string& what);
     bool WalkTo(Engine& engine, const GameState& s, Vector2 target, float reach);
     void NextTask();
     void Say(const std::string& what);
@@ -79,12 +80,18 @@ private:
     void Stuck(Engine& engine, const GameState& s);
     // True while the bot shelters from a warning (and the frame's input is decided here).
     bool Shelter(Engine& engine, const GameState& s);
+    // True when the lamps' light has just stuttered (swung between lit and dark again and again) - not for
+    // a change the bot made itself (`ownChange`).
+    bool LampsStutter(const GameState& s, bool ownChange);
     // True while the bot turns round to face a screech (and the frame's input is decided here).
     bool FaceTheScreech(Engine& engine, const GameState& s);
     // True while the bot runs from the seeker (the frame's input decided here; in BotSeek.cpp).
     bool Flee(Engine& engine, const GameState& s);
-    // True while the bot keeps out of the blind listener's way (and the frame's input is decided here).
+    // True while the bot keeps out of the blind listener's way (the frame's input decided here; in
+    // BotFigure.cpp).
     bool KeepQuiet(Engine& engine, const GameState& s);
+    // Counts the bot's loud walking near the listener and notes a fresh ring where it heard a step.
+    void ListenToTheListener(const GameState& s);
     // True while the bot keeps clear of, or hides from, a monster that sleeps in its place (BotSleepers.cpp).
     bool PassTheSleepers(Engine& engine, const GameState& s);
     // True while the bot steps out from under a spider's leap (and the frame's input is decided here).
@@ -133,6 +140,7 @@ private:
     int highestRoom = -1;  // the furthest main room reached; the first one the bot plays in counts none
     int homeFrames = 0;
     int adFrames = 0;
+    int shopFrames = 0;
     bool flashlightTried = false;
     bool done = false;
     int screenshotStep = 0;
@@ -140,11 +148,15 @@ private:
     std::chrono::steady_clock::time_point frameStart;
     std::string lastHeld;
     std::map<std::string, bool> trapChoice;
-    // Sheltering: until when the last warning keeps the bot hidden (game seconds), the lamps' light last
-    // frame, whether the bot went into hiding for it, and when it last came out or pressed to go in.
+    // Sheltering: until when the last warning keeps the bot hidden (game seconds), when it last came out or
+    // pressed to go in, and whether the bot went into hiding for it; the lamps' light last frame, the room
+    // it was seen in, which way it went lately (+1 brighter) and where it turned (game seconds, light).
     double quietAt = -100, leftHidingAt = -100, shelterPressAt = -100;
-    float lastLampLight = -1;
     bool sheltering = false;
+    float lastLampLight = -1;
+    std::string lampRoom;
+    int lampTrend = 0;
+    std::vector<std::pair<double, float>> lampTurns;
     // Fleeing: when the seeker was last seen or heard (game seconds), the room the chase began in, and
     // whether the bot has already led it through a door and turned back.
     double seekAt = -100;
@@ -154,12 +166,20 @@ private:
     // Turning round to a screech: toward which side, for how many frames yet, and when it last turned.
     int turnDir = 0, turnFrames = 0;
     double turnedAt = -100;
-    // The listener: where the bot stood when it saw it start running (to what it heard), and until when
-    // the bot stands still after that.
+    // The listener: the room it was met in and how far the bot has walked there loud enough to count since
+    // the last ring it saw (it hears a step every so many units of that); the ring showing last frame; the
+    // spot it heard and the way off it, away from where the listener started its run (flipped when a wall
+    // stops the bot); until when the bot stands still after a run, and since when it waits for the
+    // listener to wander out of its way.
+    std::string listenerRoom;
+    float walkedSinceRing = 0;
+    bool ringShown = false;
+    Vector2 ringSeenAt;
     Vector2 heardAt;
-    Vector2 awayFromListener;  // the way off that spot, away from where the listener started its run
+    Vector2 awayFromListener;
     bool listenerRunning = false;
-    double stillUntil = -100;
+    int dodgeStuckFrames = 0;
+    double stillUntil = -100, waitingSince = -100;
     // The sleeping monsters: whether the bot hides from one that woke, and when it last pressed to go in.
     bool hidingFromSleeper = false;
     double sleeperPressAt = -100;

@@ -5,6 +5,7 @@
 #include "audio/BackgroundMusic.h"
 #include "core/GameManager.h"
 #include "monsters/Bonefine.h"
+#include "monsters/Figure.h"
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
 #include "platform/AudioSource.h"
@@ -13,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Light2D.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/Scene.h"
 #include "player/Player.h"
 #include "player/StateMachine.h"
@@ -148,6 +150,12 @@ GameState QueryState(Engine& engine, bool withPieces) {
                 f.visible = t.childCount() > 0 && t.GetChild(0)->gameObject().activeInHierarchy();
                 if (const auto* body = dynamic_cast<const Monster*>(mon))
                     if (const GameObject* g = body->gfx.get()) f.height = g->transform().localPosition().y;
+                if (const auto* listener = dynamic_cast<const Figure*>(mon))
+                    if (const ParticleEmitter* ring = listener->stepVisualPS.get();
+                        ring && (ring->isPlaying() || ring->particleCount() > 0)) {
+                        const Vector3 r = ring->transform().position();
+                        s.stepRings.push_back({r.x, r.y});
+                    }
                 s.monsters.push_back(f);
             }
     if (room)
@@ -216,6 +224,8 @@ std::string StateJson(const GameState& s, bool withPieces) {
                    {"deaths", s.deaths}};
     j["monsters"] = nlohmann::ordered_json::array();
     for (const auto& m : s.monsters) j["monsters"].push_back({{"kind", m.kind}, {"state", m.state}});
+    j["stepRings"] = nlohmann::ordered_json::array();
+    for (const auto& r : s.stepRings) j["stepRings"].push_back({{"x", r.x}, {"y", r.y}});
     j["hazards"] = nlohmann::ordered_json::array();
     for (const auto& h : s.hazards)
         j["hazards"].push_back({{"kind", h.kind}, {"x", h.position.x}, {"y", h.position.y}});

@@ -19,7 +19,7 @@ struct MonsterFact {
     bool attacking = false;
     // Its graphic shows: what a player sees of it.
     bool visible = true;
-    float height = 0;   // how high its body is above that spot (a leap, a drop, up at the ceiling)
+    float height = 0;  // how high its body is above that spot (a leap, a drop, up at the ceiling)
 };
 
 // A fire burning on the current room's floor: where its flames reach.
@@ -55,7 +55,9 @@ struct GameState {
     int walletCoins = 0, walletVitamins = 0, walletLockpicks = 0, walletFlashlights = 0, deaths = 0;
     std::vector<MonsterFact> monsters;  // alive in the current room
     std::vector<HazardFact> hazards;    // fires still burning in the current room
-    std::string music;                  // clip name of the tune playing, or ""
+    // Rings showing on the floor where the blind listener heard a step, world units.
+    std::vector<Vector2> stepRings;
+    std::string music;  // clip name of the tune playing, or ""
     // What a player hears: clips playing now that reach the listener (flat ones, and positioned ones within
     // their hearing distance).
     std::vector<std::string> sounds;

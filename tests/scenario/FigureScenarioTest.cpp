@@ -1,6 +1,7 @@
 // The bot meets the blind listener in a shipped dark hall by input alone: heeding it - off the spot it heard,
-// then still until it gives up, and out of its way when it wanders near - it searches the hall and walks on
-// alive; paying it no mind it is heard, caught and beaten to death.
+// then still until it gives up, out of its way when it wanders near, and waiting for it to pass rather than
+// walking up to it - it searches the hall and walks on alive, over several runs of the house; paying it no
+// mind it is heard, caught and beaten to death.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,8 +36,7 @@ void SaveRunAtTheListenersHall(GameHarness& game) {
 // The bot goes on from that hall until it has died, left the hall (when it heeds the listener: a bot that
 // does not may slip past one and walks on to the next listener in the dark), or three minutes
 // went by.
-Outcome PlayTheListenersHall(bool heed) {
-    const std::uint64_t seed = 3;
+Outcome PlayTheListenersHall(std::uint64_t seed, bool heed) {
     Outcome out;
     int heardFrames = 0;
     out.report = PlayWithBot(
@@ -50,7 +50,7 @@ Outcome PlayTheListenersHall(bool heed) {
                 if (f->firstDetect && ++heardFrames == 40 && std::getenv("STILLHOUSE_SCREENS_PNG"))
                     if (Display* d = engine.GetSystem<Display>())
                         d->SaveScreenshot(std::string(std::getenv("STILLHOUSE_SCREENS_PNG")) + "/figure_" +
-                                          (heed ? "heeded" : "unheeded") + ".png");
+                                          (heed ? "heeded_" : "unheeded_") + std::to_string(seed) + ".png");
                 out.heard = out.heard || f->firstDetect;
             }
             return (heed && r.roomsPassed >= 1) || !r.deaths.empty();
@@ -59,16 +59,21 @@ Outcome PlayTheListenersHall(bool heed) {
     return out;
 }
 
-TEST(FigureScenario, TheBotKeepsOutOfTheListenersWayAndWalksOnAlive) {
-    const Outcome out = PlayTheListenersHall(true);
+// Each seed lays out the dark differently: another hall, other pieces to search, another wander.
+class FigureScenario : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(FigureScenario, TheBotKeepsOutOfTheListenersWayAndWalksOnAlive) {
+    const Outcome out = PlayTheListenersHall(GetParam(), true);
     EXPECT_TRUE(out.met);
     EXPECT_TRUE(out.heard) << "searching a hall, the bot is heard at least once";
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
     EXPECT_GE(out.report.roomsPassed, 1);
 }
 
-TEST(FigureScenario, ABotThatPaysItNoMindIsHeardCaughtAndKilled) {
-    const Outcome out = PlayTheListenersHall(false);
+INSTANTIATE_TEST_SUITE_P(Seeds, FigureScenario, ::testing::Values(3, 5, 8, 13));
+
+TEST(FigureScenarioUnheeded, ABotThatPaysItNoMindIsHeardCaughtAndKilled) {
+    const Outcome out = PlayTheListenersHall(3, false);
     EXPECT_TRUE(out.met);
     ASSERT_EQ(out.report.deaths.size(), 1u);
     EXPECT_EQ(out.report.deaths.front(), "RoomMonster_Figure");

@@ -1,0 +1,149 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "run/Bot.h"
+#include "run/StateQuery.h"
+
+namespace sh {
+
+namespace {
+// What a player learns of the blind listener: it hears a step for every few units walked in its room -
+// a walk in depth counts nearly double - however long the pauses between; only a crawl slower than the
+// keys walk goes unheard. Its reach counts depth four times over width.
+constexpr float kHeardEvery = 8;  // units of walking
+constexpr float kDepthLoudness = 1.8f;
+constexpr float kQuietStep = 0.02f;  // per frame
+constexpr float kDepthReach = 4;
+// Off the heard spot by this much (in the reach's measure) is out of its reach once it gets there; the bot
+// stands still this long once it stopped running, and steps away when it wanders this near.
+constexpr float kOffTheSpot = 3.2f;
+constexpr double kStillAfterRun = 2.5;
+constexpr float kBerth = 3.2f;
+// The walk ahead is clear when the listener stands this far from it (reach measure). With little quiet
+// walking left the bot waits until the listener is this far away (plain distance): heard there, it has
+// the time to step off the spot before the listener gets to it. It waits this long at most.
+constexpr float kClearOfTheWalk = 4.5f;
+constexpr float kSpareWalk = 2;
+constexpr float kFarEnoughToBeHeard = 6;
+constexpr double kLongestWait = 20;
+// Nearer than this to where it goes, the bot is using a piece rather than walking.
+constexpr float kAtTheStop = 1;
+
+Vector2 InReach(Vector2 d) {
+    return {d.x, d.y * kDepthReach};
+}
+
+float ReachDistance(Vector2 a, Vector2 b) {
+    return InReach(a - b).magnitude();
+}
+
+// How near `p` comes to the walk from `a` to `b`, in the reach's measure.
+float ReachDistanceToWalk(Vector2 p, Vector2 a, Vector2 b) {
+    const Vector2 ab = InReach(b - a), ap = InReach(p - a);
+    const float len2 = Vector2::Dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(Vector2::Dot(ap, ab) / len2, 0.f, 1.f) : 0.f;
+    return (ap - ab * t).magnitude();
+}
+}  // namespace
+
+void Bot::ListenToTheListener(const GameState& s) {
+    if (roomKey != listenerRoom) {
+        listenerRoom = roomKey;
+        walkedSinceRing = 0;
+        ringShown = false;
+    }
+    if (s.playerState != "hide" && !s.goingThroughDoor) {
+        const Vector2 d = s.playerPosition - lastPos;
+        const float loud = Vector2{d.x, d.y * kDepthLoudness}.magnitude();
+        if (loud > kQuietStep && loud < 1) walkedSinceRing += loud;  // a jump of a unit is no step
+    }
+    // A ring shows where it heard a step: the count starts again there.
+    if (!s.stepRings.empty()) {
+        const Vector2 ring = s.stepRings.front();
+        if (!ringShown || Vector2::Distance(ring, ringSeenAt) > 0.05f) {
+            walkedSinceRing = 0;
+            ringSeenAt = heardAt = ring;
+            Say("heard by the listener");
+        }
+    }
+    ringShown = !s.stepRings.empty();
+}
+
+bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
+    const MonsterFact* listener = nullptr;
+    for (const auto& m : s.monsters)
+        if (m.kind == "RoomMonster_Figure") listener = &m;
+    if (!listener) {
+        listenerRunning = false;
+        return false;
+    }
+    ListenToTheListener(s);
+    if (s.playerState == "hide" || s.goingThroughDoor) {
+        listenerRunning = false;
+        return false;
+    }
+    const Vector2 me = s.playerPosition;
+    const Vector2 off = me - listener->position;
+    const Vector2 moved = me - lastPos;
+    const bool stopped = std::abs(moved.x) + std::abs(moved.y) < 0.005f;
+    const bool keysHeld = right || left || up || down;
+    if (listener->state == "chase") {
+        // It runs to the spot it heard: off that spot on the side away from it - a step in depth takes the
+        // bot out of its reach soonest, and a step toward it meets it on its way - then not a sound until
+        // it has given up.
+        if (!listenerRunning) {
+            listenerRunning = true;
+            if (!ringShown) heardAt = me;  // no ring seen: it heard the bot where it stands
+            awayFromListener = {off.x < 0 ? -1.f : 1.f, off.y < 0 ? -1.f : 1.f};
+            dodgeStuckFrames = 0;
+        }
+        if (ReachDistance(me, heardAt) >= kOffTheSpot) {
+            Keys(engine, false, false, false, false);
+        } else {
+            // Against a wall or the floor's edge in depth: the other way in depth.
+            if (stopped && keysHeld && ++dodgeStuckFrames > 4) {
+                awayFromListener.y = -awayFromListener.y;
+                dodgeStuckFrames = 0;
+            }
+            Keys(engine, awayFromListener.x > 0, awayFromListener.x<0, awayFromListener.y> 0,
+                 awayFromListener.y < 0);
+        }
+        stillUntil = lastFrameTime + kStillAfterRun;
+        waitingSince = -100;
+        return true;
+    }
+    listenerRunning = false;
+    // Wandering near: it finds a player within its reach without hearing one, so step away from it - even
+    // while keeping still, since a sound it may hear is better than its touch.
+    if (ReachDistance(me, listener->position) < kBerth) {
+        // Against a wall or a piece on that side, out the other way in depth, past it.
+        const bool deeper = stopped && keysHeld ? off.y < 0 : off.y > 0;
+        Keys(engine, off.x >= 0, off.x < 0, deeper, !deeper);
+        return true;
+    }
+    if (lastFrameTime < stillUntil) {
+        Keys(engine, false, false, false, false);
+        return true;
+    }
+    // Standing is free, walking is not: with the listener in the way, or near when the next few units of
+    // walking would be heard, the bot lets it wander off first.
+    const Vector2 to = taskIndex < tasks.size() ? tasks[taskIndex].at : me;
+    const bool walking = Vector2::Distance(me, to) > kAtTheStop;
+    const bool inTheWay = ReachDistanceToWalk(listener->position, me, to) < kClearOfTheWalk;
+    const bool heardSoon = walkedSinceRing > kHeardEvery - kSpareWalk &&
+                           Vector2::Distance(me, listener->position) < kFarEnoughToBeHeard;
+    if (!walking || (!inTheWay && !heardSoon)) {
+        waitingSince = -100;
+        return false;
+    }
+    if (waitingSince < 0) {
+        waitingSince = lastFrameTime;
+        Say("let the listener pass");
+    }
+    if (lastFrameTime - waitingSince >= kLongestWait) return false;
+    Keys(engine, false, false, false, false);
+    return true;
+}
+
+}  // namespace sh
