@@ -92,6 +92,9 @@ private:
     bool KeepQuiet(Engine& engine, const GameState& s);
     // Counts the bot's loud walking near the listener and notes a fresh ring where it heard a step.
     void ListenToTheListener(const GameState& s);
+    // Which way in width takes the bot away from the listener (`fromListener` is the bot's offset from it):
+    // -1, +1, or 0 when that way leads out by the door it came in.
+    float AwayInWidth(Vector2 me, Vector2 fromListener) const;
     // True while the bot keeps clear of, or hides from, a monster that sleeps in its place (BotSleepers.cpp).
     bool PassTheSleepers(Engine& engine, const GameState& s);
     // True while the bot steps out from under a spider's leap (and the frame's input is decided here).
@@ -172,13 +175,22 @@ private:
     // stops the bot); until when the bot stands still after a run, and since when it waits for the
     // listener to wander out of its way.
     std::string listenerRoom;
+    std::map<std::string, float> walkedInRoom;  // the count of each room left, by room
+    // Where the bot stood when it came into the listener's room, and which way it faced (into the room).
+    Vector2 cameInAt;
+    int cameInFacing = 1;
     float walkedSinceRing = 0;
     bool ringShown = false;
     Vector2 ringSeenAt;
     Vector2 heardAt;
     Vector2 awayFromListener;
     bool listenerRunning = false;
-    int dodgeStuckFrames = 0;
+    // The listener's place last frame and the room it was in; the edge of the floor in depth the bot last
+    // walked into (+1 the back, -1 the front, 0 none) and at what depth.
+    Vector2 listenerWas;
+    std::string strideRoom;
+    int depthWall = 0, depthHeld = 0, depthHeldFrames = 0;  // and the depth key held, for how many frames
+    float depthWallAt = 0;
     double stillUntil = -100, waitingSince = -100;
     // The sleeping monsters: whether the bot hides from one that woke, and when it last pressed to go in.
     bool hidingFromSleeper = false;

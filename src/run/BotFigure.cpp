@@ -27,6 +27,12 @@ constexpr float kClearOfTheWalk = 4.5f;
 constexpr float kSpareWalk = 2;
 constexpr float kFarEnoughToBeHeard = 6;
 constexpr double kLongestWait = 20;
+// Where the wandering listener will be in so many frames, to step aside from; and how far from a floor's
+// edge in depth the bot must be to forget it.
+constexpr float kLookAheadFrames = 30;
+constexpr float kOffTheWall = 0.3f;
+// Within this width of where it came in, a step back that way may take the bot out through the door.
+constexpr float kNearTheWayIn = 3;
 // Nearer than this to where it goes, the bot is using a piece rather than walking.
 constexpr float kAtTheStop = 1;
 
@@ -49,9 +55,14 @@ float ReachDistanceToWalk(Vector2 p, Vector2 a, Vector2 b) {
 
 void Bot::ListenToTheListener(const GameState& s) {
     if (roomKey != listenerRoom) {
+        // The listener keeps what it heard of the bot while the bot is away: back in its room, the count
+        // goes on where it stopped.
+        if (!listenerRoom.empty()) walkedInRoom[listenerRoom] = walkedSinceRing;
         listenerRoom = roomKey;
-        walkedSinceRing = 0;
+        walkedSinceRing = walkedInRoom[roomKey];
         ringShown = false;
+        cameInAt = s.playerPosition;
+        cameInFacing = s.playerFacing;
     }
     if (s.playerState != "hide" && !s.goingThroughDoor) {
         const Vector2 d = s.playerPosition - lastPos;
@@ -70,6 +81,15 @@ void Bot::ListenToTheListener(const GameState& s) {
     ringShown = !s.stepRings.empty();
 }
 
+float Bot::AwayInWidth(Vector2 me, Vector2 fromListener) const {
+    const float away = fromListener.x < 0 ? -1.f : 1.f;
+    // Near the door it came in by, a step that way would take the bot back through it - and back in, the
+    // listener waits at the door. Depth alone then.
+    const float doorSide = static_cast<float>(-cameInFacing);
+    if (away == doorSide && (me.x - cameInAt.x) * doorSide > -kNearTheWayIn) return 0;
+    return away;
+}
+
 bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
     const MonsterFact* listener = nullptr;
     for (const auto& m : s.monsters)
@@ -85,9 +105,22 @@ bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
     }
     const Vector2 me = s.playerPosition;
     const Vector2 off = me - listener->position;
+    // Which way it walks, from where it stood last frame.
+    const Vector2 stride = listenerRoom == strideRoom ? listener->position - listenerWas : Vector2{0, 0};
+    listenerWas = listener->position;
+    strideRoom = listenerRoom;
+    // The floor's front and back edge in depth, found by walking into them: a step held that way for a
+    // few frames that went nowhere in depth last frame.
     const Vector2 moved = me - lastPos;
-    const bool stopped = std::abs(moved.x) + std::abs(moved.y) < 0.005f;
-    const bool keysHeld = right || left || up || down;
+    const int heldInDepth = up ? 1 : down ? -1 : 0;
+    depthHeldFrames = heldInDepth != 0 && heldInDepth == depthHeld ? depthHeldFrames + 1 : 0;
+    depthHeld = heldInDepth;
+    if (depthHeldFrames >= 3 && std::abs(moved.y) < 0.001f) {
+        depthWall = heldInDepth;
+        depthWallAt = me.y;
+    } else if (std::abs(me.y - depthWallAt) > kOffTheWall) {
+        depthWall = 0;
+    }
     if (listener->state == "chase") {
         // It runs to the spot it heard: off that spot on the side away from it - a step in depth takes the
         // bot out of its reach soonest, and a step toward it meets it on its way - then not a sound until
@@ -95,31 +128,28 @@ bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
         if (!listenerRunning) {
             listenerRunning = true;
             if (!ringShown) heardAt = me;  // no ring seen: it heard the bot where it stands
-            awayFromListener = {off.x < 0 ? -1.f : 1.f, off.y < 0 ? -1.f : 1.f};
-            dodgeStuckFrames = 0;
+            awayFromListener = {AwayInWidth(me, off), off.y < 0 ? -1.f : 1.f};
         }
-        if (ReachDistance(me, heardAt) >= kOffTheSpot) {
+        // Against the floor's edge in depth: the other way in depth.
+        if (awayFromListener.y == static_cast<float>(depthWall)) awayFromListener.y = -awayFromListener.y;
+        if (ReachDistance(me, heardAt) >= kOffTheSpot)
             Keys(engine, false, false, false, false);
-        } else {
-            // Against a wall or the floor's edge in depth: the other way in depth.
-            if (stopped && keysHeld && ++dodgeStuckFrames > 4) {
-                awayFromListener.y = -awayFromListener.y;
-                dodgeStuckFrames = 0;
-            }
+        else
             Keys(engine, awayFromListener.x > 0, awayFromListener.x<0, awayFromListener.y> 0,
                  awayFromListener.y < 0);
-        }
         stillUntil = lastFrameTime + kStillAfterRun;
         waitingSince = -100;
         return true;
     }
     listenerRunning = false;
-    // Wandering near: it finds a player within its reach without hearing one, so step away from it - even
-    // while keeping still, since a sound it may hear is better than its touch.
+    // Wandering near: it finds a player within its reach without hearing one, so step aside in depth from
+    // the line it walks - even while keeping still, since a sound it may hear is better than its touch.
     if (ReachDistance(me, listener->position) < kBerth) {
-        // Against a wall or a piece on that side, out the other way in depth, past it.
-        const bool deeper = stopped && keysHeld ? off.y < 0 : off.y > 0;
-        Keys(engine, off.x >= 0, off.x < 0, deeper, !deeper);
+        const Vector2 ahead = listener->position + stride * kLookAheadFrames;
+        int deeper = me.y >= ahead.y ? 1 : -1;
+        if (deeper == depthWall) deeper = -deeper;
+        const float awayX = AwayInWidth(me, off);
+        Keys(engine, awayX > 0, awayX < 0, deeper > 0, deeper < 0);
         return true;
     }
     if (lastFrameTime < stillUntil) {
