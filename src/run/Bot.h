@@ -190,6 +190,7 @@ private:
     Vector2 listenerWas;
     std::string strideRoom;
     int depthWall = 0, depthHeld = 0, depthHeldFrames = 0;  // and the depth key held, for how many frames
+                                                            // it went nowhere
     float depthWallAt = 0;
     double stillUntil = -100, waitingSince = -100;
     // The sleeping monsters: whether the bot hides from one that woke, and when it last pressed to go in.

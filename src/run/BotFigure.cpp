@@ -20,6 +20,7 @@ constexpr float kDepthReach = 4;
 constexpr float kOffTheSpot = 3.2f;
 constexpr double kStillAfterRun = 2.5;
 constexpr float kBerth = 3.2f;
+constexpr float kBerthHeard = 5.5f;
 // The walk ahead is clear when the listener stands this far from it (reach measure). With little quiet
 // walking left the bot waits until the listener is this far away (plain distance): heard there, it has
 // the time to step off the spot before the listener gets to it. It waits this long at most.
@@ -29,8 +30,12 @@ constexpr float kFarEnoughToBeHeard = 6;
 constexpr double kLongestWait = 20;
 // Where the wandering listener will be in so many frames, to step aside from; and how far from a floor's
 // edge in depth the bot must be to forget it.
-constexpr float kLookAheadFrames = 30;
+constexpr float kLookAheadFrames = 60;
 constexpr float kOffTheWall = 0.3f;
+constexpr int kStoppedFrames = 3;
+// A walk that passes the bot by this much (reach measure) goes by; less than this a frame is standing.
+constexpr float kClearOfItsWalk = 2.4f;
+constexpr float kStandingStride = 0.005f;
 // Within this width of where it came in, a step back that way may take the bot out through the door.
 constexpr float kNearTheWayIn = 3;
 // Nearer than this to where it goes, the bot is using a piece rather than walking.
@@ -109,13 +114,14 @@ bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
     const Vector2 stride = listenerRoom == strideRoom ? listener->position - listenerWas : Vector2{0, 0};
     listenerWas = listener->position;
     strideRoom = listenerRoom;
-    // The floor's front and back edge in depth, found by walking into them: a step held that way for a
-    // few frames that went nowhere in depth last frame.
+    // The floor's front and back edge in depth, found by walking into them: a step held that way that went
+    // nowhere in depth for a few frames running (one frame of no move is only a frame without physics).
     const Vector2 moved = me - lastPos;
     const int heldInDepth = up ? 1 : down ? -1 : 0;
-    depthHeldFrames = heldInDepth != 0 && heldInDepth == depthHeld ? depthHeldFrames + 1 : 0;
+    depthHeldFrames =
+        heldInDepth != 0 && heldInDepth == depthHeld && std::abs(moved.y) < 0.001f ? depthHeldFrames + 1 : 0;
     depthHeld = heldInDepth;
-    if (depthHeldFrames >= 3 && std::abs(moved.y) < 0.001f) {
+    if (depthHeldFrames >= kStoppedFrames) {
         depthWall = heldInDepth;
         depthWallAt = me.y;
     } else if (std::abs(me.y - depthWallAt) > kOffTheWall) {
@@ -142,13 +148,20 @@ bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
         return true;
     }
     listenerRunning = false;
-    // Wandering near: it finds a player within its reach without hearing one, so step aside in depth from
-    // the line it walks - even while keeping still, since a sound it may hear is better than its touch.
-    if (ReachDistance(me, listener->position) < kBerth) {
-        const Vector2 ahead = listener->position + stride * kLookAheadFrames;
-        int deeper = me.y >= ahead.y ? 1 : -1;
-        if (deeper == depthWall) deeper = -deeper;
+    // Wandering near: it finds a player within its reach without hearing one, so step off the line it
+    // walks - even while keeping still, since a sound it may hear is better than its touch. A walk that
+    // passes the bot by at a safe berth it lets go by, still. With the next step sure to be heard, it steps
+    // aside sooner: heard farther off, it has the time to get off the spot before the listener runs there.
+    const bool nextStepHeard = walkedSinceRing > kHeardEvery - kSpareWalk;
+    const Vector2 ahead = listener->position + stride * kLookAheadFrames;
+    const bool walksPast = stride.magnitude() > kStandingStride &&
+                           ReachDistanceToWalk(me, listener->position, ahead) > kClearOfItsWalk;
+    if (!walksPast && ReachDistance(me, listener->position) < (nextStepHeard ? kBerthHeard : kBerth)) {
+        // Off its line on the bot's own side of it; against the floor's edge there, away in width alone
+        // (crossing its line only when that way is the door it came in by).
+        int deeper = me.y >= listener->position.y ? 1 : -1;
         const float awayX = AwayInWidth(me, off);
+        if (deeper == depthWall) deeper = awayX != 0 ? 0 : -deeper;
         Keys(engine, awayX > 0, awayX < 0, deeper > 0, deeper < 0);
         return true;
     }
@@ -161,8 +174,7 @@ bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
     const Vector2 to = taskIndex < tasks.size() ? tasks[taskIndex].at : me;
     const bool walking = Vector2::Distance(me, to) > kAtTheStop;
     const bool inTheWay = ReachDistanceToWalk(listener->position, me, to) < kClearOfTheWalk;
-    const bool heardSoon = walkedSinceRing > kHeardEvery - kSpareWalk &&
-                           Vector2::Distance(me, listener->position) < kFarEnoughToBeHeard;
+    const bool heardSoon = nextStepHeard && Vector2::Distance(me, listener->position) < kFarEnoughToBeHeard;
     if (!walking || (!inTheWay && !heardSoon)) {
         waitingSince = -100;
         return false;
