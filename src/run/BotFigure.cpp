@@ -136,8 +136,12 @@ bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
             if (!ringShown) heardAt = me;  // no ring seen: it heard the bot where it stands
             awayFromListener = {AwayInWidth(me, off), off.y < 0 ? -1.f : 1.f};
         }
-        // Against the floor's edge in depth: the other way in depth.
-        if (awayFromListener.y == static_cast<float>(depthWall)) awayFromListener.y = -awayFromListener.y;
+        // Against the floor's edge in depth: away in width alone - back the other way in depth would meet
+        // it on its way - and out by the door it came in by if that is the way away.
+        if (awayFromListener.y == static_cast<float>(depthWall)) {
+            awayFromListener.y = 0;
+            if (awayFromListener.x == 0) awayFromListener.x = off.x < 0 ? -1.f : 1.f;
+        }
         if (ReachDistance(me, heardAt) >= kOffTheSpot)
             Keys(engine, false, false, false, false);
         else
@@ -157,11 +161,14 @@ bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
     const bool walksPast = stride.magnitude() > kStandingStride &&
                            ReachDistanceToWalk(me, listener->position, ahead) > kClearOfItsWalk;
     if (!walksPast && ReachDistance(me, listener->position) < (nextStepHeard ? kBerthHeard : kBerth)) {
-        // Off its line on the bot's own side of it; against the floor's edge there, away in width alone
-        // (crossing its line only when that way is the door it came in by).
+        // Off its line on the bot's own side of it; against the floor's edge there, away in width alone,
+        // out by the door it came in by if need be.
         int deeper = me.y >= listener->position.y ? 1 : -1;
-        const float awayX = AwayInWidth(me, off);
-        if (deeper == depthWall) deeper = awayX != 0 ? 0 : -deeper;
+        float awayX = AwayInWidth(me, off);
+        if (deeper == depthWall) {
+            deeper = 0;
+            if (awayX == 0) awayX = off.x < 0 ? -1.f : 1.f;
+        }
         Keys(engine, awayX > 0, awayX < 0, deeper > 0, deeper < 0);
         return true;
     }
