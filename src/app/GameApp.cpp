@@ -368,6 +368,7 @@ int RunGame(const CommandLine& cl) {
         }
         ss.botOptions.seed = ss.seed;
         ss.botOptions.stuckScreenshot = "stuck-seed" + std::to_string(ss.seed) + ".png";
+        ss.botOptions.slips = true;  // a player of the game, not a test of one warning
         ss.botReport.reset();
         code = std::max(code, PlaySession(ss));
         if (ss.botReport) reports.push_back(*ss.botReport);

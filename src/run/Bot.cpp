@@ -51,7 +51,8 @@ bool ButtonCentre(const Button* b, Vector2& screen) {
 }
 }  // namespace
 
-Bot::Bot(BotOptions options) : opts(std::move(options)), dice(opts.seed * 0x9E3779B97F4A7C15ull + 7) {
+Bot::Bot(BotOptions options)
+    : opts(std::move(options)), dice(opts.seed * 0x9E3779B97F4A7C15ull + 7), slipDice(opts.seed * 31 + 3) {
     rep.seed = opts.seed;
 }
 
@@ -325,12 +326,19 @@ void Bot::Step(Engine& engine, const GameState& s) {
 bool Bot::LampsStutter(const GameState& s, bool ownChange) {
     // The lamps' light of the last room, or of a moment the bot's own hiding darkened the room and its
     // coming out lit it again, says nothing of a warning.
-    if (roomKey != lampRoom || ownChange) {
+    if (roomKey != lampRoom) {
         lampRoom = roomKey;
+        lampRoomSince = lastFrameTime;
+        lampsFlickerHere = stutteredHere = rushHeardHere = false;
+    }
+    if (ownChange || lampRoomSince == lastFrameTime) {
         lampTurns.clear();
         lampTrend = 0;
         lastLampLight = -1;
     }
+    // Lamps that stutter again after a stutter no rush followed are the room's own flickering lamp: no
+    // warning there, however often they do it; the rush is still heard.
+    if (lampsFlickerHere) return false;
     const float was = lastLampLight;
     lastLampLight = s.lampLight;
     if (was < 0) return false;
@@ -354,6 +362,12 @@ bool Bot::LampsStutter(const GameState& s, bool ownChange) {
             ++swings;
     if (swings < kStutterSwings) return false;
     lampTurns.clear();
+    if (stutteredHere && !rushHeardHere) {
+        lampsFlickerHere = true;
+        Say("the lamps here flicker");
+        return false;
+    }
+    stutteredHere = true;
     return true;
 }
 
@@ -364,7 +378,10 @@ bool Bot::Shelter(Engine& engine, const GameState& s) {
     bool rushHeard = false;
     for (const auto& sound : s.sounds)
         if (sound.rfind("rush", 0) == 0) rushHeard = true;
-    if (rushHeard) quietAt = std::max(quietAt, lastFrameTime + kAfterRushHeard);
+    if (rushHeard) {
+        quietAt = std::max(quietAt, lastFrameTime + kAfterRushHeard);
+        rushHeardHere = true;
+    }
     const bool danger = lastFrameTime < quietAt;
     if (!danger) {
         if (!sheltering) return false;
@@ -457,11 +474,45 @@ void Bot::Stuck(Engine& engine, const GameState& s) {
 // The ways the bot heeds the monsters, in the order they may take the frame: the first that answers true
 // has decided the frame's input. Those that hold the stuck clock wait or run for long stretches.
 const Bot::Heed Bot::kHeeds[] = {
-    {&Bot::DodgeSpiders, false},   {&Bot::FaceTheScreech, false},   {&Bot::KeepOutOfTheStare, false},
-    {&Bot::AvoidTheBlocker, true}, {&Bot::RunFromTheDropper, true}, {&Bot::Flee, true},
-    {&Bot::KeepQuiet, true},       {&Bot::PassTheSleepers, true},   {&Bot::Shelter, true},
-    {&Bot::MindTheHazards, false},
+    {&Bot::DodgeSpiders, false, false},
+    {&Bot::FaceTheScreech, false, true},
+    {&Bot::KeepOutOfTheStare, false, false},
+    {&Bot::AvoidTheBlocker, true, false},
+    {&Bot::RunFromTheDropper, true, false},
+    {&Bot::Flee, true, true},
+    {&Bot::KeepQuiet, true, false},
+    {&Bot::PassTheSleepers, true, false},
+    {&Bot::Shelter, true, true},
+    {&Bot::MindTheHazards, false, false},
 };
+
+namespace {
+// One warning in so many (the first a heed answers in a room) finds the bot slow, for a while between these
+// (game seconds).
+constexpr double kSlipChance = 0.08;
+constexpr double kShortestSlip = 2, kLongestSlip = 5;
+}  // namespace
+
+bool Bot::Slipped(std::size_t i) const {
+    static_assert(std::size(kHeeds) <= kMaxHeeds);
+    return opts.slips && kHeeds[i].mightSlip && lastFrameTime < slipUntil[i];
+}
+
+void Bot::NoteHeeding(std::size_t i, bool acting) {
+    if (slipRoom != roomKey) {
+        slipRoom = roomKey;
+        std::fill(std::begin(heedMet), std::end(heedMet), false);
+    }
+    // A warning first met in this room: once in a while the bot takes it in late.
+    if (!acting || heedMet[i]) return;
+    heedMet[i] = true;
+    if (opts.slips && kHeeds[i].mightSlip &&
+        std::uniform_real_distribution<double>(0, 1)(slipDice) < kSlipChance) {
+        slipUntil[i] =
+            lastFrameTime + std::uniform_real_distribution<double>(kShortestSlip, kLongestSlip)(slipDice);
+        Say("slow to heed a warning");
+    }
+}
 
 void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     frameStart = std::chrono::steady_clock::now();
@@ -543,13 +594,18 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         return;
     }
     if (opts.heedWarnings)
-        for (const Heed& h : kHeeds)
-            if ((this->*h.act)(engine, s)) {
+        for (std::size_t i = 0; i < std::size(kHeeds); ++i) {
+            const Heed& h = kHeeds[i];
+            if (Slipped(i)) continue;
+            const bool acting = (this->*h.act)(engine, s);
+            NoteHeeding(i, acting);
+            if (acting && !Slipped(i)) {
                 // Waiting in a wardrobe or running from a monster can take a while: not being stuck.
                 if (h.holdsTheStuckClock) lastProgress = lastFrameTime;
                 lastPos = s.playerPosition;
                 return;
             }
+        }
     Step(engine, s);
     lastPos = s.playerPosition;
 }

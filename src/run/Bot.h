@@ -28,6 +28,9 @@ struct BotOptions {
     // round when something screeches behind it. Also runs from the seeker: out through the exit door,
     // and back the way it came once it follows.
     bool heedWarnings = true;
+    // Now and then its attention slips as it meets a warning - the lamps' stutter, the rush, the screech,
+    // the seeker - and it heeds it only a few seconds late, which may cost its life.
+    bool slips = false;
 };
 
 struct BotReport {
@@ -111,12 +114,24 @@ private:
     struct Heed {
         bool (Bot::*act)(Engine&, const GameState&);
         bool holdsTheStuckClock;
+        bool mightSlip;  // a warning the bot may heed late (with `slips`)
     };
     static const Heed kHeeds[];
+    // Whether the heed `i` of the table is left out this frame, its attention slipped; and noting whether it
+    // took the frame (`acting`), the first time in a room it does.
+    bool Slipped(std::size_t i) const;
+    void NoteHeeding(std::size_t i, bool acting);
+    // For each heed: whether it has acted in the room `slipRoom` yet, and until when (game seconds) its
+    // attention slipped.
+    static constexpr std::size_t kMaxHeeds = 16;
+    std::string slipRoom;
+    bool heedMet[kMaxHeeds] = {};
+    double slipUntil[kMaxHeeds] = {};
 
     BotOptions opts;
     BotReport rep;
     std::mt19937_64 dice;
+    std::mt19937_64 slipDice;  // draws only the slips, leaving the run's other draws as they were
 
     // Input held now.
     bool right = false, left = false, up = false, down = false;
@@ -158,6 +173,10 @@ private:
     bool sheltering = false;
     float lastLampLight = -1;
     std::string lampRoom;
+    // When the bot came into `lampRoom`; whether its lamps stuttered there yet, the rush was heard there,
+    // and its lamps are found to flicker of themselves.
+    double lampRoomSince = 0;
+    bool stutteredHere = false, rushHeardHere = false, lampsFlickerHere = false;
     int lampTrend = 0;
     std::vector<std::pair<double, float>> lampTurns;
     // Fleeing: when the seeker was last seen or heard (game seconds), the room the chase began in, and

@@ -169,7 +169,7 @@ bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
             deeper = 0;
             if (awayX == 0) awayX = off.x < 0 ? -1.f : 1.f;
         }
-        Keys(engine, awayX > 0, awayX < 0, deeper > 0, deeper < 0);
+        Keys(engine, awayX > 0, awayX<0, deeper> 0, deeper < 0);
         return true;
     }
     if (lastFrameTime < stillUntil) {
