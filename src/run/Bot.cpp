@@ -54,6 +54,7 @@ bool ButtonCentre(const Button* b, Vector2& screen) {
 Bot::Bot(BotOptions options)
     : opts(std::move(options)), dice(opts.seed * 0x9E3779B97F4A7C15ull + 7), slipDice(opts.seed * 31 + 3) {
     rep.seed = opts.seed;
+    std::fill(std::begin(heedActedAt), std::end(heedActedAt), -100.0);  // none has acted yet
 }
 
 void Bot::Say(const std::string& what) {
@@ -487,10 +488,11 @@ const Bot::Heed Bot::kHeeds[] = {
 };
 
 namespace {
-// One warning in so many (the first a heed answers in a room) finds the bot slow, for a while between these
-// (game seconds).
-constexpr double kSlipChance = 0.08;
+// One warning in so many finds the bot slow, for a while between these (game seconds); a heed that acts
+// again after this long quiet answers a fresh warning.
+constexpr double kSlipChance = 0.07;
 constexpr double kShortestSlip = 2, kLongestSlip = 5;
+constexpr double kFreshWarningAfter = 3;
 }  // namespace
 
 bool Bot::Slipped(std::size_t i) const {
@@ -499,14 +501,11 @@ bool Bot::Slipped(std::size_t i) const {
 }
 
 void Bot::NoteHeeding(std::size_t i, bool acting) {
-    if (slipRoom != roomKey) {
-        slipRoom = roomKey;
-        std::fill(std::begin(heedMet), std::end(heedMet), false);
-    }
-    // A warning first met in this room: once in a while the bot takes it in late.
-    if (!acting || heedMet[i]) return;
-    heedMet[i] = true;
-    if (opts.slips && kHeeds[i].mightSlip &&
+    if (!acting) return;
+    // A fresh warning - the heed acting after a quiet spell: once in a while the bot takes it in late.
+    const bool fresh = lastFrameTime - heedActedAt[i] > kFreshWarningAfter;
+    heedActedAt[i] = lastFrameTime;
+    if (fresh && opts.slips && kHeeds[i].mightSlip &&
         std::uniform_real_distribution<double>(0, 1)(slipDice) < kSlipChance) {
         slipUntil[i] =
             lastFrameTime + std::uniform_real_distribution<double>(kShortestSlip, kLongestSlip)(slipDice);

@@ -118,14 +118,12 @@ private:
     };
     static const Heed kHeeds[];
     // Whether the heed `i` of the table is left out this frame, its attention slipped; and noting whether it
-    // took the frame (`acting`), the first time in a room it does.
+    // took the frame (`acting`), when the bot may be slow to a fresh warning.
     bool Slipped(std::size_t i) const;
     void NoteHeeding(std::size_t i, bool acting);
-    // For each heed: whether it has acted in the room `slipRoom` yet, and until when (game seconds) its
-    // attention slipped.
+    // For each heed: when it last acted, and until when its attention slipped (game seconds).
     static constexpr std::size_t kMaxHeeds = 16;
-    std::string slipRoom;
-    bool heedMet[kMaxHeeds] = {};
+    double heedActedAt[kMaxHeeds] = {};
     double slipUntil[kMaxHeeds] = {};
 
     BotOptions opts;
@@ -184,6 +182,10 @@ private:
     double seekAt = -100;
     std::string fleeFrom;
     bool fleeing = false, doubledBack = false;
+    // Since when it waits by the door for the seeker to follow, and the room a seeker that never followed
+    // is held up in (heard from there, it is no chase).
+    double doorWaitSince = -100;
+    std::string seekHeldUpIn;
     bool hidFromBlocker = false;  // went into a wardrobe to put the blocker to sleep
     // Turning round to a screech: toward which side, for how many frames yet, and when it last turned.
     int turnDir = 0, turnFrames = 0;

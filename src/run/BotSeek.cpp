@@ -10,6 +10,8 @@ namespace {
 // The seeker follows one door at most: lose it there and it is gone once it has arrived. Its screams
 // come every few seconds, so a short silence does not yet mean it gave up.
 constexpr double kAfterSeek = 3.5;
+// Waiting by a door longer than this for it to come through, the bot takes it that it will not.
+constexpr double kLongestDoorWait = 20;
 }  // namespace
 
 bool Bot::Flee(Engine& engine, const GameState& s) {
@@ -45,15 +47,29 @@ bool Bot::Flee(Engine& engine, const GameState& s) {
         Say(what);
     };
     if (!fleeing) {
+        // Heard from the room it is held up in, and not seen: no chase.
+        if (!seen && roomKey != seekHeldUpIn && !seekHeldUpIn.empty()) return false;
+        seekHeldUpIn.clear();
+        doorWaitSince = -100;
         fleeing = true;
         fleeFrom = roomKey;
         // Away from where it rises, out of a trap room the way in.
         run(s.inTrapRoom ? Goal::BackDoor : Goal::ExitDoor, "ran from the seeker");
     } else if (roomKey != fleeFrom && !doubledBack) {
-        // Through the door: wait by it until the seeker comes out after us, then back the way we came.
+        // Through the door: wait by it until the seeker comes out after us, then back the way we came -
+        // for a while: a seeker still heard that never comes through is held up where it is.
         if (!seen) {
-            Keys(engine, false, false, false, false);
-            return true;
+            if (doorWaitSince < 0) doorWaitSince = lastFrameTime;
+            if (lastFrameTime - doorWaitSince < kLongestDoorWait) {
+                Keys(engine, false, false, false, false);
+                return true;
+            }
+            fleeing = false;
+            seekAt = -100;
+            seekHeldUpIn = fleeFrom;
+            Say("the seeker did not follow");
+            Plan(QueryState(engine, true));
+            return false;
         }
         doubledBack = true;
         run(Goal::BackDoor, "doubled back");
