@@ -1,12 +1,13 @@
 // The bot meets the blind listener in a shipped dark hall by input alone: heeding it - off the spot it heard,
-// then still until it gives up, out of its way when it wanders near, and waiting for it to pass rather than
-// walking up to it - it searches the hall and walks on alive, over several runs of the house; paying it no
-// mind it is heard, caught and beaten to death.
+// then still until it gives up (standing still as the listener gets to the spot), out of its way
+// when it wanders near, and waiting for it to pass rather than walking up to it - it searches the hall and
+// walks on alive, over several runs of the house; paying it no mind it is heard, caught and beaten to death.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "core/MonsterStatus.h"
 #include "monsters/Figure.h"
 #include "platform/Display.h"
 #include "platform/Scene.h"
@@ -20,6 +21,8 @@ namespace {
 struct Outcome {
     bool met = false;    // a listener stood in the player's room
     bool heard = false;  // and ran to a step it heard
+    // Its runs to a heard step that ended, and how many of them found the player standing still.
+    int runsEnded = 0, stillAtRunsEnd = 0;
     BotReport report;
 };
 
@@ -39,6 +42,8 @@ void SaveRunAtTheListenersHall(GameHarness& game) {
 Outcome PlayTheListenersHall(std::uint64_t seed, bool heed) {
     Outcome out;
     int heardFrames = 0;
+    bool running = false;
+    Vector2 playerWas;
     out.report = PlayWithBot(
         seed, heed, 180,
         [&](Engine& engine, const BotReport& r) {
@@ -52,6 +57,14 @@ Outcome PlayTheListenersHall(std::uint64_t seed, bool heed) {
                         d->SaveScreenshot(std::string(std::getenv("STILLHOUSE_SCREENS_PNG")) + "/figure_" +
                                           (heed ? "heeded_" : "unheeded_") + std::to_string(seed) + ".png");
                 out.heard = out.heard || f->firstDetect;
+                const bool runs = f->status && f->status->currentState == EMonsterState::chase;
+                const Vector2 at = f->player->position();
+                if (running && !runs) {
+                    ++out.runsEnded;
+                    if (Vector2::Distance(at, playerWas) < 0.001f) ++out.stillAtRunsEnd;
+                }
+                running = runs;
+                playerWas = at;
             }
             return (heed && r.roomsPassed >= 1) || !r.deaths.empty();
         },
@@ -66,6 +79,10 @@ TEST_P(FigureScenario, TheBotKeepsOutOfTheListenersWayAndWalksOnAlive) {
     const Outcome out = PlayTheListenersHall(GetParam(), true);
     EXPECT_TRUE(out.met);
     EXPECT_TRUE(out.heard) << "searching a hall, the bot is heard at least once";
+    // Off the spot it was heard on, the bot keeps still: the listener mostly gets there to find it standing
+    // (cornered by a wall, it may still be on its way off the spot).
+    EXPECT_GE(out.runsEnded, 1);
+    EXPECT_GT(2 * out.stillAtRunsEnd, out.runsEnded) << out.stillAtRunsEnd << " of " << out.runsEnded;
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
     EXPECT_GE(out.report.roomsPassed, 1);
 }
