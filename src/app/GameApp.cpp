@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -176,6 +177,19 @@ bool StartRoom(Engine& engine, int id, bool listRooms) {
     return true;
 }
 
+// A verbose capture names the room the player plays in whenever it changes, at its place in the captured
+// mix, so that what is heard can be told apart room by room.
+void NoteRoomChange(Engine& engine, const AudioSystem& audio, int& shown) {
+    GamePlay* gp = GamePlay::instance(engine);
+    const Player* p = gp ? gp->player.get() : nullptr;
+    if (!p || p->inputFrozen) return;
+    const int room = gp->currentRoomId;
+    if (room == shown) return;
+    shown = room;
+    std::printf("entered room %d at %.3f s\n", room,
+                static_cast<double>(audio.captured().size()) / 2.0 / audio.device()->frequency);
+}
+
 // A data folder of its own for a replay or a bot run, removed at the end.
 struct ScratchFolder {
     std::string path;
@@ -272,6 +286,8 @@ int PlaySession(Session& ss) {
         }
         audio->StartCapture();
     }
+    const bool capturing = !cl.captureAudio.empty();
+    int shownRoom = -1;  // the main room last named in a verbose capture
 
     // Headless and unwatched, a frame is its logic alone: only the frames a screenshot needs are drawn.
     const bool drawAlways = !eo.headless;
@@ -313,6 +329,7 @@ int PlaySession(Session& ss) {
             d->AfterFrame(engine, info);
             stop = stop || d->finished;
         }
+        if (capturing && cl.verbose) NoteRoomChange(engine, *audio, shownRoom);
         if (paced && engine.targetFrameRate > 0) {
             // Sleep off what is left of this frame's share of a second.
             double spent = (SDL_GetPerformanceCounter() - last) / freq;
@@ -330,8 +347,18 @@ int PlaySession(Session& ss) {
             std::fprintf(stderr, "stillhouse: %s\n", error.c_str());
             code = std::max(code, 1);
         } else {
-            std::printf("audio written to %s (%.1f s)\n", cl.captureAudio.c_str(),
-                        static_cast<double>(audio->captured().size()) / 2.0 / audio->device()->frequency);
+            // The file holds 16 bits: a mix louder than full scale is cut off there, and that is worth
+            // saying.
+            float peak = 0;
+            std::size_t cut = 0;
+            for (float x : audio->captured()) {
+                peak = std::max(peak, std::abs(x));
+                if (std::abs(x) > 1.f) ++cut;
+            }
+            std::printf("audio written to %s (%.1f s, peak %.2f of full scale, %zu samples cut off)\n",
+                        cl.captureAudio.c_str(),
+                        static_cast<double>(audio->captured().size()) / 2.0 / audio->device()->frequency,
+                        static_cast<double>(peak), cut);
         }
         // What was heard when: each start on its own line, at its place in the file (60 frames a second).
         if (cl.verbose)
