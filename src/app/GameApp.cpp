@@ -177,17 +177,25 @@ bool StartRoom(Engine& engine, int id, bool listRooms) {
     return true;
 }
 
-// A verbose capture names the room the player plays in whenever it changes, at its place in the captured
-// mix, so that what is heard can be told apart room by room.
-void NoteRoomChange(Engine& engine, const AudioSystem& audio, int& shown) {
+// A verbose capture names, at their places in the captured mix, the room the player plays in whenever it
+// changes and the kind behind each blow the player takes, so that what is heard can be told apart room by
+// room and a strike put down to its monster.
+struct CaptureNotes {
+    int room = -1;   // the main room last named
+    int blows = 0;   // the player's blows taken, as last seen
+};
+
+void NoteCaptureEvents(Engine& engine, const AudioSystem& audio, CaptureNotes& seen) {
     GamePlay* gp = GamePlay::instance(engine);
     const Player* p = gp ? gp->player.get() : nullptr;
-    if (!p || p->inputFrozen) return;
-    const int room = gp->currentRoomId;
-    if (room == shown) return;
-    shown = room;
-    std::printf("entered room %d at %.3f s\n", room,
-                static_cast<double>(audio.captured().size()) / 2.0 / audio.device()->frequency);
+    if (!p) return;
+    const double at = static_cast<double>(audio.captured().size()) / 2.0 / audio.device()->frequency;
+    if (p->blowsTaken > seen.blows)
+        std::printf("hurt by %s at %.3f s\n", std::string(NameOf(p->lastHurtBy)).c_str(), at);
+    seen.blows = p->blowsTaken;
+    if (p->inputFrozen || gp->currentRoomId == seen.room) return;
+    seen.room = gp->currentRoomId;
+    std::printf("entered room %d at %.3f s\n", seen.room, at);
 }
 
 // A data folder of its own for a replay or a bot run, removed at the end.
@@ -287,7 +295,7 @@ int PlaySession(Session& ss) {
         audio->StartCapture();
     }
     const bool capturing = !cl.captureAudio.empty();
-    int shownRoom = -1;  // the main room last named in a verbose capture
+    CaptureNotes captureNotes;
 
     // Headless and unwatched, a frame is its logic alone: only the frames a screenshot needs are drawn.
     const bool drawAlways = !eo.headless;
@@ -329,7 +337,7 @@ int PlaySession(Session& ss) {
             d->AfterFrame(engine, info);
             stop = stop || d->finished;
         }
-        if (capturing && cl.verbose) NoteRoomChange(engine, *audio, shownRoom);
+        if (capturing && cl.verbose) NoteCaptureEvents(engine, *audio, captureNotes);
         if (paced && engine.targetFrameRate > 0) {
             // Sleep off what is left of this frame's share of a second.
             double spent = (SDL_GetPerformanceCounter() - last) / freq;

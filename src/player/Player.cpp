@@ -410,6 +410,8 @@ bool Player::GetHit(float damage, float /*fromDirX*/, EMonster monster) {
     if (SoundManager* s = Sound(engine()); s && gp) s->PlayRndSfx(0, 0.4f, gp->gameData().playerGetHits);
     if (StateMachine* sm = stateMachine.get(); sm && sm->getHitState) sm->ChangeState(*sm->getHitState);
     FlashHitScreen(damage / 100);
+    lastHurtBy = monster;
+    ++blowsTaken;
     currentHealth -= damage;
     // Kept in the record, so that a continue does not undo the hit.
     if (thisStatus) thisStatus->health = std::max(0.f, currentHealth);
@@ -433,6 +435,10 @@ void Player::Heal(float amount) {
 void Player::Ded(EMonster monster) {
     velocity = {0, 0};
     if (Rigidbody2D* body = gameObject().GetComponent<Rigidbody2D>()) body->velocity = {0, 0};
+    if (currentHealth > 0) {  // a blow that kills outright (a killing GetHit has counted itself)
+        lastHurtBy = monster;
+        ++blowsTaken;
+    }
     currentHealth = 0;
     onHealthChanged.Invoke(0, 0);
     GameRun* gp = GameRun::instance(engine());

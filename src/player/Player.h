@@ -147,6 +147,9 @@ public:
     int scaredCount = 0;
     // The kind that killed the player last (the death screen reads it).
     EMonster lastKiller = EMonster::None;
+    // The kind whose blow last hurt or killed the player, and how many such blows there have been.
+    EMonster lastHurtBy = EMonster::None;
+    int blowsTaken = 0;
 
     void Awake() override;
     void Update() override;
