@@ -30,10 +30,10 @@ struct GamePlayDef {
     std::vector<RoomGroup> roomGroups;      // the run's rooms, group by group
     std::vector<RoomGroup> trapRoomGroups;  // the trap rooms a trap door leads into
     Vector2 startPos{-6, -3.5f};            // where a new run puts the player in the first room, world
-    // The path grid around the current room: nodes along x and y, and their size in world units.
-    int pathGridWidth = 48;
-    int pathGridDepth = 10;
-    float pathGridNodeSize = 0.5f;
+    // The path grid around the current room.
+    int pathGridWidth = 48;         // nodes along x
+    int pathGridDepth = 10;         // nodes along y
+    float pathGridNodeSize = 0.5f;  // a node's side, world units
     // The template cloned for each monster kind.
     PrefabRef spiderTemplate, screechTemplate, rushTemplate, ambushTemplate, eyesTemplate, haltTemplate,
         seekTemplate, figureTemplate, yogiTemplate, toiletMonTemplate, bendyTemplate, blackHandTemplate;

@@ -64,11 +64,10 @@ void Player::Awake() {
     boxSize_ = def.originColSize;
     if (!flashLight) flashLight = gameObject().GetComponentInChildren<FlashLight>(true);
     if (!stateMachine) stateMachine = gameObject().GetComponent<StateMachine>();
-    // The level data may name its own mask; else the game data's obstacles (installed before any Awake).
-    if (obstacleLM.empty())
-        if (PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>())
-            if (GameRun* gp = GameRun::instance(engine()))
-                obstacleLM = pw->GetMask(gp->gameData().obstacleLM.layers);
+    // The game data's obstacles (installed before any Awake).
+    if (PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>())
+        if (GameRun* gp = GameRun::instance(engine()))
+            obstacleLM_ = pw->GetMask(gp->gameData().obstacleLM.layers);
     lungHealth_ = def.lungCapacity;
     currentHealth_ = def.maxHealth;
 }
@@ -506,7 +505,7 @@ bool Player::CheckAvailableSpaceBehind(float distance) {
     PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
     if (!pw) return true;
     hit = pw->BoxCast(position() + def.rootPos, def.hitBox, 0, {-static_cast<float>(axisDir_.x), 0},
-                      def.skinWidth + distance, obstacleLM);
+                      def.skinWidth + distance, obstacleLM_);
     return hit.collider == nullptr;
 }
 

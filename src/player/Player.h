@@ -43,6 +43,7 @@ struct PlayerDef {
     float maxHealth = 100;              // health of a new life
     Vector2 rootPos{0, 0};              // space-behind cast origin, from the player's position
     Vector2 hitBox{0.5f, 0.5f};         // space-behind cast box size, world units
+    Vector2 boxSize{0.8f, 0.5f};        // body box as written, world units (Awake fits it to originColSize)
 };
 
 class Player : public PlayerHands {
@@ -65,9 +66,6 @@ public:
     // The hit screen's flash strength, 0..1 (damage / 100 for a hit, 1 for a knock-down).
     Event<float> onHitScreen;
 
-    // The level data's start value of the body's box; Awake fits it to `originColSize`.
-    void SetBoxSize(Vector2 size) { boxSize_ = size; }
-
     // ---- run-time state ----
     float movementSpeed() const override { return def.movementSpeed; }
     float currentHealth() const { return currentHealth_; }
@@ -84,6 +82,8 @@ public:
     int scaredCount() const { return scaredCount_; }
     // The kind that killed the player last (the death screen reads it).
     EMonster lastKiller() const { return lastKiller_; }
+    // What the space-behind cast hits: the game data's obstacles, taken in Awake (empty without a run).
+    LayerMask obstacleLM() const { return obstacleLM_; }
 
     Vector2 position() const override;
     Vector2 vel() const { return velocity; }  // world units per second
@@ -189,8 +189,7 @@ private:
     float currentHealth_ = 100;
     int scaredCount_ = 0;
     EMonster lastKiller_ = EMonster::None;
-    // The level data may not name it: Awake takes the game data's obstacles.
-    LayerMask obstacleLM;
+    LayerMask obstacleLM_;
     bool throughDoor = false;
     SequenceHandle heartBeatSeq;
 };

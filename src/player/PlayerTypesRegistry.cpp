@@ -25,7 +25,7 @@ void RegisterPlayerTypes(TypeRegistry& types) {
         .Field("skinWidth", &Player::def, &PlayerDef::skinWidth)
         .Field("tiltAngle", &Player::def, &PlayerDef::tiltAngle)
         .Field("originColSize", &Player::def, &PlayerDef::originColSize)
-        .Field("boxSize", &Player::SetBoxSize)
+        .Field("boxSize", &Player::def, &PlayerDef::boxSize)
         .Field("col", &Player::col)
         .Field("graphic", &Player::graphic)
         .Field("aura", &Player::aura)

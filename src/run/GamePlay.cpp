@@ -664,8 +664,8 @@ void GamePlay::CheckLevelData(const PrefabLibrary& lib, const std::string& gameR
         errors.push_back({root->file, "root", "the game root has no GamePlay"});
         return;
     }
-    const nlohmann::json groups = gp->fields.value("def.roomGroups", nlohmann::json::array());
-    const nlohmann::json traps = gp->fields.value("def.trapRoomGroups", nlohmann::json::array());
+    const nlohmann::json groups = gp->fields.value("roomGroups", nlohmann::json::array());
+    const nlohmann::json traps = gp->fields.value("trapRoomGroups", nlohmann::json::array());
     if (!groups.is_array() || !traps.is_array()) return;  // reported by the field checks
     std::map<int, int> counts;
     for (const auto& g : groups)

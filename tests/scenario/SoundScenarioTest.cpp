@@ -73,8 +73,8 @@ TEST(SoundScenario, HomeTuneUntilPlayThenTheHintTypesAndTheDrawerSounds) {
     Player& player = drive.player();
 
     // The data reached the components in their Awake: the player's obstacle mask is the data's.
-    EXPECT_EQ(player.obstacleLM, game->GetSystem<PhysicsWorld>()->GetMask(data->obstacleLM.layers));
-    EXPECT_FALSE(player.obstacleLM.empty());
+    EXPECT_EQ(player.obstacleLM(), game->GetSystem<PhysicsWorld>()->GetMask(data->obstacleLM.layers));
+    EXPECT_FALSE(player.obstacleLM().empty());
     // The shipped drag threshold: 30 px at the reference density (a headless screen reports none).
     EXPECT_EQ(game->GetSystem<EventSystem>()->pixelDragThreshold, 30);
 
