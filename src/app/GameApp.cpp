@@ -94,7 +94,7 @@ bool ViewTrapRoom(Engine& engine, int id) {
     Room* room = gp ? gp->GetTrapRoom(id) : nullptr;
     if (!room || !gp->player) {
         std::fprintf(stderr, "stillhouse: there is no trap room %d (the run has %zu)\n", id,
-                     gp ? gp->instantiatedTrapRooms.size() : 0);
+                     gp ? gp->instantiatedTrapRooms().size() : 0);
         return false;
     }
     HideScreens(engine);
@@ -109,17 +109,17 @@ bool ViewTrapRoom(Engine& engine, int id) {
 // is none.
 bool ViewRoom(Engine& engine, int id) {
     GamePlay* gp = GamePlay::instance(engine);
-    if (!gp || !gp->player || id >= gp->totalRooms) {
+    if (!gp || !gp->player || id >= gp->totalRooms()) {
         std::fprintf(stderr, "stillhouse: there is no room %d (the run has rooms 0 to %d)\n", id,
-                     gp ? gp->totalRooms - 1 : -1);
+                     gp ? gp->totalRooms() - 1 : -1);
         return false;
     }
     HideScreens(engine);
-    while (gp->currentRoomId < id) {
-        gp->CheckNextRoomSpawned(gp->currentRoomId);
+    while (gp->currentRoomId() < id) {
+        gp->CheckNextRoomSpawned(gp->currentRoomId());
         gp->GoToNextRoom();
     }
-    if (Room* room = gp->currentRoom.get()) {
+    if (Room* room = gp->currentRoom().get()) {
         gp->player->SetPos(room->leftDoorFrontAnchor());
         std::printf("viewing room %d: %s\n", id, room->gameObject().name.c_str());
     }
@@ -149,12 +149,12 @@ std::string RoomKinds(Room& room) {
 // when there is no such room or a saved run is already waiting to be continued.
 bool StartRoom(Engine& engine, int id, bool listRooms) {
     GamePlay* gp = GamePlay::instance(engine);
-    if (!gp || !gp->player || !gp->gameStatus || !gp->gameStatus->playerStatus || id >= gp->totalRooms) {
+    if (!gp || !gp->player || !gp->gameStatus() || !gp->gameStatus()->playerStatus || id >= gp->totalRooms()) {
         std::fprintf(stderr, "stillhouse: there is no room %d to start in (the run has rooms 0 to %d)\n", id,
-                     gp ? gp->totalRooms - 1 : -1);
+                     gp ? gp->totalRooms() - 1 : -1);
         return false;
     }
-    if (gp->playButtonText == "continue") {
+    if (gp->playButtonText() == "continue") {
         std::fprintf(stderr,
                      "stillhouse: --start-room begins a fresh run, but the data folder holds a saved run "
                      "(name an empty one with --data-dir)\n");
@@ -167,7 +167,7 @@ bool StartRoom(Engine& engine, int id, bool listRooms) {
         for (int r = 0; r <= id; ++r)
             if (Room* on = gp->GetRoom(r))
                 std::printf("room %d: %s %s\n", r, on->gameObject().name.c_str(), RoomKinds(*on).c_str());
-    PlayerStatus& ps = *gp->gameStatus->playerStatus;
+    PlayerStatus& ps = *gp->gameStatus()->playerStatus;
     ps.currentRoomId = id;
     ps.inTrapRoom = false;
     const Vector2 at = room->leftDoorFrontAnchor();
@@ -190,11 +190,11 @@ void NoteCaptureEvents(Engine& engine, const AudioSystem& audio, CaptureNotes& s
     const Player* p = gp ? gp->player.get() : nullptr;
     if (!p) return;
     const double at = static_cast<double>(audio.captured().size()) / 2.0 / audio.device()->frequency;
-    if (p->blowsTaken > seen.blows)
-        std::printf("hurt by %s at %.3f s\n", std::string(NameOf(p->lastHurtBy)).c_str(), at);
-    seen.blows = p->blowsTaken;
-    if (p->inputFrozen || gp->currentRoomId == seen.room) return;
-    seen.room = gp->currentRoomId;
+    if (p->blowsTaken() > seen.blows)
+        std::printf("hurt by %s at %.3f s\n", std::string(NameOf(p->lastHurtBy())).c_str(), at);
+    seen.blows = p->blowsTaken();
+    if (p->inputFrozen() || gp->currentRoomId() == seen.room) return;
+    seen.room = gp->currentRoomId();
     std::printf("entered room %d at %.3f s\n", seen.room, at);
 }
 
