@@ -540,13 +540,9 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
         if (!roomKey.empty() && lastFrameTime - lastProgress > opts.stuckSeconds) Stuck(engine, s);
         return;
     }
-    if (s.screen == "shop") {
-        // The booster shop opens over the first rooms; play goes on under it, so shut it first.
-        Keys(engine, false, false, false, false);
-        if (shopFrames++ % 30 == 10) TapClose(engine, "Shop", "closed the shop");
-        if (!roomKey.empty() && lastFrameTime - lastProgress > opts.stuckSeconds) Stuck(engine, s);
-        return;
-    }
+    // The booster shop opens over the first rooms and play goes on under it: shut it while playing on, not
+    // standing idle until it has gone (waiting on it shifts the rest of the run).
+    if (s.screen == "shop" && shopFrames++ % 30 == 10) TapClose(engine, "Shop", "closed the shop");
     if (s.screen == "home") {
         Keys(engine, false, false, false, false);
         if (homeFrames++ % 30 == 10) TapPlay(engine);
