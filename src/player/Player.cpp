@@ -453,7 +453,7 @@ void Player::Ded(EMonster monster) {
     if (GameObject* screen = gp ? gp->pepsiUI.get() : nullptr)
         if (DeathScreen* ui = screen->GetComponent<DeathScreen>()) ui->Open(monster, highestRoomId_);
     if (StateMachine* sm = stateMachine.get(); sm && sm->dieState) sm->ChangeState(*sm->dieState);
-    pepsi_ = true;
+    SetDown(true);
     if (GameObject* b = bloodPuddle.get()) b->SetActive(true);
     if (gp) Play(engine(), gp->gameData().playerFlesh, 0.8f);
     const std::string monsterName(NameOf(monster));
@@ -621,6 +621,11 @@ void Player::newLife() {
     throughDoor = false;
 }
 
+void Player::SetDown(bool down) {
+    pepsi_ = down;
+    if (FlashLight* fl = flashLight.get()) fl->SetPlayerDown(down);
+}
+
 void Player::WakeUp(Room& room) {
     currentRoom_ = &room;
     gameObject().SetActive(true);
@@ -636,7 +641,7 @@ void Player::WakeUp(Room& room) {
     if (PickableItem* held = currentHoldItem_.get()) engine().scene().Destroy(&held->gameObject());
     currentHoldItem_ = nullptr;
     hidden_ = false;
-    pepsi_ = false;
+    SetDown(false);
     newLife();
 }
 
@@ -662,7 +667,7 @@ void Player::Revive() {
     if (GameObject* g = graphic.get()) g->transform().SetLocalPosition({0, 0, 0});
     Entered();
     hidden_ = false;
-    pepsi_ = false;
+    SetDown(false);
     scanning_ = true;
     lastScanFurniture = nullptr;
     newLife();
