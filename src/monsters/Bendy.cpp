@@ -24,7 +24,7 @@ namespace {
 constexpr float kRepath = 0.5f;  // seconds between fresh paths to the player
 
 Task TurnLater(Bendy* bendy) {
-    co_await Seconds(Bendy::kTurnDelay);
+    co_await Seconds(bendy->def.turnDelay);
     bendy->turn();
 }
 }  // namespace
@@ -47,7 +47,7 @@ void Bendy::Update() {
     Monster::Update();
     // The stone stands at the monster's depth like the body does: its size follows the floor.
     if (GameObject* s = statue.get(); s && s->activeSelf()) {
-        const float r = spaceRatio;
+        const float r = depthScale();
         s->transform().SetLocalScale({r * static_cast<float>(statueFacing), r, 1});
     }
     UpdateSoundPos();
@@ -95,7 +95,7 @@ void Bendy::Turn2Statue(bool toStatue) {
     if (!s) return;
     if (toStatue) {
         // Stone again where it stands, facing the way it last looked.
-        if (lookDirX != 0) statueFacing = lookDirX;
+        if (facing() != 0) statueFacing = facing();
         s->SetActive(true);
         return;
     }
@@ -147,16 +147,14 @@ void AppearState_Bendy::Exit() {
 
 void IdleState_Bendy::OnEnter() {
     MonIdleState::OnEnter();
-    next = nullptr;
     idleTime = monster.random().Range(0.2f, 0.4f);
     idleTime1 = 0.3f;
     monster.status->currentState = EMonsterState::idle;
 }
 
 void IdleState_Bendy::Step() {
-    next = nullptr;
     if (!dormant::TwoWaits(monster, idleTime, idleTime1)) return;
-    next = dormant::Attackable(monster) ? stateMachine.chaseState.get() : stateMachine.appearState.get();
+    GoTo(dormant::Attackable(monster) ? stateMachine.chaseState.get() : stateMachine.appearState.get());
 }
 
 // ---- running ----
@@ -173,7 +171,6 @@ ChaseState_Bendy::ChaseState_Bendy(MonsterStateMachine& machine, Bendy& b, Playe
 }
 
 void ChaseState_Bendy::OnEnter() {
-    next = nullptr;
     t = 0;
     if (player) monster.LookAt(player->position().x);
     monster.RefreshChasePath(nullptr, 1);
@@ -182,10 +179,9 @@ void ChaseState_Bendy::OnEnter() {
 }
 
 void ChaseState_Bendy::Step() {
-    next = nullptr;
     dormant::KeepPosition(monster);
     if (!dormant::Attackable(monster)) {
-        next = stateMachine.idleState.get();
+        GoTo(stateMachine.idleState.get());
         return;
     }
     bendy.UpdateSoundPos();
@@ -194,7 +190,7 @@ void ChaseState_Bendy::Step() {
         monster.RefreshChasePath(nullptr, 1);
         t = 0;
     }
-    if (monster.ReachedPlayer()) next = stateMachine.attackState.get();
+    if (monster.ReachedPlayer()) GoTo(stateMachine.attackState.get());
 }
 
 // ---- the blow ----

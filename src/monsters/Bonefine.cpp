@@ -11,7 +11,7 @@
 namespace sh {
 
 void Bonefine::Start() {
-    hitDelay = hitPerSec > 0 ? 1.f / static_cast<float>(hitPerSec) : 0;
+    hitDelay = def.hitPerSec > 0 ? 1.f / static_cast<float>(def.hitPerSec) : 0;
 }
 
 void Bonefine::OnTriggerStay2D(Collider2D& other) {
@@ -26,9 +26,9 @@ void Bonefine::OnTriggerStay2D(Collider2D& other) {
     if (p->hidden || p->pepsi) return;
     if (!captioned) {
         captioned = true;
-        if (SoundManager* sound = SoundManager::instance(engine())) sound->ShowCaption(caption);
+        if (SoundManager* sound = SoundManager::instance(engine())) sound->ShowCaption(def.caption);
     }
-    if (p->GetHit(damage, p->lookDir.x, EMonster::BoneFire)) gameObject().SetActive(false);
+    if (p->GetHit(def.damage, p->lookDir.x, EMonster::BoneFire)) gameObject().SetActive(false);
 }
 
 }  // namespace sh

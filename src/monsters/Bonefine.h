@@ -2,6 +2,8 @@
 // The bone fire: a fire on the floor, not a monster. While the player stands in it, it burns them `damage`
 // health `hitPerSec` times a second; a hidden or downed player does not burn, and the fire goes out when it
 // has killed. Its trigger area is on its own object.
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -10,23 +12,25 @@ namespace sh {
 class Collider2D;
 class Player;
 
-class Bonefine : public Component {
-public:
-    // Level data.
+// Tuning of a bone fire, written in its template.
+struct BonefineDef {
     float damage = 0;   // health one burn takes (of the player's 100)
     int hitPerSec = 3;  // burns a second, at most; above 0
     // Shown with its crackle when it first burns the player, for players with captions on.
     std::string caption;
+};
 
-    // Run time.
-    Ref<Player> player;  // taken from the run on first use
-    float hitDelay = 0;  // seconds between burns
-    double hitTime = 0;  // game time of the next burn allowed
+class Bonefine : public Component {
+public:
+    BonefineDef def;
 
     void Start() override;
     void OnTriggerStay2D(Collider2D& other) override;
 
 private:
+    Ref<Player> player;  // taken from the run on first use
+    float hitDelay = 0;  // seconds between burns
+    double hitTime = 0;  // game time of the next burn allowed
     bool captioned = false;
 };
 

@@ -100,9 +100,9 @@ void Figure::ListeningPlayerStep() {
     const Vector2 d = now - oldPlayerPos;
     const float moved = Vector2{d.x, d.y * ratioY}.magnitude();
     oldPlayerPos = now;
-    if (moved <= kSilentStep) return;
+    if (moved <= def.silentStep) return;
     currentDist += moved;
-    if (currentDist < kHeardAfter) return;
+    if (currentDist < def.heardAfter) return;
     currentDist = 0;
     heardPlayerStep();
 }
@@ -163,11 +163,10 @@ IdleState_Figure::IdleState_Figure(MonsterStateMachine& machine, Figure& f, Play
     : MonIdleState(machine, f, p), figure(f) {}
 
 void IdleState_Figure::OnEnter() {
-    next = nullptr;
     Random& dice = monster.random();
     idleTime = noWait ? dice.Range(0.2f, 0.5f) : dice.Range(1.5f, 3.f);
     noWait = false;
-    monster.Look(monster.lookDirX != 0 ? monster.lookDirX : (dice.value() < 0.5f ? -1 : 1));
+    monster.Look(monster.facing() != 0 ? monster.facing() : (dice.value() < 0.5f ? -1 : 1));
     MonsterStatus& s = *monster.status;
     s.currentState = EMonsterState::idle;
     s.posX = monster.position().x;
@@ -175,13 +174,12 @@ void IdleState_Figure::OnEnter() {
 }
 
 void IdleState_Figure::Step() {
-    next = nullptr;
     if (idleTime <= 0) return;
     idleTime -= monster.time().deltaTime();
     if (idleTime <= 0)
-        next = stateMachine.wanderingState.get();
+        GoTo(stateMachine.wanderingState.get());
     else if (monster.ReachedPlayer())
-        next = stateMachine.attackState.get();
+        GoTo(stateMachine.attackState.get());
     else
         figure.ListeningPlayerStep();
 }
@@ -196,7 +194,6 @@ WanderingState_Figure::WanderingState_Figure(MonsterStateMachine& machine, Figur
 }
 
 void WanderingState_Figure::OnEnter() {
-    next = nullptr;
     Room* room = monster.currentRoom.get();
     if (!room) return;
     Random& dice = monster.random();
@@ -211,11 +208,10 @@ void WanderingState_Figure::OnEnter() {
 }
 
 void WanderingState_Figure::Step() {
-    next = nullptr;
     if (monster.ReachedPlayer())
-        next = stateMachine.attackState.get();
+        GoTo(stateMachine.attackState.get());
     else if (monster.ReachedEndOfPath())
-        next = stateMachine.idleState.get();
+        GoTo(stateMachine.idleState.get());
     else
         figure.ListeningPlayerStep();
 }
@@ -231,28 +227,26 @@ ChaseState_Figure::ChaseState_Figure(MonsterStateMachine& machine, Figure& f, Pl
 }
 
 void ChaseState_Figure::OnEnter() {
-    next = nullptr;
     monster.RefreshChasePath(nullptr, 1);
     monster.status->currentState = EMonsterState::chase;
 }
 
 void ChaseState_Figure::Step() {
-    next = nullptr;
     monster.status->posX = monster.position().x;
     monster.status->posY = monster.position().y;
     Player* p = player.get();
     if (!p || !p->CanAttackBy(monster)) {
-        next = idleState;
+        GoTo(idleState);
         return;
     }
     figure.UpdateAudioPos();
     if (monster.ReachedPlayer()) {
-        next = stateMachine.attackState.get();
+        GoTo(stateMachine.attackState.get());
     } else if (!monster.ReachedEndOfPath()) {
         figure.ListeningPlayerStep();
     } else {
         if (idleState) idleState->NoMoreWait();
-        next = idleState;
+        GoTo(idleState);
     }
 }
 
@@ -286,7 +280,7 @@ void AttackState_Figure::OnHit() {
     if (hitId == 0) {
         if (s) s->PlaySfx(data.fingureJump, 0, 0.8f, false);
         if (p && p->CanAttackBy(monster))
-            p->Fall2Pepsi(static_cast<float>(-monster.lookDirX));
+            p->Fall2Pepsi(static_cast<float>(-monster.facing()));
         else
             stateMachine.ChangeState(stateMachine.idleState.get());
         if (s) s->Vibrate(50);

@@ -19,9 +19,6 @@
 namespace sh {
 
 namespace {
-constexpr float kAhead = 6;          // how far in front of the player it shows up
-constexpr double kScanEvery = 0.36;  // seconds between two blows
-
 float SignOf(float x) {
     return x < 0 ? -1.f : 1.f;
 }
@@ -56,7 +53,7 @@ void Halt::Scanning() {
     if (AudioSource* s = audioSource.get()) s->transform().SetPosition({at.x, at.y, 0});
     const double now = time().time();
     if (now < nextTime) return;
-    nextTime = now + kScanEvery;
+    nextTime = now + def.hitEvery;
     BoxCollider2D* box = boxCol.get();
     PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
     Player* p = player.get();
@@ -74,7 +71,7 @@ void Halt::Scanning() {
 Vector2 Halt::AheadOfPlayer() const {
     const Player* p = player.get();
     if (!p) return position();
-    return p->position() + Vector2{static_cast<float>(p->axisDir.x) * kAhead, 0};
+    return p->position() + Vector2{static_cast<float>(p->axisDir.x) * def.ahead, 0};
 }
 
 void Halt::SetRoom(Room& room) {
@@ -175,7 +172,7 @@ void ChaseState_Halt::Step() {
     monster.status->posX = currentPos.x;
     monster.status->posY = currentPos.y;
     // The player walks the way it looks: it is at the player's back, and too far behind.
-    if (player->axisDir.x * monster.lookDirX >= 1 && dist.x > 6) {
+    if (player->axisDir.x * monster.facing() >= 1 && dist.x > halt.def.loseDistance) {
         stateMachine.ChangeState(stateMachine.hidingState.get());
         return;
     }

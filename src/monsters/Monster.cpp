@@ -106,6 +106,11 @@ void Monster::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startA
     sm->ChangeState(sm->goThroughDoorState.get());
 }
 
+GameObject* Monster::graphic() const {
+    if (GameObject* g = gfx.get()) return g;
+    return transform().childCount() > 0 ? &transform().GetChild(0)->gameObject() : nullptr;
+}
+
 GameObject* Monster::Gfx() {
     if (!gfx && transform().childCount() > 0) gfx = &transform().GetChild(0)->gameObject();
     return gfx.get();

@@ -103,7 +103,6 @@ IdleState_Toilet::IdleState_Toilet(MonsterStateMachine& machine, ToiletMon& t, P
 
 void IdleState_Toilet::OnEnter() {
     MonIdleState::OnEnter();
-    next = nullptr;
     toiletMon.OpenEyes(true);
     if (noWait) {
         noWait = false;
@@ -121,14 +120,13 @@ void IdleState_Toilet::OnEnter() {
 }
 
 void IdleState_Toilet::Step() {
-    next = nullptr;
     dormant::KeepPosition(monster);
     if (!dormant::TwoWaits(monster, idleTime, idleTime1)) return;
     if (dormant::Attackable(monster)) {
-        next = stateMachine.chaseState.get();
+        GoTo(stateMachine.chaseState.get());
     } else {
         toiletMon.Stand(false);
-        next = stateMachine.appearState.get();
+        GoTo(stateMachine.appearState.get());
     }
 }
 
@@ -138,7 +136,6 @@ ChaseState_Toilet::ChaseState_Toilet(MonsterStateMachine& machine, ToiletMon& t,
     : MonState(machine, t, p), idleState(static_cast<IdleState_Toilet*>(machine.idleState.get())) {}
 
 void ChaseState_Toilet::OnEnter() {
-    next = nullptr;
     t = 0;
     Player* p = player.get();
     if (p) monster.LookAt(p->position().x);
@@ -151,11 +148,10 @@ void ChaseState_Toilet::OnEnter() {
 }
 
 void ChaseState_Toilet::Step() {
-    next = nullptr;
     dormant::KeepPosition(monster);
     if (!dormant::Attackable(monster)) {
         if (idleState) idleState->NoMoreWait();
-        next = idleState;
+        GoTo(idleState);
         return;
     }
     if (AudioSource* a = audioSource.get()) {
@@ -167,7 +163,7 @@ void ChaseState_Toilet::Step() {
         monster.RefreshChasePath(nullptr, 1);
         t = 0;
     }
-    if (monster.ReachedPlayer()) next = stateMachine.attackState.get();
+    if (monster.ReachedPlayer()) GoTo(stateMachine.attackState.get());
 }
 
 void ChaseState_Toilet::Exit() {

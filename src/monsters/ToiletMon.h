@@ -37,10 +37,6 @@ public:
 protected:
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override { return next; }
-
-private:
-    MonState* next = nullptr;
 };
 
 class ChaseState_Toilet : public MonState {
@@ -57,11 +53,9 @@ protected:
     }
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override { return next; }
 
 private:
     IdleState_Toilet* idleState;
-    MonState* next = nullptr;
 };
 
 class AttackState_Toilet : public MonState {

@@ -22,6 +22,7 @@ struct MonsterData {
     int goThroughDoor = 0;
     float appearDelay = 0.5f;  // seconds before showing itself
     float moveSpeed = 2;       // world units per second
+    // Animation names in the kind's rig; empty: the state plays nothing of its own.
     std::string appearAnim, DisappearAnim, idleAnim, walkAnim, runAnim, attackAnim;
     float damage = 0;        // health one hit takes (of the player's 100)
     float avoidDist = 1;     // world units
