@@ -25,8 +25,8 @@ struct MonsterData {
     // Animation names in the kind's rig; empty: the state plays nothing of its own.
     std::string appearAnim, DisappearAnim, idleAnim, walkAnim, runAnim, attackAnim;
     float damage = 0;        // health one hit takes (of the player's 100)
-    float avoidDist = 1;     // world units
-    float attackDist = 2;    // world units
+    float avoidDist = 1;     // world units kept from other monsters
+    float attackDist = 2;    // world units: the reach of its attack
     std::string attackClip;  // clip name of an attack's warning sound
     // Shown at the screen's bottom edge with the kind's warning sound when captions are on ("[...]").
     std::string caption;
