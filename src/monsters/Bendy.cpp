@@ -35,7 +35,7 @@ void Bendy::Awake() {
     Monster::Awake();
     // Stone does not walk: the agent runs only once a chase asks for a path.
     if (PathAgent* a = pathAgent.get()) a->SetEnabled(false);
-    if (GameObject* s = statue.get()) statueFacing = s->transform().localScale().x < 0 ? -1 : 1;
+    if (GameObject* s = statue.get()) statueFacing_ = s->transform().localScale().x < 0 ? -1 : 1;
     if (Collider2D* c = triggerCol.get())
         if (WakeArea* area = c->gameObject().GetComponent<WakeArea>())
             area->onBodyEnter = [this](Collider2D&) {
@@ -48,14 +48,14 @@ void Bendy::Update() {
     // The stone stands at the monster's depth like the body does: its size follows the floor.
     if (GameObject* s = statue.get(); s && s->activeSelf()) {
         const float r = depthScale();
-        s->transform().SetLocalScale({r * static_cast<float>(statueFacing), r, 1});
+        s->transform().SetLocalScale({r * static_cast<float>(statueFacing_), r, 1});
     }
     UpdateSoundPos();
 }
 
 void Bendy::Destroy() {
-    if (AudioSource* a = audioSource.get()) a->Stop();
-    audioSource = nullptr;
+    if (AudioSource* a = audioSource_.get()) a->Stop();
+    audioSource_ = nullptr;
     Monster::Destroy();
 }
 
@@ -81,12 +81,12 @@ void Bendy::turn() {
     MonsterStateMachine* sm = stateMachine.get();
     if (!sm) return;
     sm->ChangeState(sm->idleState.get());
-    if (audioSource && audioSource->isPlaying()) return;
+    if (audioSource_ && audioSource_->isPlaying()) return;
     if (SoundManager* s = SoundManager::instance(engine())) {
         const Vector2 p = position();
-        audioSource =
+        audioSource_ =
             s->PlayRndSfxAtPosition({p.x, p.y, 0}, false, 0, monster_world::Data(engine()).bendyTransform);
-        if (player && player->currentRoom.get() == currentRoom.get()) s->ShowCaption(monsterData.caption);
+        if (player() && player()->currentRoom.get() == currentRoom.get()) s->ShowCaption(monsterData.caption);
     }
 }
 
@@ -95,19 +95,19 @@ void Bendy::Turn2Statue(bool toStatue) {
     if (!s) return;
     if (toStatue) {
         // Stone again where it stands, facing the way it last looked.
-        if (facing() != 0) statueFacing = facing();
+        if (facing() != 0) statueFacing_ = facing();
         s->SetActive(true);
         return;
     }
     s->SetActive(false);
-    Look(statueFacing);
+    Look(statueFacing_);
 }
 
 void Bendy::UpdateSoundPos() {
-    AudioSource* a = audioSource.get();
+    AudioSource* a = audioSource_.get();
     if (!a) return;
     if (!a->isPlaying()) {
-        audioSource = nullptr;  // back in the pool: another sound may have it now
+        audioSource_ = nullptr;  // back in the pool: another sound may have it now
         return;
     }
     const Vector2 p = position();

@@ -93,8 +93,8 @@ public:
     std::unique_ptr<MonState> GetAttackState(Player* p) override;
 
 private:
-    int statueFacing = 1;
-    Ref<AudioSource> audioSource;  // the transformation's sound, following the monster while it plays
+    int statueFacing_ = 1;
+    Ref<AudioSource> audioSource_;  // the transformation's sound, following the monster while it plays
 };
 
 }  // namespace sh

@@ -11,21 +11,21 @@
 namespace sh {
 
 void Bonefine::Start() {
-    hitDelay = def.hitPerSec > 0 ? 1.f / static_cast<float>(def.hitPerSec) : 0;
+    hitDelay_ = def.hitPerSec > 0 ? 1.f / static_cast<float>(def.hitPerSec) : 0;
 }
 
 void Bonefine::OnTriggerStay2D(Collider2D& other) {
-    if (!player) player = monster_world::ThePlayer(engine());
-    Player* p = player.get();
+    if (!player_) player_ = monster_world::ThePlayer(engine());
+    Player* p = player_.get();
     // Only the player's body burns: a monster standing in the flames must not hurt a player elsewhere. Two
     // bodies in the fire still share one burn per hitDelay.
     if (!p || other.gameObject().GetComponentInParent<Player>() != p) return;
     const double now = time().time();
-    if (hitTime >= now) return;
-    hitTime = now + hitDelay;
+    if (hitTime_ >= now) return;
+    hitTime_ = now + hitDelay_;
     if (p->hidden || p->pepsi) return;
-    if (!captioned) {
-        captioned = true;
+    if (!captioned_) {
+        captioned_ = true;
         if (SoundManager* sound = SoundManager::instance(engine())) sound->ShowCaption(def.caption);
     }
     if (p->GetHit(def.damage, p->lookDir.x, EMonster::BoneFire)) gameObject().SetActive(false);

@@ -28,10 +28,10 @@ public:
     void OnTriggerStay2D(Collider2D& other) override;
 
 private:
-    Ref<Player> player;  // taken from the run on first use
-    float hitDelay = 0;  // seconds between burns
-    double hitTime = 0;  // game time of the next burn allowed
-    bool captioned = false;
+    Ref<Player> player_;  // taken from the run on first use
+    float hitDelay_ = 0;  // seconds between burns
+    double hitTime_ = 0;  // game time of the next burn allowed
+    bool captioned_ = false;
 };
 
 }  // namespace sh

@@ -35,23 +35,23 @@ void Eyes::Awake() {
 void Eyes::CheckSound() {
     if (!gameObject().activeInHierarchy()) return;
     const Vector2 at = position();
-    if (AudioSource* s = audioSource.get(); s && s->isPlaying()) {
+    if (AudioSource* s = audioSource_.get(); s && s->isPlaying()) {
         s->transform().SetPosition({at.x, at.y, 0});
         return;
     }
     SoundManager* sm = SoundManager::instance(engine());
     if (!sm) return;
-    audioSource =
+    audioSource_ =
         sm->PlaySfxAPosition(monster_world::Data(engine()).eyesScan, at, 1, true, def.hearingDistance, 0);
-    if (audioSource) sm->ShowCaption(monsterData.caption);
+    if (audioSource_) sm->ShowCaption(monsterData.caption);
 }
 
 void Eyes::Scanning() {
     const double now = time().time();
-    if (now < nextTime) return;
-    nextTime = now + def.hitEvery;
+    if (now < nextTime_) return;
+    nextTime_ = now + def.hitEvery;
     CheckSound();
-    Player* p = player.get();
+    Player* p = player();
     GameObject* ray = deadRay.get();
     PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
     if (!p || !ray || !pw || !p->CanAttackBy(*this) || p->axisDir.x != facing()) return;
@@ -76,8 +76,8 @@ void Eyes::WakeUp() {
 }
 
 void Eyes::Disable() {
-    if (AudioSource* s = audioSource.get(); s && s->isPlaying()) s->Stop();
-    audioSource = nullptr;
+    if (AudioSource* s = audioSource_.get(); s && s->isPlaying()) s->Stop();
+    audioSource_ = nullptr;
 }
 
 void Eyes::Destroy() {

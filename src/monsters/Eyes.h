@@ -50,7 +50,7 @@ public:
     Ref<GameObject> deadRay;
 
     // The drone while it sounds, else null.
-    AudioSource* drone() const { return audioSource.get(); }
+    AudioSource* drone() const { return audioSource_.get(); }
 
     // Keeps the drone playing at the eyes while they are active (and tries again when it did not start).
     void CheckSound();
@@ -67,8 +67,8 @@ public:
     std::unique_ptr<MonIdleState> GetIdleState(Player* p) override;
 
 private:
-    double nextTime = 0;  // game time of the next scan
-    Ref<AudioSource> audioSource;
+    double nextTime_ = 0;  // game time of the next scan
+    Ref<AudioSource> audioSource_;
 };
 
 }  // namespace sh

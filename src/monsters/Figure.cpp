@@ -75,11 +75,11 @@ std::unique_ptr<MonState> Figure::GetAttackState(Player* p) {
 void Figure::SetRoom(Room& room) {
     Monster::SetRoom(room);
     if (ParticleEmitter* ps = stepVisualPS.get()) ps->transform().SetParent(&room.transform(), true);
-    currentDist = 0;
-    ratioY = monster_world::RatioY(engine());
+    currentDist_ = 0;
+    ratioY_ = monster_world::RatioY(engine());
     // Heard from where the player stands now: left at the origin, the first listen would take the
     // player's whole distance from it for one step.
-    if (player) oldPlayerPos = player->position();
+    if (player()) oldPlayerPos_ = player()->position();
 }
 
 void Figure::Destroy() {
@@ -90,26 +90,26 @@ void Figure::Destroy() {
 }
 
 void Figure::ListeningPlayerStep() {
-    Player* p = player.get();
+    Player* p = player();
     if (!p) return;
     const Vector2 now = p->position();
     if (!p->CanAttackBy(*this) || p->goingThroughDoor()) {
-        oldPlayerPos = now;
+        oldPlayerPos_ = now;
         return;
     }
-    const Vector2 d = now - oldPlayerPos;
-    const float moved = Vector2{d.x, d.y * ratioY}.magnitude();
-    oldPlayerPos = now;
+    const Vector2 d = now - oldPlayerPos_;
+    const float moved = Vector2{d.x, d.y * ratioY_}.magnitude();
+    oldPlayerPos_ = now;
     if (moved <= def.silentStep) return;
-    currentDist += moved;
-    if (currentDist < def.heardAfter) return;
-    currentDist = 0;
+    currentDist_ += moved;
+    if (currentDist_ < def.heardAfter) return;
+    currentDist_ = 0;
     heardPlayerStep();
 }
 
 void Figure::heardPlayerStep() {
     if (ParticleEmitter* ps = stepVisualPS.get()) {
-        const Vector2 at = player ? player->position() : position();
+        const Vector2 at = player() ? player()->position() : position();
         ps->transform().SetPosition({at.x, at.y, 0});
         ps->Play();
     }
@@ -118,17 +118,17 @@ void Figure::heardPlayerStep() {
         sm.chaseState->Enter();  // a fresh path to where the player is now
     else
         sm.ChangeState(sm.chaseState.get());
-    if (firstDetect) return;
-    firstDetect = true;
+    if (firstDetect_) return;
+    firstDetect_ = true;
     if (SoundManager* s = Sound(*this)) {
-        audioSource =
+        audioSource_ =
             s->PlaySfxAPosition(monster_world::Data(engine()).fingureDetect, position(), 0.8f, false);
-        if (AudioSource* a = audioSource.get()) a->SetMaxDistance(50);
+        if (AudioSource* a = audioSource_.get()) a->SetMaxDistance(50);
     }
 }
 
 void Figure::UpdateAudioPos() {
-    if (AudioSource* a = audioSource.get()) {
+    if (AudioSource* a = audioSource_.get()) {
         const Vector2 p = position();
         a->transform().SetPosition({p.x, p.y, 0});
     }
@@ -140,7 +140,7 @@ void Figure::PlayStep() {
     const Vector2 p = position();
     s->PlayRndSfxAtPosition({p.x, p.y, 0}, false, 0, monster_world::Data(engine()).seekSteps);
     // Its steps are the warning: a player in its room who reads captions is told of them.
-    if (player && player->currentRoom.get() == currentRoom.get()) s->ShowCaption(monsterData.caption);
+    if (player() && player()->currentRoom.get() == currentRoom.get()) s->ShowCaption(monsterData.caption);
 }
 
 // ---- appearing ----

@@ -94,9 +94,9 @@ public:
     Ref<ParticleEmitter> stepVisualPS;
 
     // Audible movement heard since the last step it heard, in world units.
-    float heardSoFar() const { return currentDist; }
+    float heardSoFar() const { return currentDist_; }
     // It has heard the player at least once (and roared).
-    bool hasHeard() const { return firstDetect; }
+    bool hasHeard() const { return firstDetect_; }
 
     // Every frame of its idle, wandering and chase states.
     void ListeningPlayerStep();
@@ -115,11 +115,11 @@ public:
     std::unique_ptr<MonState> GetAttackState(Player* p) override;
 
 private:
-    Vector2 oldPlayerPos{0, 0};
-    float currentDist = 0;  // audible movement heard since the last detection
-    float ratioY = 1.8f;    // the room's depth squash, taken on joining a room
-    bool firstDetect = false;
-    Ref<AudioSource> audioSource;  // the roar of the first detection, following the monster
+    Vector2 oldPlayerPos_{0, 0};
+    float currentDist_ = 0;  // audible movement heard since the last detection
+    float ratioY_ = 1.8f;    // the room's depth squash, taken on joining a room
+    bool firstDetect_ = false;
+    Ref<AudioSource> audioSource_;  // the roar of the first detection, following the monster
 };
 
 }  // namespace sh

@@ -82,7 +82,7 @@ public:
     Ref<BoxCollider2D> boxCol;
 
     // The drone while it sounds, else null.
-    AudioSource* drone() const { return audioSource.get(); }
+    AudioSource* drone() const { return audioSource_.get(); }
     void PlaySound();
     void StopSound();
     // Every frame while it comes on: hurts the player inside the hit box, at most once per 0.36 s.
@@ -101,9 +101,9 @@ public:
     std::unique_ptr<MonHidingState> GetHidingState(Player* p) override;
 
 private:
-    double nextTime = 0;            // game time of the next scan
-    std::vector<Collider2D*> cols;  // what the hit box overlapped at the last scan
-    Ref<AudioSource> audioSource;   // the drone
+    double nextTime_ = 0;            // game time of the next scan
+    std::vector<Collider2D*> cols_;  // what the hit box overlapped at the last scan
+    Ref<AudioSource> audioSource_;   // the drone
 };
 
 }  // namespace sh

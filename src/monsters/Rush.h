@@ -64,8 +64,8 @@ public:
     std::unique_ptr<MonState> GetChaseState(Player* p) override;
 
 private:
-    Ref<AudioSource> moveAS;  // the looping rush sound, following the monster
-    Ref<AudioSource> showAS;  // looping, from when the front reaches the player's room
+    Ref<AudioSource> moveAS_;  // the looping rush sound, following the monster
+    Ref<AudioSource> showAS_;  // looping, from when the front reaches the player's room
 };
 
 }  // namespace sh

@@ -42,7 +42,7 @@ Task Strike(MonsterStateMachine* machine, Monster* monster) {
     monster->Hide(false);
     if (!monster->monsterData.attackAnim.empty())
         machine->PlayAnim(monster->monsterData.attackAnim, false, 1);
-    if (Player* p = monster->player.get(); p && p->CanAttackBy(*monster))
+    if (Player* p = monster->player(); p && p->CanAttackBy(*monster))
         p->GetHit(monster->monsterData.damage, SignOf(monster->position().x - p->position().x),
                   monster->monsterType);
     co_await Seconds(0.4f);

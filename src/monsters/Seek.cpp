@@ -76,7 +76,7 @@ void SeekMon::SetRoom(Room& room) {
 }
 
 void SeekMon::Attack(std::function<void()> finished) {
-    boltFinished = std::move(finished);
+    boltFinished_ = std::move(finished);
     StartSequence(Strike(), "seekStrike");
     SkeletonAnimation* bolt = boltSkeleton.get();
     auto entry = bolt && bolt->valid()
@@ -87,7 +87,7 @@ void SeekMon::Attack(std::function<void()> finished) {
         if (bolt) bolt->gameObject().SetActive(false);
         Invoke(
             [this] {
-                if (auto f = std::move(boltFinished)) f();
+                if (auto f = std::move(boltFinished_)) f();
             },
             def.boltDelay + 0.5f);
         return;
@@ -95,13 +95,13 @@ void SeekMon::Attack(std::function<void()> finished) {
     entry->delay = def.boltDelay;
     entry->onComplete.Add([this](TrackEntry&) {
         if (SkeletonAnimation* b = boltSkeleton.get()) b->gameObject().SetActive(false);
-        if (auto f = std::move(boltFinished)) f();
+        if (auto f = std::move(boltFinished_)) f();
     });
 }
 
 Task SeekMon::Strike() {
     for (float t = def.markAt; t > 0; t -= time().deltaTime()) co_await NextFrame{};
-    Player* p = player.get();
+    Player* p = player();
     if (!p) co_return;
     const Vector2 mark = p->position() + Vector2{0, -0.2f};
     if (SkeletonAnimation* bolt = boltSkeleton.get()) bolt->transform().SetPosition({mark.x, mark.y, 0});

@@ -101,7 +101,7 @@ public:
 
 private:
     Task Strike();
-    std::function<void()> boltFinished;
+    std::function<void()> boltFinished_;
 };
 
 }  // namespace sh

@@ -72,8 +72,8 @@ private:
 
 class ToiletMon : public Monster {
 public:
-    // Level data: the collider of its trigger area (on a child with a WakeArea), and its eyes - shut while
-    // it sits, lit once it wakes.
+    // Parts of the template (level data): the collider of its trigger area (on a child with a WakeArea),
+    // and its eyes - shut while it sits, lit once it wakes.
     Ref<Collider2D> triggerCol;
     Ref<GameObject> eyes;
 
