@@ -75,7 +75,7 @@ public:
 
     // The statue ignores the room's wake-up.
     void WakeUp() override {}
-    // The lamps blink; 0.44 s later it turns.
+    // The lamps blink; def.turnDelay later it turns.
     void BendyTransform();
     // Into its idle (out of stone when it was a statue), with the sound of breaking stone.
     void turn();

@@ -54,7 +54,7 @@ public:
 
     // Keeps the drone playing at the eyes while they are active (and tries again when it did not start).
     void CheckSound();
-    // Every frame: at most once per 0.24 s, hurts a player in the stare who faces the way the eyes face.
+    // Every frame: at most once per def.hitEvery, hurts a player in the stare who faces their way.
     void Scanning();
 
     void Awake() override;

@@ -85,9 +85,9 @@ public:
     AudioSource* drone() const { return audioSource_.get(); }
     void PlaySound();
     void StopSound();
-    // Every frame while it comes on: hurts the player inside the hit box, at most once per 0.36 s.
+    // Every frame while it comes on: hurts the player inside the hit box, at most once per def.hitEvery.
     void Scanning();
-    // Six units ahead of the player, on the player's floor line.
+    // def.ahead units ahead of the player, on the player's floor line.
     Vector2 AheadOfPlayer() const;
 
     void SetRoom(Room& room) override;

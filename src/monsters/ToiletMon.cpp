@@ -58,8 +58,7 @@ void ToiletMon::BodyEntered(Collider2D& body) {
     if (!sm || !sm->idleState || sm->Is(sm->hidingState.get())) return;
     // A player it may not attack (hidden, down) leaves the body where it was: woken by it, it would only
     // sit down again on it and wake once more, over and over.
-    if (Player* p = player(); p && &body.gameObject() == &p->gameObject() && !p->CanAttackBy(*this))
-        return;
+    if (Player* p = player(); p && &body.gameObject() == &p->gameObject() && !p->CanAttackBy(*this)) return;
     Stand(true);
     sm->ChangeState(sm->idleState.get());
 }
