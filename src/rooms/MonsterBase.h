@@ -38,9 +38,9 @@ public:
     EMonster monsterType = EMonster::None;
     MonsterData monsterData;
 
+    // Run time, shared with the room that owns it: the saved record and the room it belongs to now.
     std::shared_ptr<MonsterStatus> status;
     Ref<Room> currentRoom;
-    bool awake = false;
 
     // Joins `room` and adopts `inStatus`, or makes a fresh record when given none.
     virtual void Init(Room& room, std::shared_ptr<MonsterStatus> inStatus) = 0;
