@@ -38,7 +38,7 @@ public:
     int facing() const { return lookDirX_; }
     // The depth scale of where it stands, taken every frame.
     float depthScale() const { return spaceRatio_; }
-    // The run's player, taken on waking (null before).
+    // The run's player, taken when it joins its first room (null before).
     Player* player() const { return player_.get(); }
 
     // State factories, asked once each when the states are made; an empty result leaves the slot empty.
