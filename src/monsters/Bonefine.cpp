@@ -23,12 +23,12 @@ void Bonefine::OnTriggerStay2D(Collider2D& other) {
     const double now = time().time();
     if (hitTime_ >= now) return;
     hitTime_ = now + hitDelay_;
-    if (p->hidden || p->pepsi) return;
+    if (p->hidden() || p->pepsi()) return;
     if (!captioned_) {
         captioned_ = true;
         if (SoundManager* sound = SoundManager::instance(engine())) sound->ShowCaption(def.caption);
     }
-    if (p->GetHit(def.damage, p->lookDir.x, EMonster::BoneFire)) gameObject().SetActive(false);
+    if (p->GetHit(def.damage, p->lookDir().x, EMonster::BoneFire)) gameObject().SetActive(false);
 }
 
 }  // namespace sh

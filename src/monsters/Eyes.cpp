@@ -54,7 +54,7 @@ void Eyes::Scanning() {
     Player* p = player();
     GameObject* ray = deadRay.get();
     PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
-    if (!p || !ray || !pw || !p->CanAttackBy(*this) || p->axisDir.x != facing()) return;
+    if (!p || !ray || !pw || !p->CanAttackBy(*this) || p->axisDir().x != facing()) return;
     const Vector3 c = ray->transform().position();
     const Vector3 size = ray->transform().localScale();
     const LayerMask mask = pw->GetMask(monster_world::Data(engine()).playerLM.layers);

@@ -71,7 +71,7 @@ void Halt::Scanning() {
 Vector2 Halt::AheadOfPlayer() const {
     const Player* p = player();
     if (!p) return position();
-    return p->position() + Vector2{static_cast<float>(p->axisDir.x) * def.ahead, 0};
+    return p->position() + Vector2{static_cast<float>(p->axisDir().x) * def.ahead, 0};
 }
 
 void Halt::SetRoom(Room& room) {
@@ -172,7 +172,7 @@ void ChaseState_Halt::Step() {
     monster.status->posX = currentPos.x;
     monster.status->posY = currentPos.y;
     // The player walks the way it looks: it is at the player's back, and too far behind.
-    if (player->axisDir.x * monster.facing() >= 1 && dist.x > halt.def.loseDistance) {
+    if (player->axisDir().x * monster.facing() >= 1 && dist.x > halt.def.loseDistance) {
         stateMachine.ChangeState(stateMachine.hidingState.get());
         return;
     }
