@@ -88,6 +88,7 @@ void RegisterMonsterTypes(TypeRegistry& types) {
         .Field("damage", &Bonefine::def, &BonefineDef::damage)
         .Field("hitPerSec", &Bonefine::def, &BonefineDef::hitPerSec)
         .Field("caption", &Bonefine::def, &BonefineDef::caption)
+        .Field("crackleReach", &Bonefine::def, &BonefineDef::crackleReach)
         .Validate([](const nlohmann::json& f, const DataSite& where, DataErrors& errors) {
             if (f.contains("hitPerSec") && f["hitPerSec"].is_number_integer() &&
                 f["hitPerSec"].get<int>() <= 0)

@@ -79,7 +79,8 @@ TEST(KindDefinitionLevelData, EachKeyReachesItsOwnField) {
         {"Bonefine",
          Make<Bonefine>(),
          {Key<Bonefine>("damage", [](auto& k) { return k.def.damage; }),
-          Key<Bonefine>("hitPerSec", [](auto& k) { return k.def.hitPerSec; })}},
+          Key<Bonefine>("hitPerSec", [](auto& k) { return k.def.hitPerSec; }),
+          Key<Bonefine>("crackleReach", [](auto& k) { return k.def.crackleReach; })}},
     };
     TypeRegistry types;
     RegisterMonsterTypes(types);
