@@ -10,6 +10,7 @@
 #include "run/GamePlay.h"
 #include "scenario/KeyDriver.h"
 #include "scenario/SeedSearch.h"
+#include "support/PlayingGame.h"
 
 namespace sh::test {
 
@@ -42,5 +43,16 @@ inline void SlideABodyInto(GameHarness& game, Room& room, Vector2 at) {
     body->transform().SetPosition({at.x, at.y, 0});
     game.Frames(3);
 }
+
+// The shipped game played by key, for the tests that walk the player up to a placed monster as a player at
+// a keyboard does.
+class PlacedMonsterTest : public PlayingGameTest {
+protected:
+    PlacedMonsterTest() : PlayingGameTest(3, PlayBy::Key) {}
+    // The floor line `depth` below the player's room's middle.
+    float FloorY(float depth) { return room().transform().position().y - depth; }
+
+    KeyDriver drive{game};
+};
 
 }  // namespace sh::test

@@ -7,8 +7,8 @@
 #include "monsters/PlacedMonster.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
-#include "run/Bot.h"
 #include "run/GamePlay.h"
+#include "scenario/BotPlay.h"
 #include "support/GameHarness.h"
 
 namespace sh::test {
@@ -33,17 +33,8 @@ PlacedMeeting BotMeets(std::uint64_t seed, int from, int to, bool heed, float se
     if (!k) return out;
     out.room = drive.gp().currentRoomId;
     const Ref<Kind> kind = k;
-    BotOptions o;
-    o.seed = seed;
-    o.printRooms = false;
-    o.heedWarnings = heed;
-    Bot bot(o);
-    for (std::int64_t frame = 1; frame <= static_cast<std::int64_t>(seconds * 60) && !bot.finished; ++frame) {
-        FrameInfo info;
-        info.frame = frame;
-        bot.BeforeFrame(*game, info);
-        game.Frames(1);
-        bot.AfterFrame(*game, info);
+    BotAtTheControls bot(game, seed, heed);
+    while (bot.Next(seconds)) {
         Player& p = drive.player();
         if (Kind* m = kind.get(); m && m->currentRoom.get() == p.currentRoom.get()) {
             const MonsterStateMachine& sm = *m->stateMachine;
@@ -52,8 +43,7 @@ PlacedMeeting BotMeets(std::uint64_t seed, int from, int to, bool heed, float se
         }
         if (bot.report().highestRoom > out.room) break;
     }
-    bot.Finish(*game, 0);
-    out.report = bot.report();
+    out.report = bot.Finish();
     out.killer = drive.player().lastKiller;
     return out;
 }

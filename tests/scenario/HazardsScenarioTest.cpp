@@ -10,8 +10,8 @@
 #include "monsters/BlackHand.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
-#include "run/Bot.h"
 #include "run/GamePlay.h"
+#include "scenario/BotPlay.h"
 #include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
 #include "ui/PepsiUI.h"
@@ -52,18 +52,10 @@ TEST(HazardsScenario, TheBotTimesTheHandWalksRoundTheFiresAndLeavesUnhurt) {
     Outcome out;
     out.hall = ContinueInTheHall(game);
     ASSERT_GE(out.hall, 0) << "the run holds the hall of the hand";
-    BotOptions o;
-    o.seed = 2;
-    o.printRooms = false;
-    Bot bot(o);
+    BotAtTheControls bot(game, 2, true);
     int side = 0;
     bool snapped = false;
-    for (std::int64_t frame = 1; frame <= 180 * 60 && !bot.finished; ++frame) {
-        FrameInfo info;
-        info.frame = frame;
-        bot.BeforeFrame(*game, info);
-        game.Frames(1);
-        bot.AfterFrame(*game, info);
+    while (bot.Next(180)) {
         GamePlay& gp = *GamePlay::instance(*game);
         Player& p = *gp.player;
         if (gp.currentRoomId > out.hall) {
@@ -80,14 +72,12 @@ TEST(HazardsScenario, TheBotTimesTheHandWalksRoundTheFiresAndLeavesUnhurt) {
             ++out.crossings;
             if (!snapped) {
                 snapped = true;
-                if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG"))
-                    game.Screenshot(std::string(dir) + "/blackhand_crossing.png");
+                SnapTheMoment(game, "blackhand_crossing");
             }
         }
         side = now;
     }
-    bot.Finish(*game, 0);
-    out.report = bot.report();
+    out.report = bot.Finish();
     EXPECT_TRUE(out.met);
     EXPECT_GE(out.crossings, 1) << "its line runs across the way to the exit door";
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();

@@ -8,8 +8,8 @@
 
 #include "player/Player.h"
 #include "rooms/Room.h"
-#include "run/Bot.h"
 #include "run/GamePlay.h"
+#include "scenario/BotPlay.h"
 #include "scenario/KeyDriver.h"
 #include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
@@ -36,7 +36,7 @@ struct Meeting {
 
 // Plays until the bot has left the monster's room or died, at most three minutes of game time.
 // `arrived` runs once the game stands in the room before; `inRoom` every frame the player spends in the
-// monster's room. EXPLAIN_BOT in the environment prints the bot's rooms.
+// monster's room.
 inline Meeting MeetRoomMonster(EMonster kind, bool heedWarnings,
                                const std::function<void(GameHarness&)>& arrived,
                                const std::function<void(GameHarness&, Player&)>& inRoom) {
@@ -51,18 +51,9 @@ inline Meeting MeetRoomMonster(EMonster kind, bool heedWarnings,
     if (out.room < 1) return out;
     drive.StartIn(out.room - 1);
     if (arrived) arrived(game);
-    BotOptions o;
-    o.seed = 1;
-    o.printRooms = std::getenv("EXPLAIN_BOT") != nullptr;
-    o.heedWarnings = heedWarnings;
-    Bot bot(o);
+    BotAtTheControls bot(game, 1, heedWarnings);
     float healthIn = -1;
-    for (std::int64_t frame = 1; frame <= 180 * 60 && !bot.finished; ++frame) {
-        FrameInfo info;
-        info.frame = frame;
-        bot.BeforeFrame(*game, info);
-        game.Frames(1);
-        bot.AfterFrame(*game, info);
+    while (bot.Next(180)) {
         GamePlay& gp = drive.gp();
         Player& p = drive.player();
         if (p.lastKiller != EMonster::None) break;
@@ -75,16 +66,9 @@ inline Meeting MeetRoomMonster(EMonster kind, bool heedWarnings,
         out.healthLost = healthIn - p.currentHealth;
         if (inRoom) inRoom(game, p);
     }
-    bot.Finish(*game, 0);
-    out.report = bot.report();
+    out.report = bot.Finish();
     out.killer = drive.player().lastKiller;
     return out;
-}
-
-// A picture of the moment, for a look by eye, when STILLHOUSE_SCREENS_PNG names a folder.
-inline void SnapMeeting(GameHarness& game, const std::string& name) {
-    if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG"))
-        game.Screenshot(std::string(dir) + "/" + name + ".png");
 }
 
 }  // namespace sh::test

@@ -5,8 +5,8 @@
 #include "monsters/Rush.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
-#include "run/Bot.h"
 #include "run/GamePlay.h"
+#include "scenario/BotPlay.h"
 #include "support/GameHarness.h"
 
 namespace sh::test {
@@ -25,18 +25,9 @@ struct Outcome {
 Outcome PlayPastTheFirstRushRoom(std::uint64_t seed, bool heedWarnings) {
     constexpr int kLastRoom = 22;  // the waking group and the seeker's both hold rush rooms
     GameHarness game(seed);
-    BotOptions o;
-    o.seed = seed;
-    o.printRooms = false;
-    o.heedWarnings = heedWarnings;
-    Bot bot(o);
+    BotAtTheControls bot(game, seed, heedWarnings);
     Outcome out;
-    for (std::int64_t frame = 1; frame <= (kLastRoom + 1) * 90 * 60 && !bot.finished; ++frame) {
-        FrameInfo info;
-        info.frame = frame;
-        bot.BeforeFrame(*game, info);
-        game.Frames(1);
-        bot.AfterFrame(*game, info);
+    while (bot.Next((kLastRoom + 1) * 90)) {
         const GamePlay* gp = GamePlay::instance(*game);
         const Room* room = gp ? gp->currentRoom.get() : nullptr;
         if (out.rushRoom < 0 && room && !room->isTrapRoom() &&
@@ -52,8 +43,7 @@ Outcome PlayPastTheFirstRushRoom(std::uint64_t seed, bool heedWarnings) {
                               : bot.report().roomsPassed > kLastRoom)
             break;
     }
-    bot.Finish(*game, 0);
-    out.report = bot.report();
+    out.report = bot.Finish();
     return out;
 }
 

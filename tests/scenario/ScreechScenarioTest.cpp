@@ -6,8 +6,8 @@
 #include "monsters/Screech.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
-#include "run/Bot.h"
 #include "run/GamePlay.h"
+#include "scenario/BotPlay.h"
 #include "support/GameHarness.h"
 #include "ui/PepsiUI.h"
 
@@ -27,19 +27,10 @@ struct Outcome {
 // With `standStill` the bot lets go of every key at the lurker's first screech and the player waits.
 Outcome Meet(bool standStill) {
     GameHarness game(1);
-    BotOptions o;
-    o.seed = 1;
-    o.printRooms = false;
-    Bot bot(o);
+    BotAtTheControls bot(game, 1, true);
     Outcome out;
     float healthAtMeeting = 0;
-    bool driving = true;
-    for (std::int64_t frame = 1; frame <= 40 * 60 * 20 && !bot.finished; ++frame) {
-        FrameInfo info;
-        info.frame = frame;
-        if (driving) bot.BeforeFrame(*game, info);
-        game.Frames(1);
-        if (driving) bot.AfterFrame(*game, info);
+    while (bot.Next(40 * 20)) {
         Player* p = GamePlay::instance(*game)->player.get();
         Screech* s = game.Find<Screech>();
         if (s && p && s->currentRoom.get() == p->currentRoom.get()) {
@@ -49,9 +40,7 @@ Outcome Meet(bool standStill) {
             }
             MonsterStateMachine& sm = *s->stateMachine;
             if (sm.Is(sm.attackState.get()) && !out.screeched && standStill) {
-                driving = false;
-                for (SDL_Scancode k : {SDL_SCANCODE_A, SDL_SCANCODE_D, SDL_SCANCODE_W, SDL_SCANCODE_S})
-                    game.KeyUp(k);
+                bot.LetGo();
             }
             out.screeched = out.screeched || sm.Is(sm.attackState.get());
             out.struck = out.struck || p->currentHealth < healthAtMeeting;
@@ -60,8 +49,7 @@ Outcome Meet(bool standStill) {
         if (out.metAt >= 0 && bot.report().highestRoom > out.metAt) break;
         if (bot.report().roomsPassed >= 20 || !bot.report().deaths.empty()) break;
     }
-    bot.Finish(*game, 0);
-    out.report = bot.report();
+    out.report = bot.Finish();
     out.killer = GamePlay::instance(*game)->player->lastKiller;
     if (out.killer != EMonster::None) {
         game.Frames(60);

@@ -11,8 +11,8 @@
 #include "platform/Scene.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
-#include "run/Bot.h"
 #include "run/GamePlay.h"
+#include "scenario/BotPlay.h"
 #include "support/GameHarness.h"
 
 namespace sh::test {
@@ -39,21 +39,12 @@ int LiveSpiders(Engine& e, Room* room) {
 // `standStill` the bot lets go of every key when the spiders come out and the player stays where it is.
 Outcome Meet(bool standStill) {
     GameHarness game(1);
-    BotOptions o;
-    o.seed = 1;
-    o.printRooms = false;
-    Bot bot(o);
+    BotAtTheControls bot(game, 1, true);
     Outcome out;
     float healthAtMeeting = 0;
-    bool driving = true;
     Room* spiderRoom = nullptr;
     std::vector<Spider*> leaping;
-    for (std::int64_t frame = 1; frame <= 40 * 60 * 20 && !bot.finished; ++frame) {
-        FrameInfo info;
-        info.frame = frame;
-        if (driving) bot.BeforeFrame(*game, info);
-        game.Frames(1);
-        if (driving) bot.AfterFrame(*game, info);
+    while (bot.Next(40 * 20)) {
         Player* p = GamePlay::instance(*game)->player.get();
         if (!p) continue;
         if (!spiderRoom && LiveSpiders(*game, p->currentRoom.get()) > 0) {
@@ -61,9 +52,7 @@ Outcome Meet(bool standStill) {
             out.metAt = spiderRoom->roomId;
             healthAtMeeting = p->currentHealth;
             if (standStill) {
-                driving = false;
-                for (SDL_Scancode k : {SDL_SCANCODE_A, SDL_SCANCODE_D, SDL_SCANCODE_W, SDL_SCANCODE_S})
-                    game.KeyUp(k);
+                bot.LetGo();
             }
         }
         if (spiderRoom && p->currentRoom.get() == spiderRoom) {
@@ -83,8 +72,7 @@ Outcome Meet(bool standStill) {
         if (standStill && spiderRoom && out.left == 0) break;
         if (bot.report().roomsPassed >= 20 || !bot.report().deaths.empty()) break;
     }
-    bot.Finish(*game, 0);
-    out.report = bot.report();
+    out.report = bot.Finish();
     return out;
 }
 

@@ -6,8 +6,8 @@
 #include "monsters/Yogi.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
-#include "run/Bot.h"
 #include "run/GamePlay.h"
+#include "scenario/BotPlay.h"
 #include "support/GameHarness.h"
 #include "ui/PepsiUI.h"
 
@@ -27,27 +27,16 @@ struct Outcome {
 Outcome Meet(bool standStill) {
     constexpr int kLastRoom = 24;  // its hall stands in the seeker's group
     GameHarness game(1);
-    BotOptions o;
-    o.seed = 1;
-    o.printRooms = false;
-    Bot bot(o);
+    BotAtTheControls bot(game, 1, true);
     Outcome out;
-    bool driving = true;
-    for (std::int64_t frame = 1; frame <= (kLastRoom + 1) * 90 * 60 && !bot.finished; ++frame) {
-        FrameInfo info;
-        info.frame = frame;
-        if (driving) bot.BeforeFrame(*game, info);
-        game.Frames(1);
-        if (driving) bot.AfterFrame(*game, info);
+    while (bot.Next((kLastRoom + 1) * 90)) {
         Player* p = GamePlay::instance(*game)->player.get();
         YogaMaster* y = game.Find<YogaMaster>();
         if (y && p && y->currentRoom.get() == p->currentRoom.get()) {
             MonsterStateMachine& sm = *y->stateMachine;
             if (out.metAt < 0) out.metAt = p->currentRoom->roomId;
-            if (standStill && driving && sm.Is(sm.idleState.get())) {
-                driving = false;
-                for (SDL_Scancode k : {SDL_SCANCODE_A, SDL_SCANCODE_D, SDL_SCANCODE_W, SDL_SCANCODE_S})
-                    game.KeyUp(k);
+            if (standStill && bot.driving() && sm.Is(sm.idleState.get())) {
+                bot.LetGo();
             }
             out.knocked = out.knocked || p->pepsi;
         }
@@ -55,8 +44,7 @@ Outcome Meet(bool standStill) {
         if (out.metAt >= 0 && bot.report().roomsPassed > out.metAt) break;
         if (bot.report().roomsPassed >= kLastRoom || !bot.report().deaths.empty()) break;
     }
-    bot.Finish(*game, 0);
-    out.report = bot.report();
+    out.report = bot.Finish();
     out.killer = GamePlay::instance(*game)->player->lastKiller;
     if (out.killer != EMonster::None) {
         game.Frames(60);
