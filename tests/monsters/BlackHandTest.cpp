@@ -2,7 +2,7 @@
 // a player's touch sets off its grab and the blow kills - even one who hid in between - while a hidden
 // player or another monster's body sets nothing off; the death screen names it; its record is the room's
 // own and a continued run rebuilds it sweeping at its saved place.
-#include "monsters/HazardFixture.h"
+#include "monsters/PlacedMonster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@
 namespace sh::test {
 namespace {
 
-class BlackHandTest : public HazardFixture {
+class BlackHandTest : public PlayingGameTest {
 protected:
     // A hand from the kind's own template, standing at `at` in `r`, as the room's placed hands are made.
     BlackHand* PlaceHand(Room& r, Vector2 at) {
@@ -117,7 +117,7 @@ TEST_F(BlackHandTest, ATouchInTheOpenKillsAtTheBlowAndNothingElseSetsItOff) {
         const Vector2 p = player().position();
         const Vector2 inLine = c.otherBody ? Vector2{p.x + 6, p.y} : p;
         game.Find<SoundManager>()->SetCaptions(true);
-        if (c.otherBody) MonsterBody(inLine);
+        if (c.otherBody) MonsterBody(game, room(), inLine);
         if (c.hiddenBefore) player().Hide(true);
         BlackHand* hand = PlaceHand(room(), {inLine.x, room().transform().position().y - 2.4f});
         ASSERT_NE(hand, nullptr);

@@ -15,18 +15,18 @@
 #include "audio/SoundManager.h"
 #include "monsters/Eyes.h"
 #include "monsters/MonsterStateMachine.h"
-#include "monsters/RoomMonsterFixture.h"
 #include "platform/GameObject.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
-#include "support/GameHarness.h"
+#include "support/PlayingGame.h"
 
 namespace sh::test {
 namespace {
 
-class EyesTest : public RoomMonsterFixture<Eyes, EMonster::RoomMonster_Eyes> {
+class EyesTest : public PlayingGameTest {
 protected:
+    Eyes* SetLoose() { return SetLooseInRoom<Eyes>(EMonster::RoomMonster_Eyes); }
     Vector2 RoomAt(float dx, float dy) {
         const Vector3 o = room().transform().position();
         return {o.x + dx, o.y + dy};

@@ -13,18 +13,18 @@
 #include "monsters/Halt.h"
 #include "monsters/MonState.h"
 #include "monsters/MonsterStateMachine.h"
-#include "monsters/RoomMonsterFixture.h"
 #include "platform/GameObject.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
-#include "support/GameHarness.h"
+#include "support/PlayingGame.h"
 
 namespace sh::test {
 namespace {
 
-class HaltTest : public RoomMonsterFixture<Halt, EMonster::RoomMonster_Halt> {
+class HaltTest : public PlayingGameTest {
 protected:
+    Halt* SetLoose() { return SetLooseInRoom<Halt>(EMonster::RoomMonster_Halt); }
     static bool Is(Halt& h, const std::unique_ptr<MonState>& slot) { return h.stateMachine->Is(slot.get()); }
     static bool Vanishing(Halt& h) { return h.stateMachine->Is(h.stateMachine->hidingState.get()); }
     static bool Asleep(Halt& h) { return h.stateMachine->Is(h.stateMachine->idleState.get()); }
