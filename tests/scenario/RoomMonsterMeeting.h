@@ -15,6 +15,7 @@
 #include "scenario/KeyDriver.h"
 #include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
+#include "ui/PepsiUI.h"
 
 namespace sh::test {
 
@@ -33,35 +34,73 @@ struct Meeting {
     float healthLost = 0;  // in that room
     BotReport report;
     EMonster killer = EMonster::None;
-    bool leftRoom = false;  // through the monster's room's exit door alive
-    bool woke = false;      // a placed monster left its sleep while the player was in its room
+    bool leftRoom = false;     // through the monster's room's exit door alive
+    bool woke = false;         // a placed monster left its sleep while the player was in its room
+    bool deathScreen = false;  // up a second after a death, for a monster met on the way
 };
 
 // Each frame the player spends alive in the monster's room.
 using InTheRoom = std::function<void(GameHarness&, Player&)>;
 
-// From where `game` stands the bot plays until it has gone on past the room at run position `out.room`,
-// died, or `seconds` of game time went by.
+// What a scenario watches in a meeting; each part may be left out.
+struct MeetingWatch {
+    // When the monster's room is not known beforehand: the first main room where this holds is it.
+    std::function<bool(GameHarness&, Player&)> metHere;
+    InTheRoom inRoom;
+    // In the monster's room, once this holds, the bot lets go of every key for good and the player waits.
+    std::function<bool(GameHarness&, Player&)> letGoWhen;
+    // Ends the play early.
+    std::function<bool()> done;
+};
+
+// From where `game` stands the bot plays until it has gone on past the monster's room (at run position
+// `out.room`, or found by `watch.metHere`), died, passed `rooms` rooms, or `seconds` of game time went by.
 inline void BotPlaysThrough(GameHarness& game, std::uint64_t seed, bool heedWarnings, double seconds,
-                            Meeting& out, const InTheRoom& inRoom) {
+                            Meeting& out, const MeetingWatch& watch, int rooms = 1000) {
     BotAtTheControls bot(game, seed, heedWarnings);
     float healthIn = -1;
     while (bot.Next(seconds)) {
-        if (bot.report().highestRoom > out.room) {
+        const BotReport& r = bot.report();
+        if (out.room >= 0 && r.highestRoom > out.room) {
             out.leftRoom = true;
             break;
         }
+        if (r.roomsPassed >= rooms) break;
         GamePlay& gp = *GamePlay::instance(*game);
-        Player& p = *gp.player;
-        if (p.lastKiller != EMonster::None || gp.currentRoomId != out.room || !p.currentRoom ||
-            p.currentRoom->isTrapRoom())
+        Player* p = gp.player.get();
+        if (p && p->lastKiller != EMonster::None) {
+            // Driving, the bot sees the death on its next look and ends its play; a bot that let go never
+            // looks again.
+            if (!bot.driving()) break;
             continue;
-        if (healthIn < 0) healthIn = p.currentHealth;
-        out.healthLost = healthIn - p.currentHealth;
-        if (inRoom) inRoom(game, p);
+        }
+        if (!p || !p->currentRoom || p->currentRoom->isTrapRoom()) continue;
+        if (out.room < 0 && watch.metHere && watch.metHere(game, *p)) out.room = gp.currentRoomId;
+        if (out.room < 0 || gp.currentRoomId != out.room) continue;
+        if (healthIn < 0) healthIn = p->currentHealth;
+        out.healthLost = healthIn - p->currentHealth;
+        if (bot.driving() && watch.letGoWhen && watch.letGoWhen(game, *p)) bot.LetGo();
+        if (watch.inRoom) watch.inRoom(game, *p);
+        if (watch.done && watch.done()) break;
     }
     out.report = bot.Finish();
     out.killer = GamePlay::instance(*game)->player->lastKiller;
+}
+
+// A monster met on the way through the run of `seed`, the bot playing from the home screen on: at most
+// `rooms` rooms and `seconds` of game time.
+inline Meeting MeetOnTheWay(std::uint64_t seed, bool heedWarnings, int rooms, double seconds,
+                            const MeetingWatch& watch) {
+    GameHarness game(seed);
+    Meeting out;
+    if (!game.startError().empty()) return out;
+    BotPlaysThrough(game, seed, heedWarnings, seconds, out, watch, rooms);
+    if (out.killer != EMonster::None) {
+        game.Frames(60);
+        PepsiUI* ui = game.Find<PepsiUI>();
+        out.deathScreen = ui && ui->isOpen();
+    }
+    return out;
 }
 
 // The room's own monster of `kind`, met in the first room of seed 1's run that raises one; at most three
@@ -79,7 +118,9 @@ inline Meeting MeetRoomMonster(EMonster kind, bool heedWarnings,
     if (out.room < 1) return out;
     drive.StartIn(out.room - 1);
     if (arrived) arrived(game);
-    BotPlaysThrough(game, 1, heedWarnings, 180, out, inRoom);
+    MeetingWatch watch;
+    watch.inRoom = inRoom;
+    BotPlaysThrough(game, 1, heedWarnings, 180, out, watch);
     return out;
 }
 
@@ -97,12 +138,14 @@ Meeting MeetPlacedMonster(std::uint64_t seed, int from, int to, bool heedWarning
     if (!k) return out;
     out.room = drive.gp().currentRoomId;
     const Ref<Kind> kind = k;
-    BotPlaysThrough(game, seed, heedWarnings, seconds, out, [&](GameHarness&, Player& p) {
+    MeetingWatch watch;
+    watch.inRoom = [&](GameHarness&, Player& p) {
         if (Kind* m = kind.get(); m && m->currentRoom.get() == p.currentRoom.get()) {
             const MonsterStateMachine& sm = *m->stateMachine;
             out.woke = out.woke || !sm.Is(sm.appearState.get());
         }
-    });
+    };
+    BotPlaysThrough(game, seed, heedWarnings, seconds, out, watch);
     return out;
 }
 
