@@ -69,8 +69,8 @@ TEST_F(BlackHandTest, ItSweepsItsLineForEverAndItsEndsFollowATrapRoom) {
         Replay();
         Room* r = &room();
         if (c.trapRoom) {
-            ASSERT_FALSE(gp().instantiatedTrapRooms.empty());
-            r = gp().instantiatedTrapRooms.front().get();
+            ASSERT_FALSE(gp().instantiatedTrapRooms().empty());
+            r = gp().instantiatedTrapRooms().front().get();
             r->Enable();
         }
         const float roomY = r->transform().position().y;
@@ -123,7 +123,7 @@ TEST_F(BlackHandTest, ATouchInTheOpenKillsAtTheBlowAndNothingElseSetsItOff) {
         ASSERT_NE(hand, nullptr);
         MonsterStateMachine& sm = *hand->stateMachine;
         bool grabbed = false;
-        for (int f = 0; f < 8 * 60 && player().lastKiller == EMonster::None; ++f) {
+        for (int f = 0; f < 8 * 60 && player().lastKiller() == EMonster::None; ++f) {
             game.Frames(1);
             const auto& playing = sm.skeleton ? sm.skeleton->state().current() : nullptr;
             const bool attacking = playing && playing->animationName() == "attack";
@@ -136,13 +136,13 @@ TEST_F(BlackHandTest, ATouchInTheOpenKillsAtTheBlowAndNothingElseSetsItOff) {
             }
         }
         EXPECT_EQ(grabbed, c.dies);
-        EXPECT_EQ(player().lastKiller == EMonster::BlackHand, c.dies);
+        EXPECT_EQ(player().lastKiller() == EMonster::BlackHand, c.dies);
         if (!c.dies) {
-            EXPECT_EQ(player().currentHealth, 100);
+            EXPECT_EQ(player().currentHealth(), 100);
             continue;
         }
         ExpectDeathScreenOf(EMonster::BlackHand);
-        EXPECT_EQ(player().lastKiller, EMonster::BlackHand) << "a second blow changes nothing";
+        EXPECT_EQ(player().lastKiller(), EMonster::BlackHand) << "a second blow changes nothing";
     }
 }
 

@@ -90,11 +90,11 @@ TEST_F(FigureTest, ACaughtPlayerIsBeatenToDeathUnlessHiddenWhenTheFirstBlowFalls
         if (hideAtLeap) player().Hide(true);
         Seconds(4);
         if (!hideAtLeap) {
-            EXPECT_EQ(player().lastKiller, EMonster::RoomMonster_Figure);
+            EXPECT_EQ(player().lastKiller(), EMonster::RoomMonster_Figure);
             ExpectDeathScreenOf(EMonster::RoomMonster_Figure);
         } else {
-            EXPECT_EQ(player().lastKiller, EMonster::None);
-            EXPECT_FALSE(player().pepsi);
+            EXPECT_EQ(player().lastKiller(), EMonster::None);
+            EXPECT_FALSE(player().pepsi());
             EXPECT_FALSE(sm.Is(sm.attackState.get())) << "it gives up and stands";
         }
     }

@@ -31,12 +31,12 @@ protected:
         return Until([&] { return sm.Is(sm.attackState.get()); }, limit);
     }
     // A tap of the stick turns the character round (and moves it a hair).
-    void TurnRound() { game.HoldKey(player().axisDir.x > 0 ? SDL_SCANCODE_A : SDL_SCANCODE_D, 3); }
+    void TurnRound() { game.HoldKey(player().axisDir().x > 0 ? SDL_SCANCODE_A : SDL_SCANCODE_D, 3); }
     // To the left end of the floor, then facing right: the back against the wall.
     void BackToTheLeftWall() {
         game.HoldKey(SDL_SCANCODE_A, 360);
         game.HoldKey(SDL_SCANCODE_D, 3);
-        ASSERT_EQ(player().axisDir.x, 1);
+        ASSERT_EQ(player().axisDir().x, 1);
     }
 };
 
@@ -59,7 +59,7 @@ TEST_F(ScreechTest, TurningToItsScreechInTimeIsTheOnlyDefenceInTheOpen) {
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(UntilWarned(*s, 12)) << "an open back draws it in within seconds";
         EXPECT_FALSE(s->gfx->activeSelf()) << "unseen while it screeches";
-        const float before = player().currentHealth;
+        const float before = player().currentHealth();
         const int turnAt = c.turnAfter < 0 ? -1 : static_cast<int>(std::lround(c.turnAfter * 60));
         bool seen = false;
         for (int frame = 0; frame < 190; ++frame) {
@@ -68,7 +68,7 @@ TEST_F(ScreechTest, TurningToItsScreechInTimeIsTheOnlyDefenceInTheOpen) {
             if (!seen && s->gfx->activeSelf()) Snap(std::string("screech_") + (c.hit ? "strikes" : "caught"));
             seen = seen || s->gfx->activeSelf();
         }
-        EXPECT_EQ(player().currentHealth < before, c.hit);
+        EXPECT_EQ(player().currentHealth() < before, c.hit);
         EXPECT_TRUE(seen) << "caught or striking, it shows itself";
         MonsterStateMachine& sm = *s->stateMachine;
         EXPECT_TRUE(sm.Is(sm.hidingState.get()) || sm.Is(sm.chaseState.get())) << "and goes back to lurking";
@@ -86,7 +86,7 @@ TEST_F(ScreechTest, ABackToTheWallOrAHidingPlaceKeepsItAway) {
         Screech* s = SetLoose();
         ASSERT_NE(s, nullptr);
         EXPECT_FALSE(UntilWarned(*s, 15));
-        EXPECT_EQ(player().currentHealth, 100);
+        EXPECT_EQ(player().currentHealth(), 100);
         if (hide) continue;
         // A step away from the wall opens the back: it comes after all.
         game.HoldKey(SDL_SCANCODE_D, 40);
@@ -97,11 +97,11 @@ TEST_F(ScreechTest, ABackToTheWallOrAHidingPlaceKeepsItAway) {
 TEST_F(ScreechTest, TwoStrikesKillAndTheDeathScreenNamesIt) {
     Screech* s = SetLoose();
     ASSERT_NE(s, nullptr);
-    for (int strike = 0; strike < 2 && player().lastKiller == EMonster::None; ++strike) {
+    for (int strike = 0; strike < 2 && player().lastKiller() == EMonster::None; ++strike) {
         ASSERT_TRUE(UntilWarned(*s, 12));
         Seconds(2.6f);
     }
-    ASSERT_EQ(player().lastKiller, EMonster::RoomMonster_Creech);
+    ASSERT_EQ(player().lastKiller(), EMonster::RoomMonster_Creech);
     ExpectDeathScreenOf(EMonster::RoomMonster_Creech);
 }
 

@@ -93,7 +93,7 @@ TEST_F(SpiderTest, TheLeapBitesWhereThePlayerIsHeadingAndMissesAChangeOfCourse) 
         }
         if (c.walkAfter) game.KeyUp(key(c.walkAfter));
         EXPECT_TRUE(lifted) << "the leap lifts it off the floor";
-        EXPECT_EQ(player().currentHealth, c.bitten ? 100 - bite : 100);
+        EXPECT_EQ(player().currentHealth(), c.bitten ? 100 - bite : 100);
         EXPECT_EQ(Spiders().size(), c.bitten ? 0u : 1u) << "a bite is its last act";
         EXPECT_EQ(Keeps(room(), record), !c.bitten) << "and its record goes with it";
         if (c.bitten) continue;
@@ -115,7 +115,7 @@ TEST_F(SpiderTest, SeveralComeOutTogetherAndWaitWhileThePlayerHides) {
         EXPECT_TRUE(s->stateMachine->Is(s->stateMachine->idleState.get())) << "waiting for the player";
         EXPECT_FALSE(Leaping(*s));
     }
-    EXPECT_EQ(player().currentHealth, 100);
+    EXPECT_EQ(player().currentHealth(), 100);
     player().Hide(false);
     Seconds(0.2f);
     for (Spider* s : out) EXPECT_EQ(s->status->currentState, EMonsterState::chase) << "and on again";
@@ -134,9 +134,9 @@ TEST_F(SpiderTest, SeveralComeOutTogetherAndWaitWhileThePlayerHides) {
 TEST_F(SpiderTest, BitesCanKillAndTheDeathScreenNamesSpiders) {
     ASSERT_NE(Release(2).size(), 0u);
     const float bite = Spiders().front()->monsterData.damage;
-    player().currentHealth = 1.5f * bite;
-    for (int i = 0; i < 20 * 60 && player().lastKiller == EMonster::None; ++i) game.Frames(1);
-    ASSERT_EQ(player().lastKiller, EMonster::Spider) << "two bites of a standing player";
+    player().GetHit(player().currentHealth() - 1.5f * bite, 1, EMonster::None);
+    for (int i = 0; i < 20 * 60 && player().lastKiller() == EMonster::None; ++i) game.Frames(1);
+    ASSERT_EQ(player().lastKiller(), EMonster::Spider) << "two bites of a standing player";
     ExpectDeathScreenOf(EMonster::Spider);
 }
 

@@ -88,7 +88,7 @@ TEST_F(ToiletMonTest, ItWakesForWhatComesNearAndForgetsAHiddenPlayer) {
         }
         game.afterFrame = nullptr;
         EXPECT_EQ(woke, c.wakes);
-        EXPECT_EQ(player().currentHealth < 100, c.hurt);
+        EXPECT_EQ(player().currentHealth() < 100, c.hurt);
         if (c.wakes && c.how != Case::HideFromTheChase) {
             EXPECT_TRUE(t->eyes->activeSelf()) << "awake, its eyes are open";
         }
@@ -100,13 +100,13 @@ TEST_F(ToiletMonTest, FourBlowsKillAndTheDeathScreenNamesIt) {
     ASSERT_NE(t, nullptr);
     std::vector<float> healths;
     game.afterFrame = [&] {
-        if (healths.empty() || player().currentHealth != healths.back())
-            healths.push_back(player().currentHealth);
+        if (healths.empty() || player().currentHealth() != healths.back())
+            healths.push_back(player().currentHealth());
     };
     drive.WalkTo({t->position().x, t->position().y - 0.4f}, 0.3f, 6);
-    ASSERT_TRUE(Until([&] { return player().lastKiller != EMonster::None; }, 20));
+    ASSERT_TRUE(Until([&] { return player().lastKiller() != EMonster::None; }, 20));
     game.afterFrame = nullptr;
-    EXPECT_EQ(player().lastKiller, EMonster::ToiletMon);
+    EXPECT_EQ(player().lastKiller(), EMonster::ToiletMon);
     EXPECT_EQ(healths, (std::vector<float>{100, 75, 50, 25, 0})) << "a quarter of the health a blow";
     ExpectDeathScreenOf(EMonster::ToiletMon);
 }

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(YogiTest, ItDropsWithACaptionedWarningScaresTheStillPlayerAndRunsASecondOrSoAfterLanding) {
-    const int scaredBefore = player().scaredCount;
+    const int scaredBefore = player().scaredCount();
     game.Find<SoundManager>()->SetCaptions(true);
     YogaMaster* y = SetLoose();
     ASSERT_NE(y, nullptr);
@@ -71,7 +71,7 @@ TEST_F(YogiTest, ItDropsWithACaptionedWarningScaresTheStillPlayerAndRunsASecondO
     const int fall = 45 + FramesUntil([&] { return In(*y, sm.idleState.get()); }, 120);
     EXPECT_NEAR(fall, 60, 4) << "the fall takes about a second";
     EXPECT_FLOAT_EQ(y->GfxHeight(), 0);
-    EXPECT_EQ(player().scaredCount, scaredBefore + 1) << "scared on landing";
+    EXPECT_EQ(player().scaredCount(), scaredBefore + 1) << "scared on landing";
     const int stand = FramesUntil([&] { return In(*y, sm.chaseState.get()); }, 120);
     EXPECT_GE(stand, 59);
     EXPECT_LE(stand, 91);
@@ -119,18 +119,18 @@ TEST_F(YogiTest, ACaughtPlayerDiesAtTheFifthBlowUnlessHiddenBeforeTheFirst) {
         int blowsAtDeath = -1;
         Until(
             [&] {
-                if (player().lastKiller != EMonster::None && blowsAtDeath < 0) blowsAtDeath = attack->hitId;
+                if (player().lastKiller() != EMonster::None && blowsAtDeath < 0) blowsAtDeath = attack->hitId;
                 return blowsAtDeath >= 0;
             },
             4);
         if (c.killed) {
             Snap("yogi_last_blow");
-            EXPECT_EQ(player().lastKiller, EMonster::RoomMonster_Yogi);
+            EXPECT_EQ(player().lastKiller(), EMonster::RoomMonster_Yogi);
             EXPECT_EQ(blowsAtDeath, 5) << "knocked down at the first, dead at the fifth";
             ExpectDeathScreenOf(EMonster::RoomMonster_Yogi);
         } else {
-            EXPECT_EQ(player().lastKiller, EMonster::None);
-            EXPECT_FALSE(player().pepsi) << "no knock-down";
+            EXPECT_EQ(player().lastKiller(), EMonster::None);
+            EXPECT_FALSE(player().pepsi()) << "no knock-down";
             EXPECT_FALSE(In(*y, sm.attackState.get())) << "it missed and stands";
         }
     }

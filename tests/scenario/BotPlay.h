@@ -88,7 +88,7 @@ inline BotReport ContinueAtFirstRoomOf(EMonster kind, std::uint64_t seed, bool h
         game.TapPlay();
         GamePlay& gp = *GamePlay::instance(*game);
         ASSERT_NE(MoveRunToFirstRoomOf(gp, kind), nullptr) << "no room of the run raises " << NameOf(kind);
-        gp.SaveAtArrival(*gp.currentRoom);
+        gp.SaveAtArrival(*gp.currentRoom());
     });
 }
 

@@ -32,7 +32,7 @@ Outcome PlayTheListenersHall(bool heed) {
     out.report = ContinueAtFirstRoomOf(
         EMonster::RoomMonster_Figure, seed, heed, 180, [&](Engine& engine, const BotReport& r) {
             if (const Figure* f = engine.scene().FindObjectOfType<Figure>();
-                f && f->player && f->currentRoom == f->player->currentRoom) {
+                f && f->player && f->currentRoom == f->player->currentRoom()) {
                 out.met = true;
                 // A picture of its first run to a heard step, for a look by eye, when
                 // STILLHOUSE_SCREENS_PNG names a folder.

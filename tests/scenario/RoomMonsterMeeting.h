@@ -68,23 +68,23 @@ inline void BotPlaysThrough(GameHarness& game, std::uint64_t seed, bool heedWarn
         if (r.roomsPassed >= rooms) break;
         GamePlay& gp = *GamePlay::instance(*game);
         Player* p = gp.player.get();
-        if (p && p->lastKiller != EMonster::None) {
+        if (p && p->lastKiller() != EMonster::None) {
             // Driving, the bot sees the death on its next look and ends its play; a bot that let go never
             // looks again.
             if (!bot.driving()) break;
             continue;
         }
-        if (!p || !p->currentRoom || p->currentRoom->isTrapRoom()) continue;
-        if (out.room < 0 && watch.metHere && watch.metHere(game, *p)) out.room = gp.currentRoomId;
-        if (out.room < 0 || gp.currentRoomId != out.room) continue;
-        if (healthIn < 0) healthIn = p->currentHealth;
-        out.healthLost = healthIn - p->currentHealth;
+        if (!p || !p->currentRoom() || p->currentRoom()->isTrapRoom()) continue;
+        if (out.room < 0 && watch.metHere && watch.metHere(game, *p)) out.room = gp.currentRoomId();
+        if (out.room < 0 || gp.currentRoomId() != out.room) continue;
+        if (healthIn < 0) healthIn = p->currentHealth();
+        out.healthLost = healthIn - p->currentHealth();
         if (bot.driving() && watch.letGoWhen && watch.letGoWhen(game, *p)) bot.LetGo();
         if (watch.inRoom) watch.inRoom(game, *p);
         if (watch.done && watch.done()) break;
     }
     out.report = bot.Finish();
-    out.killer = GamePlay::instance(*game)->player->lastKiller;
+    out.killer = GamePlay::instance(*game)->player->lastKiller();
 }
 
 // A monster met on the way through the run of `seed`, the bot playing from the home screen on: at most
@@ -136,11 +136,11 @@ Meeting MeetPlacedMonster(std::uint64_t seed, int from, int to, bool heedWarning
     KeyDriver drive{game};
     Kind* k = StartBy<Kind>(drive, from, to);
     if (!k) return out;
-    out.room = drive.gp().currentRoomId;
+    out.room = drive.gp().currentRoomId();
     const Ref<Kind> kind = k;
     MeetingWatch watch;
     watch.inRoom = [&](GameHarness&, Player& p) {
-        if (Kind* m = kind.get(); m && m->currentRoom.get() == p.currentRoom.get()) {
+        if (Kind* m = kind.get(); m && m->currentRoom.get() == p.currentRoom().get()) {
             const MonsterStateMachine& sm = *m->stateMachine;
             out.woke = out.woke || !sm.Is(sm.appearState.get());
         }

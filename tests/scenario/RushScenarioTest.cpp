@@ -26,12 +26,12 @@ Outcome PlayPastTheFirstRushRoom(std::uint64_t seed, bool heedWarnings) {
     Outcome out;
     MeetingWatch watch;
     watch.metHere = [](GameHarness&, Player& p) {
-        return p.currentRoom->roomMonsterType == EMonster::RoomMonster_Rush;
+        return p.currentRoom()->roomMonsterType == EMonster::RoomMonster_Rush;
     };
     watch.inRoom = [&](GameHarness& game, Player& p) {
         if (!game.Find<Rush>()) return;
         out.metRush = true;
-        out.hidWhileLoose = out.hidWhileLoose || p.hidden;
+        out.hidWhileLoose = out.hidWhileLoose || p.hidden();
     };
     out.meeting = MeetOnTheWay(seed, heedWarnings, kLastRoom + 1, (kLastRoom + 1) * 90, watch);
     return out;

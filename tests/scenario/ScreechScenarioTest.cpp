@@ -25,7 +25,7 @@ Outcome Meet(bool standStill) {
     Outcome out;
     auto here = [](GameHarness& game, Player& p) -> Screech* {
         Screech* s = game.Find<Screech>();
-        return s && s->currentRoom.get() == p.currentRoom.get() ? s : nullptr;
+        return s && s->currentRoom.get() == p.currentRoom().get() ? s : nullptr;
     };
     auto screeching = [&](GameHarness& game, Player& p) {
         const Screech* s = here(game, p);
@@ -37,9 +37,9 @@ Outcome Meet(bool standStill) {
     if (standStill) watch.letGoWhen = screeching;
     watch.inRoom = [&](GameHarness& game, Player& p) {
         if (!here(game, p)) return;
-        if (healthAtMeeting < 0) healthAtMeeting = p.currentHealth;
+        if (healthAtMeeting < 0) healthAtMeeting = p.currentHealth();
         out.screeched = out.screeched || screeching(game, p);
-        out.struck = out.struck || p.currentHealth < healthAtMeeting;
+        out.struck = out.struck || p.currentHealth() < healthAtMeeting;
     };
     out.meeting = MeetOnTheWay(1, true, 20, 40 * 20, watch);
     return out;

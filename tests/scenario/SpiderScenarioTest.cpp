@@ -39,13 +39,15 @@ Outcome Meet(bool standStill) {
     Outcome out;
     std::vector<Spider*> leaping;
     MeetingWatch watch;
-    watch.metHere = [](GameHarness& game, Player& p) { return LiveSpiders(*game, p.currentRoom.get()) > 0; };
+    watch.metHere = [](GameHarness& game, Player& p) {
+        return LiveSpiders(*game, p.currentRoom().get()) > 0;
+    };
     if (standStill) {
         watch.letGoWhen = [](GameHarness&, Player&) { return true; };
         watch.done = [&] { return out.left == 0; };
     }
     watch.inRoom = [&](GameHarness& game, Player& p) {
-        Room* room = p.currentRoom.get();
+        Room* room = p.currentRoom().get();
         out.released = std::max(out.released, LiveSpiders(*game, room));
         std::vector<Spider*> now;
         for (Spider* s : game->scene().FindObjectsOfType<Spider>())

@@ -25,7 +25,7 @@ Outcome Meet(bool standStill) {
     Outcome out;
     auto here = [](GameHarness& game, Player& p) -> YogaMaster* {
         YogaMaster* y = game.Find<YogaMaster>();
-        return y && y->currentRoom.get() == p.currentRoom.get() ? y : nullptr;
+        return y && y->currentRoom.get() == p.currentRoom().get() ? y : nullptr;
     };
     MeetingWatch watch;
     watch.metHere = [&](GameHarness& game, Player& p) { return here(game, p) != nullptr; };
@@ -35,7 +35,7 @@ Outcome Meet(bool standStill) {
             return y && y->stateMachine->Is(y->stateMachine->idleState.get());
         };
     watch.inRoom = [&](GameHarness& game, Player& p) {
-        if (here(game, p)) out.knocked = out.knocked || p.pepsi;
+        if (here(game, p)) out.knocked = out.knocked || p.pepsi();
     };
     out.meeting = MeetOnTheWay(1, true, kLastRoom, (kLastRoom + 1) * 90, watch);
     return out;
