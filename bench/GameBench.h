@@ -42,10 +42,12 @@ struct GameBench {
         std::filesystem::remove_all(dir, ec);
     }
     void Frame() { engine->Frame(1.f / 60); }
-    // The shipped game root, home position in room 0.
-    void MakeShippedGame() {
+    // The shipped game root, home position in room 0; that room is `firstRoom` (a template name) if given.
+    void MakeShippedGame(const std::string& firstRoom = {}) {
         GameObject* root = engine->scene().Instantiate(engine->prefabs().Get(kGameRootTemplate));
         gp = root->GetComponent<GamePlay>();
+        if (!firstRoom.empty() && !gp->roomGroups.empty())
+            gp->roomGroups.front().rooms = {{firstRoom, engine->prefabs().Get(firstRoom)}};
         Frame();
     }
     // A run of 101 rooms from the shipped halls, with the shipped trap rooms.

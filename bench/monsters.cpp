@@ -1,13 +1,12 @@
 // A monster chasing the player across a shipped hall on the room's path grid: one frame of its logic (the
 // monster's depth and facing, its state's tick with a new path every half second, the path agent's walk)
-// plus the physics step, against the bare physics step plus the bare A* queries the chase makes. Both are
-// timed alternately in one run; the medians and their ratio are reported.
+// plus the physics step, against the bare physics step plus the bare A* queries the chase makes; the means
+// and their ratio.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
+#include "FrameRatio.h"
 #include "GameBench.h"
 #include "monsters/MonState.h"
 #include "monsters/Monster.h"
@@ -99,27 +98,10 @@ struct ChaseScene {
 
 void BM_ChaseFrameRatio(benchmark::State& state) {
     ChaseScene scene;
-    std::vector<double> ours, bare;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        scene.BareFrame();
-        auto t1 = Clock::now();
-        scene.MonsterFrame();
-        auto t2 = Clock::now();
-        bare.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        ours.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
-    }
-    auto mean = [](const std::vector<double>& v) {
-        double sum = 0;
-        for (double x : v) sum += x;
-        return v.empty() ? 0 : sum / static_cast<double>(v.size());
-    };
-    // Means, not medians: the path request that comes every 30th frame is the point of the comparison.
-    const double mb = mean(bare), mo = mean(ours);
-    state.counters["bare_step_and_astar_us"] = mb;
-    state.counters["monster_frame_us"] = mo;
-    state.counters["ratio"] = mb > 0 ? mo / mb : 0;
+    bench::FrameRatio frames;
+    for (auto _ : state) frames.Time([&] { scene.MonsterFrame(); }, [&] { scene.BareFrame(); });
+    // Means: the path request that comes every 30th frame is the point of the comparison.
+    frames.Report(state, "monster_frame_us", "bare_step_and_astar_us", bench::FrameRatio::Summary::Mean);
     state.counters["path_points"] = static_cast<double>(scene.agent->path().size());
 }
 BENCHMARK(BM_ChaseFrameRatio)->Iterations(6000);

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "BareLights.h"
+#include "BareDraw.h"
+#include "FrameRatio.h"
 #include "platform/Camera.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
@@ -91,37 +92,22 @@ struct StormHall {
 };
 
 // The hall's draw list replayed as plain SDL calls and light-map loops, prepared once.
-struct BareStorm {
-    struct Copy {
-        SDL_Texture* texture;
-        SDL_Rect dst;
-        SDL_Color mod;
-        bool lit;
-    };
-    std::vector<Copy> copies;
-    std::vector<std::pair<SDL_Rect, SDL_Color>> rects;
-    std::vector<SDL_Texture*> owned;
-    std::vector<RadialLight> radial;
-    std::vector<ShapedLight> shaped;
-    Color ambient;
-    LightMap map;
+struct BareStorm : bench::BareDraw {
     int sprites = 0;
 
     explicit BareStorm(StormHall& hall) {
         Renderer& r = *hall.renderer;
-        SDL_Renderer* sdl = r.sdl();
-        const int w = r.pixelWidth(), h = r.pixelHeight();
         const float k = r.screenPixelsPerUnit();
         RenderList list;
         for (SpriteRenderer* s : hall.engine->scene().FindObjectsOfType<SpriteRenderer>()) s->Draw(list);
         for (ParticleEmitter* p : hall.engine->scene().FindObjectsOfType<ParticleEmitter>()) p->Draw(list);
-        SDL_Surface* atlas = r.atlas().surface();
         std::vector<const SpriteDraw*> order;
         for (const SpriteDraw& s : list.sprites) order.push_back(&s);
         std::stable_sort(order.begin(), order.end(), [](const SpriteDraw* a, const SpriteDraw* b) {
             if (a->lit != b->lit) return a->lit;
             return a->key.order < b->key.order;
         });
+        auto c8 = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255); };
         for (const SpriteDraw* s : order) {
             const SpriteFrame* f = s->frame;
             if (!f) continue;
@@ -132,21 +118,8 @@ struct BareStorm {
                          static_cast<int>(std::lround(p.y - (1 - f->pivot.y) * sh)),
                          std::max(1, static_cast<int>(std::lround(sw))),
                          std::max(1, static_cast<int>(std::lround(sh)))};
-            if (dst.x >= w || dst.y >= h || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) continue;
-            SDL_Surface* sized =
-                SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
-            SDL_Rect src{f->x, f->y, f->w, f->h};
-            SDL_SetSurfaceBlendMode(atlas, SDL_BLENDMODE_NONE);
-            SDL_SoftStretchLinear(atlas, &src, sized, nullptr);
-            SDL_SetSurfaceBlendMode(atlas, SDL_BLENDMODE_BLEND);
-            SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, sized);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_FreeSurface(sized);
-            owned.push_back(t);
-            auto c8 = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255); };
-            copies.push_back(
-                {t, dst, {c8(s->color.r), c8(s->color.g), c8(s->color.b), c8(s->color.a)}, s->lit});
-            ++sprites;
+            const SDL_Color mod{c8(s->color.r), c8(s->color.g), c8(s->color.b), c8(s->color.a)};
+            if (AddSprite(r, *f, dst, mod, s->lit)) ++sprites;
         }
         for (const auto& rd : list.rects) {
             const Vector2 p = BareToScreen(r, rd.center);
@@ -155,66 +128,18 @@ struct BareStorm {
                   std::max(1, static_cast<int>(rd.size.x * k)), std::max(1, static_cast<int>(rd.size.y * k))},
                  {255, 255, 255, 160}});
         }
-        CollectBareLights(*hall.engine, r, ambient, radial, shaped);
-        map.Resize(w, h, 2);
-    }
-    ~BareStorm() {
-        for (SDL_Texture* t : owned) SDL_DestroyTexture(t);
-    }
-
-    void Copies(SDL_Renderer* sdl, bool lit) {
-        for (const Copy& c : copies) {
-            if (c.lit != lit) continue;
-            SDL_SetTextureColorMod(c.texture, c.mod.r, c.mod.g, c.mod.b);
-            SDL_SetTextureAlphaMod(c.texture, c.mod.a);
-            SDL_RenderCopy(sdl, c.texture, nullptr, &c.dst);
-        }
-    }
-    void Draw(SDL_Renderer* sdl, SDL_Surface* target) {
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
-        Copies(sdl, true);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        for (const auto& [rect, col] : rects) {
-            SDL_SetRenderDrawColor(sdl, col.r, col.g, col.b, col.a);
-            SDL_RenderFillRect(sdl, &rect);
-        }
-        SDL_RenderFlush(sdl);
-        map.Clear(ambient);
-        for (const auto& l : radial) map.Add(l);
-        for (const auto& l : shaped) map.Add(l);
-        map.Multiply(static_cast<std::uint32_t*>(target->pixels), target->pitch, target->w, target->h,
-                     target->format->Rshift, target->format->Gshift, target->format->Bshift);
-        Copies(sdl, false);
-        SDL_RenderPresent(sdl);
+        AddLights(*hall.engine, r);
     }
 };
 
-// Both versions are timed frame by frame in alternation, so that they share the machine's state.
 void StormHallRender(benchmark::State& state) {
     StormHall hall(1280, 720);
     BareStorm bare(hall);
-    std::vector<double> ours, raw;
-    for (auto _ : state) {
-        const bool oursFirst = (ours.size() & 1) == 0;
-        double t0 = Now();
-        if (oursFirst)
-            hall.renderer->Render();
-        else
-            bare.Draw(hall.renderer->sdl(), hall.display->offscreenSurface());
-        double t1 = Now();
-        if (oursFirst)
-            bare.Draw(hall.renderer->sdl(), hall.display->offscreenSurface());
-        else
-            hall.renderer->Render();
-        double t2 = Now();
-        ours.push_back(oursFirst ? t1 - t0 : t2 - t1);
-        raw.push_back(oursFirst ? t2 - t1 : t1 - t0);
-    }
-    const double mo = Median(ours), mr = Median(raw);
-    state.counters["renderer_ms"] = mo * 1e3;
-    state.counters["bare_ms"] = mr * 1e3;
-    state.counters["ratio"] = mr > 0 ? mo / mr : 0;
+    bench::FrameRatio frames;
+    for (auto _ : state)
+        frames.Time([&] { hall.renderer->Render(); },
+                    [&] { bare.Draw(hall.renderer->sdl(), hall.display->offscreenSurface()); });
+    frames.Report(state, "renderer_ms", "bare_ms", bench::FrameRatio::Summary::Median, 1e-3);
     state.counters["items_drawn"] = hall.renderer->stats().itemsDrawn;
     state.counters["bare_sprites"] = bare.sprites;
     state.counters["bare_particles"] = static_cast<double>(bare.rects.size());
