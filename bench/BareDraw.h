@@ -55,6 +55,17 @@ struct BareDraw {
         copies.push_back({t, dst, mod, lit});
         return true;
     }
+    // `f` drawn with its pivot at `world`, `scale` times its own size, as the renderer places a sprite.
+    bool AddSpriteAt(Renderer& r, const SpriteFrame& f, Vector2 world, Vector2 scale, SDL_Color mod, bool lit) {
+        const float k = r.screenPixelsPerUnit();
+        const Vector2 p = BareToScreen(r, world);
+        const float sw = f.w * k / f.pixelsPerUnit * scale.x, sh = f.h * k / f.pixelsPerUnit * scale.y;
+        const SDL_Rect dst{static_cast<int>(std::lround(p.x - f.pivot.x * sw)),
+                           static_cast<int>(std::lround(p.y - (1 - f.pivot.y) * sh)),
+                           std::max(1, static_cast<int>(std::lround(sw))),
+                           std::max(1, static_cast<int>(std::lround(sh)))};
+        return AddSprite(r, f, dst, mod, lit);
+    }
     // The scene's lights, and a light map the size of the screen.
     void AddLights(Engine& engine, Renderer& r) {
         CollectBareLights(engine, r, ambient, radial, shaped);

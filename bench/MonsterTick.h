@@ -1,13 +1,14 @@
 #pragma once
 // One monster's frame as the scene runs it (its depth and facing, its state's tick, its path agent's walk),
-// noting the A* query it asked for on that frame, and the bare frame the monster benchmarks compare with:
-// the physics step plus those same queries.
+// noting the A* query it asked for on that frame; the bare frame the monster benchmarks compare with (the
+// physics step plus those same queries); and the loop that times the two frame by frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "FrameRatio.h"
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
 #include "platform/GameObject.h"
@@ -48,5 +49,26 @@ inline void BareStepAndQueries(PhysicsWorld& physics, GridGraph& grid, const Pat
     physics.FixedStep(Time::kFixedDeltaTime);
     for (const auto& [from, to] : asked) benchmark::DoNotOptimize(grid.FindPath(from, to).points.data());
 }
+
+// A scene's monster frame against its bare frame, and the searches the monster frames asked for. `Scene`
+// has MonsterFrame(), BareFrame() and `asked` (the queries of the last monster frame).
+struct MonsterFrames {
+    FrameRatio frames;
+    std::uint64_t searches = 0;
+
+    template <class Scene>
+    void Time(Scene& scene) {
+        frames.Time([&] { scene.MonsterFrame(); }, [&] { scene.BareFrame(); });
+        searches += scene.asked.size();
+    }
+    double PerFrame(double total) const {
+        return frames.ours.empty() ? 0 : total / static_cast<double>(frames.ours.size());
+    }
+    // Means: the frames that ask for paths are the point of the comparison.
+    void Report(benchmark::State& state) const {
+        frames.Report(state, "monster_frame_us", "bare_step_and_astar_us", FrameRatio::Summary::Mean);
+        state.counters["searches_per_frame"] = PerFrame(static_cast<double>(searches));
+    }
+};
 
 }  // namespace sh::bench

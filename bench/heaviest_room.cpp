@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "FrameRatio.h"
 #include "GameBench.h"
 #include "MonsterTick.h"
 #include "monsters/MonsterStateMachine.h"
@@ -150,20 +149,15 @@ void BM_HeaviestRoomFrameRatio(benchmark::State& state) {
         state.SkipWithError("the shipped hall, its spiders' table or the ceiling monster did not build");
         return;
     }
-    bench::FrameRatio frames;
-    std::uint64_t searches = 0;
+    bench::MonsterFrames frames;
     int leaping = 0;
     for (auto _ : state) {
-        frames.Time([&] { scene.MonsterFrame(); }, [&] { scene.BareFrame(); });
-        searches += scene.asked.size();
+        frames.Time(scene);
         leaping += scene.Leaping();
         scene.Between();
     }
-    // Means: the frames that ask for paths are the point of the comparison.
-    frames.Report(state, "monster_frame_us", "bare_step_and_astar_us", bench::FrameRatio::Summary::Mean);
-    const double n = frames.ours.empty() ? 1 : static_cast<double>(frames.ours.size());
-    state.counters["searches_per_frame"] = static_cast<double>(searches) / n;
-    state.counters["spiders_leaping_per_frame"] = leaping / n;
+    frames.Report(state);
+    state.counters["spiders_leaping_per_frame"] = frames.PerFrame(leaping);
     state.counters["spiders_released"] = scene.released;
     state.counters["table_spiders_shipped"] = scene.shippedSpiders;
     state.counters["ceiling_returns"] = scene.yogiReturns;

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "FrameRatio.h"
 #include "GameBench.h"
 #include "MonsterTick.h"
 #include "monsters/Figure.h"
@@ -96,18 +95,11 @@ void BM_ListenAndSeekFrameRatio(benchmark::State& state) {
         state.SkipWithError("the shipped listener or seeker did not build");
         return;
     }
-    bench::FrameRatio frames;
-    std::uint64_t searches = 0;
-    for (auto _ : state) {
-        frames.Time([&] { scene.MonsterFrame(); }, [&] { scene.BareFrame(); });
-        searches += scene.asked.size();
-    }
-    // Means: the frames that ask for a path are the point of the comparison.
-    frames.Report(state, "monster_frame_us", "bare_step_and_astar_us", bench::FrameRatio::Summary::Mean);
+    bench::MonsterFrames frames;
+    for (auto _ : state) frames.Time(scene);
+    frames.Report(state);
     state.counters["listener_runs"] = scene.runners[0].returns;
     state.counters["seeker_runs"] = scene.runners[1].returns;
-    state.counters["searches_per_frame"] =
-        frames.ours.empty() ? 0 : static_cast<double>(searches) / static_cast<double>(frames.ours.size());
 }
 BENCHMARK(BM_ListenAndSeekFrameRatio)->Iterations(6000);
 

@@ -1,13 +1,14 @@
 // A monster chasing the player across a shipped hall on the room's path grid: one frame of its logic (the
 // monster's depth and facing, its state's tick with a new path every half second, the path agent's walk)
-// plus the physics step, against the bare physics step plus the bare A* queries the chase makes; the means
-// and their ratio.
+// plus the physics step, against the bare physics step plus the same A* queries the chase asked for on that
+// frame; the means and their ratio.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <vector>
 
-#include "FrameRatio.h"
 #include "GameBench.h"
+#include "MonsterTick.h"
 #include "monsters/MonState.h"
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
@@ -47,12 +48,12 @@ struct ChaseScene {
     bench::GameBench game{"monsters"};
     Room* room = nullptr;
     BenchChaser* chaser = nullptr;
-    MonsterStateMachine* machine = nullptr;
     PathAgent* agent = nullptr;
     PhysicsWorld* physics = nullptr;
     GridGraph* grid = nullptr;
     Vector2 start, target;
-    int frame = 0;
+    std::optional<bench::MonsterTick> tick;  // made once the chaser stands in the room
+    bench::PathQueries asked;  // the searches of the last monster frame
 
     ChaseScene() {
         game.MakeShippedGame();
@@ -73,35 +74,30 @@ struct ChaseScene {
         o->AddComponent<BoxCollider2D>()->size = {0.6f, 0.4f};
         o->AddComponent<PathPlanner>();
         agent = o->AddComponent<PathAgent>();
-        machine = o->AddComponent<MonsterStateMachine>();
+        o->AddComponent<MonsterStateMachine>();
         chaser = o->AddComponent<BenchChaser>();
         chaser->monsterData.moveSpeed = 3;
         chaser->Init(*room, nullptr);
         chaser->SetPos(start);
         game.Frame();
+        tick.emplace(*chaser);
     }
     // One frame of the chaser's logic, then the physics step; back to the start once it has arrived.
     void MonsterFrame() {
-        chaser->Update();
-        machine->Update();
-        agent->Update();
-        physics->FixedStep(0.02f);
+        asked.clear();
+        tick->Run(asked);
+        physics->FixedStep(Time::kFixedDeltaTime);
         if (Vector2::Distance(chaser->position(), target) < 0.3f) chaser->SetPos(start);
     }
-    // The same physics step and the A* query the chase asks for on its frames, bare.
-    void BareFrame() {
-        physics->FixedStep(0.02f);
-        if (frame++ % kFramesPerPath == 0)
-            benchmark::DoNotOptimize(grid->FindPath(start, target).points.data());
-    }
+    // The same physics step and the A* queries the chase asked for, bare.
+    void BareFrame() { bench::BareStepAndQueries(*physics, *grid, asked); }
 };
 
 void BM_ChaseFrameRatio(benchmark::State& state) {
     ChaseScene scene;
-    bench::FrameRatio frames;
-    for (auto _ : state) frames.Time([&] { scene.MonsterFrame(); }, [&] { scene.BareFrame(); });
-    // Means: the path request that comes every 30th frame is the point of the comparison.
-    frames.Report(state, "monster_frame_us", "bare_step_and_astar_us", bench::FrameRatio::Summary::Mean);
+    bench::MonsterFrames frames;
+    for (auto _ : state) frames.Time(scene);
+    frames.Report(state);
     state.counters["path_points"] = static_cast<double>(scene.agent->path().size());
 }
 BENCHMARK(BM_ChaseFrameRatio)->Iterations(6000);

@@ -5,13 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <memory>
 #include <vector>
 
-#include "BareDraw.h"
-#include "FrameRatio.h"
+#include "DrawBench.h"
 #include "demo/RenderDemo.h"
 #include "platform/Camera.h"
 #include "platform/Display.h"
@@ -27,37 +23,13 @@
 namespace sh {
 namespace {
 
-struct Room {
-    std::string dir;
-    std::unique_ptr<Engine> engine;
-    Display* display = nullptr;
-    Renderer* renderer = nullptr;
-
-    Room(int w, int h) {
-        dir = (std::filesystem::temp_directory_path() / ("stillhouse-bench-render-" + std::to_string(w)))
-                  .string();
-        std::filesystem::create_directories(dir);
-        EngineOptions o;
-        o.headless = true;
-        o.dataDir = dir;
-        o.assetDir = dir;
-        o.echoLog = false;
-        engine = std::make_unique<Engine>(o);
-        DisplayOptions d;
-        d.headless = true;
-        d.width = w;
-        d.height = h;
-        display = &engine->AddSystem<Display>(*engine, d);
-        renderer = &engine->AddSystem<Renderer>(*engine, *display);
+// The demo room, drawn at w x h.
+struct Room : bench::DrawBench {
+    Room(int w, int h) : DrawBench("render", w, h, true) {
         BuildRenderDemo(*engine, {300, 15, 20});
         // The bare list below holds the sprites only, so the floating dust stays out of both.
         if (GameObject* dust = engine->scene().Find("Dust")) dust->SetActive(false);
-        for (int i = 0; i < 10; ++i) engine->Frame(1.f / 60.f);
-    }
-    ~Room() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        Frames(10);
     }
 };
 
@@ -67,7 +39,6 @@ struct Bare : bench::BareDraw {
 
     explicit Bare(Room& room) {
         Renderer& r = *room.renderer;
-        const float k = r.screenPixelsPerUnit();
         struct Item {
             SpriteRenderer* s;
             SortKey key;
@@ -88,13 +59,9 @@ struct Bare : bench::BareDraw {
             const SpriteFrame* f = it.s->frame();
             if (!f) continue;
             const Vector3 scale = it.s->transform().lossyScale();
-            const Vector2 p = BareToScreen(r, it.s->transform().position().xy());
-            const float sw = f->w * k / f->pixelsPerUnit * scale.x,
-                        sh = f->h * k / f->pixelsPerUnit * scale.y;
-            SDL_Rect dst{static_cast<int>(std::lround(p.x - f->pivot.x * sw)),
-                         static_cast<int>(std::lround(p.y - (1 - f->pivot.y) * sh)),
-                         static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
-            if (AddSprite(r, *f, dst, {255, 255, 255, 255}, true)) ++sprites;
+            if (AddSpriteAt(r, *f, it.s->transform().position().xy(), {scale.x, scale.y}, {255, 255, 255, 255},
+                            true))
+                ++sprites;
         }
         AddLights(*room.engine, r);
         // Texts: one copy per label texture the frame drew (rasterised once, as the cache does).
@@ -115,11 +82,7 @@ void LitRoom(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Room room(w, h);
     Bare bare(room);
-    bench::FrameRatio frames;
-    for (auto _ : state)
-        frames.Time([&] { room.renderer->Render(); },
-                    [&] { bare.Draw(room.renderer->sdl(), room.display->offscreenSurface()); });
-    frames.Report(state, "renderer_ms", "bare_ms", bench::FrameRatio::Summary::Median, 1e-3);
+    room.TimeAgainst(state, bare);
     state.counters["sprites_drawn"] = room.renderer->stats().itemsDrawn;
     state.counters["bare_sprites"] = bare.sprites;
     state.counters["lights"] = room.renderer->stats().lights;

@@ -7,13 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "BareDraw.h"
-#include "FrameRatio.h"
+#include "DrawBench.h"
 #include "platform/Camera.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
@@ -44,27 +41,10 @@ const char* kStormHall = R"({"version": 1, "root": {"name": "StormHall",
     {"name": "L4", "prefab": "pieces/lamp_wall", "position": [6.5, 1.0]},
     {"name": "Fire", "prefab": "pieces/fireplace", "position": [-0.2, -2.25]}]}})";
 
-struct StormHall {
-    std::string dir;
-    std::unique_ptr<Engine> engine;
-    Display* display = nullptr;
-    Renderer* renderer = nullptr;
+struct StormHall : bench::DrawBench {
     Room* room = nullptr;
 
-    StormHall(int w, int h) {
-        dir = (std::filesystem::temp_directory_path() / "stillhouse-bench-storm").string();
-        std::filesystem::create_directories(dir);
-        EngineOptions o;
-        o.headless = true;
-        o.dataDir = dir;
-        o.echoLog = false;
-        engine = std::make_unique<Engine>(o);
-        DisplayOptions d;
-        d.headless = true;
-        d.width = w;
-        d.height = h;
-        display = &engine->AddSystem<Display>(*engine, d);
-        renderer = &engine->AddSystem<Renderer>(*engine, *display);
+    StormHall(int w, int h) : DrawBench("storm", w, h, false) {
         AddGameSystems(*engine);
         sh::DataErrors errors;
         LoadLevelData(*engine, errors);
@@ -80,14 +60,9 @@ struct StormHall {
         g->color = {0.25f, 0.27f, 0.35f, 1};
         room = engine->scene().Instantiate(engine->prefabs().Get("bench/storm_hall"))->GetComponent<Room>();
         room->ImportData(nullptr);
-        for (int i = 0; i < 10; ++i) engine->Frame(1.f / 60.f);
+        Frames(10);
         room->LightFlashing(1 << 20, 0.12f, 0.3f);
-        for (int i = 0; i < 60; ++i) engine->Frame(1.f / 60.f);
-    }
-    ~StormHall() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        Frames(60);
     }
 };
 
@@ -111,15 +86,10 @@ struct BareStorm : bench::BareDraw {
         for (const SpriteDraw* s : order) {
             const SpriteFrame* f = s->frame;
             if (!f) continue;
-            const Vector2 p = BareToScreen(r, {s->world.tx, s->world.ty});
-            const float sw = f->w * k / f->pixelsPerUnit * std::hypot(s->world.a, s->world.b),
-                        sh = f->h * k / f->pixelsPerUnit * std::hypot(s->world.c, s->world.d);
-            SDL_Rect dst{static_cast<int>(std::lround(p.x - f->pivot.x * sw)),
-                         static_cast<int>(std::lround(p.y - (1 - f->pivot.y) * sh)),
-                         std::max(1, static_cast<int>(std::lround(sw))),
-                         std::max(1, static_cast<int>(std::lround(sh)))};
             const SDL_Color mod{c8(s->color.r), c8(s->color.g), c8(s->color.b), c8(s->color.a)};
-            if (AddSprite(r, *f, dst, mod, s->lit)) ++sprites;
+            if (AddSpriteAt(r, *f, {s->world.tx, s->world.ty},
+                            {std::hypot(s->world.a, s->world.b), std::hypot(s->world.c, s->world.d)}, mod, s->lit))
+                ++sprites;
         }
         for (const auto& rd : list.rects) {
             const Vector2 p = BareToScreen(r, rd.center);
@@ -135,11 +105,7 @@ struct BareStorm : bench::BareDraw {
 void StormHallRender(benchmark::State& state) {
     StormHall hall(1280, 720);
     BareStorm bare(hall);
-    bench::FrameRatio frames;
-    for (auto _ : state)
-        frames.Time([&] { hall.renderer->Render(); },
-                    [&] { bare.Draw(hall.renderer->sdl(), hall.display->offscreenSurface()); });
-    frames.Report(state, "renderer_ms", "bare_ms", bench::FrameRatio::Summary::Median, 1e-3);
+    hall.TimeAgainst(state, bare);
     state.counters["items_drawn"] = hall.renderer->stats().itemsDrawn;
     state.counters["bare_sprites"] = bare.sprites;
     state.counters["bare_particles"] = static_cast<double>(bare.rects.size());
