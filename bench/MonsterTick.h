@@ -51,13 +51,16 @@ inline void BareStepAndQueries(PhysicsWorld& physics, GridGraph& grid, const Pat
 }
 
 // A scene's monster frame against its bare frame, and the searches the monster frames asked for. `Scene`
-// has MonsterFrame(), BareFrame() and `asked` (the queries of the last monster frame).
+// has `game` (a GameBench), MonsterFrame(), BareFrame() and `asked` (the queries of the last monster frame).
 struct MonsterFrames {
     FrameRatio frames;
     std::uint64_t searches = 0;
 
     template <class Scene>
     void Time(Scene& scene) {
+        // Not timed: the engine's clock moves on by a frame, as the frame loop moves it, so the monsters'
+        // waits, timers and sequences (a leap's flight) run out as they do in play.
+        scene.game.engine->time().BeginFrame(1.f / 60);
         frames.Time([&] { scene.MonsterFrame(); }, [&] { scene.BareFrame(); });
         searches += scene.asked.size();
     }
