@@ -36,8 +36,8 @@ struct GameBench {
     void MakeShippedGame(const std::string& firstRoom = {}) {
         GameObject* root = engine->scene().Instantiate(engine->prefabs().Get(kGameRootTemplate));
         gp = root->GetComponent<GamePlay>();
-        if (!firstRoom.empty() && !gp->roomGroups.empty())
-            gp->roomGroups.front().rooms = {{firstRoom, engine->prefabs().Get(firstRoom)}};
+        if (!firstRoom.empty() && !gp->def.roomGroups.empty())
+            gp->def.roomGroups.front().rooms = {{firstRoom, engine->prefabs().Get(firstRoom)}};
         Frame();
     }
     // A run of 101 rooms from the shipped halls, with the shipped trap rooms.

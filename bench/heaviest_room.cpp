@@ -59,7 +59,6 @@ struct HeaviestRoomScene {
             if (t->spidersInside > 0 && !t->pullers.empty()) table = t;
         if (!table) return;
         shippedSpiders = table->spidersInside;
-        game.gp->currentRoom = room;
         game.gp->RefreshPathGrid();
         for (int i = 0; i < 3; ++i) game.Frame();
         const Vector3 at = room->transform().position();
@@ -71,7 +70,7 @@ struct HeaviestRoomScene {
         // The drop and the spiders' still moment, played as the game plays them.
         for (int i = 0; i < 180 && !YogiChasing(); ++i) {
             game.Frame();
-            player->Heal(player->maxHealth);
+            player->Heal(player->def.maxHealth);
         }
         yogi = game.engine->scene().FindObjectOfType<YogaMaster>();
         if (!yogi) return;
@@ -106,7 +105,7 @@ struct HeaviestRoomScene {
             Release(spiders - static_cast<int>(out.size()));
             out = Spiders();
         }
-        player->Heal(player->maxHealth);
+        player->Heal(player->def.maxHealth);
         const float x = player->position().x - origin.x;
         if (x > 7) walk = -1;
         if (x < 1) walk = 1;
