@@ -1,7 +1,7 @@
 // The bone fire on the shipped game: it burns a player who stands in it a fixed number of times a second,
 // one burn per interval however many bodies stand in it; a hidden player does not burn, nor does a player
 // elsewhere while a monster stands in the flames; it kills, names itself on the death screen and goes out.
-#include "monsters/HazardFixture.h"
+#include "monsters/PlacedMonster.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +19,7 @@
 namespace sh::test {
 namespace {
 
-class BoneFireTest : public HazardFixture {
+class BoneFireTest : public PlayingGameTest {
 protected:
     // The shipped fire piece, lit at `at` in the player's room.
     Bonefine* LightFire(Vector2 at) {
@@ -49,7 +49,7 @@ TEST_F(BoneFireTest, ItBurnsAPlayerInTheOpenOncePerIntervalAndSparesAHiddenOne) 
         const Vector2 p = player().position();
         const Vector2 at = c.playerInFire ? p : Vector2{p.x + 5, p.y};
         if (c.hidden) player().Hide(true);
-        if (c.monsterInFire) MonsterBody(at);
+        if (c.monsterInFire) MonsterBody(game, room(), at);
         Bonefine* fire = LightFire(at);
         ASSERT_NE(fire, nullptr);
         // Just short of a second: the first burn at once, then one every 1/hitPerSec s.
