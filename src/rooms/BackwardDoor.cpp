@@ -49,7 +49,7 @@ void BackwardDoor::OnTriggerStay2D(Collider2D& other) {
     // The way back points against the trigger's right vector.
     if (!WantsThrough(other, autoGo, TriggerRight(trigger.get()) * -1.f, currentRoom())) return;
     autoGo = true;
-    if (!locked) {
+    if (!def.locked) {
         Furniture::Interact();
         playerGoThrough();
     }
@@ -63,7 +63,7 @@ void BackwardDoor::playerGoThrough() {
     if (!p || !r || !gp) return;
     p->GoingThroughDoor(true);
     if (r->isTrapRoom()) {
-        TrapDoor* t = connectedTrapDoor.get();
+        TrapDoor* t = connectedTrap.get();
         Room* target = t ? t->currentRoom() : nullptr;
         if (target) p->ExitCurrentRoom(*target, behindAnchor(), t->behindPos(), t->frontPos());
         return;

@@ -11,18 +11,22 @@ class TrapDoor;
 class BoxCollider2D;
 class Collider2D;
 
+// What the level data tunes on a backward door.
+struct BackwardDoorDef {
+    bool locked = false;  // shut; the first room's is locked when the run is laid out
+};
+
 class BackwardDoor : public Furniture {
 public:
-    // Level data.
+    BackwardDoorDef def;
+
+    // Parts of the template (level data).
     Ref<GameObject> enterPivot;  // behind the door, where the player vanishes
     Ref<GameObject> exitPitvot;  // "exit pivot": in front of it, where the player stops
     Ref<BoxCollider2D> trigger;
-    bool locked = false;
 
-    // Run time.
-    Ref<TrapDoor> connectedTrapDoor;
-    bool autoGo = false;
-    std::shared_ptr<FurniteStatus> thisStatus;
+    // In a trap room, the trap door that leads here.
+    TrapDoor* connectedTrapDoor() const { return connectedTrap.get(); }
 
     void Import(std::shared_ptr<FurniteStatus> inStatus) override;
     std::shared_ptr<FurniteStatus> GetStatus() const override { return thisStatus; }
@@ -32,8 +36,8 @@ public:
 
     Vector2 frontAnchor() const;
     Vector2 behindAnchor() const;
-    void TrapDoorConnect(TrapDoor& trapDoor) { connectedTrapDoor = &trapDoor; }
-    void Lock(bool value) { locked = value; }
+    void TrapDoorConnect(TrapDoor& trapDoor) { connectedTrap = &trapDoor; }
+    void Lock(bool value) { def.locked = value; }
     // The player has come in through this door.
     void PlayerAppear();
 
@@ -42,6 +46,10 @@ public:
 private:
     void playerGoThrough();
     Task appring(float seconds);
+
+    Ref<TrapDoor> connectedTrap;
+    bool autoGo = false;
+    std::shared_ptr<FurniteStatus> thisStatus;
 };
 
 }  // namespace sh

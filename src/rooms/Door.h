@@ -17,16 +17,22 @@ class BoxCollider2D;
 class Collider2D;
 class PlayerHands;
 
+// What the level data tunes on an exit door.
+struct DoorDef {
+    bool ignoreEditorSet = false;  // keeps the lock and kind as set, whatever the level-data tool asks
+    bool isWoodDoor = true;        // wooden (key or lockpick) or steel (the room's lock system)
+    bool locked = false;       // locked at the start; cleared as the door opens (the last door stays locked)
+    float animScale = 0.125f;  // speed factor of the steel door's opening animation
+};
+
 class Door : public Furniture {
 public:
-    // Level data.
-    bool ignoreEditorSet = false;
-    bool isWoodDoor = true;
-    bool locked = false;
+    DoorDef def;
+
+    // Parts of the template (level data).
     Ref<GameObject> woodDoor;
     Ref<GameObject> lockObj;
     Ref<GameObject> plateObj;
-    float animScale = 0.125f;
     Ref<SkeletonAnimation> skeleton;
     Ref<GameObject> exitPivot;
     Ref<GameObject> _frontAnchor;
@@ -35,11 +41,10 @@ public:
     Ref<BoxCollider2D> trigger;
     LevelEvent goThroughEvt;
 
-    // Run time.
-    std::shared_ptr<DoorStatus> thisStatus;
-    bool hasNextRoom = false;
-    bool autoGo = false;
-    bool isFinalDoor = false;
+    // Opened for good (saved): the wooden door walked through, or the steel door's lock system solved.
+    bool opened() const { return thisStatus && thisStatus->opened; }
+    // A push just sent the player through or tried the lock; pushes are ignored for a second.
+    bool autoGo() const { return autoGoFlag; }
 
     void Import(std::shared_ptr<FurniteStatus> inStatus) override;
     std::shared_ptr<FurniteStatus> GetStatus() const override { return thisStatus; }
@@ -65,13 +70,18 @@ public:
 
 private:
     void playerGoThrough();
-    void resetAutoGo() { autoGo = false; }
+    void resetAutoGo() { autoGoFlag = false; }
     void canGoToSteelDoor();
     // The held key or lockpick has reached the lock.
     void keyArrived();
     Task appring(float seconds);
     Task exitFinalDoor();
     static void Show(const Ref<GameObject>& o, bool show);
+
+    std::shared_ptr<DoorStatus> thisStatus;
+    bool hasNextRoom = false;
+    bool autoGoFlag = false;
+    bool isFinalDoor = false;  // the last room's: held locked, opened only by walking into it
 };
 
 // Whether a stick push of `controlDir` goes through a door whose way through is `right`: strong enough and

@@ -71,14 +71,14 @@ void Room::Place(int groupId, int idInGroup, int id, float y) {
     thisStatus = std::make_shared<RoomStatus>();
     thisStatus->groupId = groupId;
     thisStatus->roomId = idInGroup;
-    transform().SetPosition({roomLength * static_cast<float>(id), y, 0});
+    transform().SetPosition({def.roomLength * static_cast<float>(id), y, 0});
     gameObject().SetActive(true);
-    windows.clear();
-    for (Windows* w : gameObject().GetComponentsInChildren<Windows>()) windows.push_back(w);
-    roomId = id;
-    if (GameRun* gp = GameRun::instance(engine())) player = gp->hands();
+    windowList.clear();
+    for (Windows* w : gameObject().GetComponentsInChildren<Windows>()) windowList.push_back(w);
+    indexInRun = id;
+    if (GameRun* gp = GameRun::instance(engine())) playerRef = gp->hands();
     if (id == 0 && y == 0 && backwardDoor) {
-        backwardDoor->locked = true;
+        backwardDoor->def.locked = true;
         backwardDoor->gameObject().SetActive(false);
     }
     for (auto& f : furnitureItems)
@@ -163,11 +163,11 @@ void Room::ImportMonsDatas(std::shared_ptr<RoomStatus> status) {
         }
         return;
     }
-    if (thisStatus->roomMonsterSpawned) roomMonsterType = EMonster::None;
+    if (thisStatus->roomMonsterSpawned) def.roomMonsterType = EMonster::None;
     for (auto& m : allMonsters)
         if (m) engine().scene().Destroy(&m->gameObject());
     allMonsters.clear();
-    roomMonster = nullptr;
+    roomMonsterRef = nullptr;
     GameRun* gp = GameRun::instance(engine());
     if (!gp) return;
     auto records = thisStatus->monsterStatuses;
@@ -184,7 +184,7 @@ void Room::ImportMonsDatas(std::shared_ptr<RoomStatus> status) {
 }
 
 void Room::PutItems() {
-    for (EPickable kind : hiddenItems) {
+    for (EPickable kind : def.hiddenItems) {
         std::vector<Furniture*> candidates;
         for (auto& f : furnitureItems)
             if (f && f->CanPutItem()) candidates.push_back(f.get());
@@ -216,23 +216,24 @@ void Room::Start() {
     lightSwitchers.clear();
     for (Switcher_Light* s : gameObject().GetComponentsInChildren<Switcher_Light>())
         lightSwitchers.push_back(s);
-    if (roomMonsterType == EMonster::RoomMonster_Figure || roomMonsterType == EMonster::RoomMonster_Eyes)
+    if (def.roomMonsterType == EMonster::RoomMonster_Figure ||
+        def.roomMonsterType == EMonster::RoomMonster_Eyes)
         CreateRoomMonster();
-    hasTV = false;
+    tvInRoom = false;
     const ComponentType* tv = engine().types().Find("TV");
     for (auto& f : furnitureItems) {
         Furniture* piece = f.get();
         if (piece && tv && tv->type == std::type_index(typeid(*piece))) {
-            hasTV = true;
+            tvInRoom = true;
             break;
         }
     }
 }
 
 void Room::ApplyWindowVolumes() {
-    if (windows.empty()) return;
-    const float volume = (1.f / static_cast<float>(windows.size())) * 0.6f + 0.3f;
-    for (auto& w : windows)
+    if (windowList.empty()) return;
+    const float volume = (1.f / static_cast<float>(windowList.size())) * 0.6f + 0.3f;
+    for (auto& w : windowList)
         if (w) w->PlayerEnter(volume);
 }
 
@@ -253,10 +254,10 @@ void Room::WakeMonsters() {
 
 void Room::PlayerEnter() {
     GameRun* gp = GameRun::instance(engine());
-    if (roomId >= 2 && gp && !gp->noInterAdPlease) {
+    if (indexInRun >= 2 && gp && !gp->noInterAdPlease) {
         if (BackgroundMusic* music = BackgroundMusic::instance(engine())) {
             AudioSystem* audio = engine().GetSystem<AudioSystem>();
-            AudioClipPtr clip = (!roomMusic.empty() && audio) ? audio->GetClip(roomMusic) : nullptr;
+            AudioClipPtr clip = (!def.roomMusic.empty() && audio) ? audio->GetClip(def.roomMusic) : nullptr;
             if (clip)
                 music->PlayMusic(clip);
             else if (!music->bgClips.empty())
@@ -269,27 +270,27 @@ void Room::PlayerEnter() {
     }
     if (trapdoorsCollected)
         for (auto& t : trapdoors)
-            if (t && t->nextRoom) t->nextRoom->Enable();
+            if (t && t->nextRoom()) t->nextRoom()->Enable();
     ApplyWindowVolumes();
     if (backwardDoor) backwardDoor->PlayerAppear();
-    if (player) player->Appear(*this);
+    if (playerRef) playerRef->Appear(*this);
     PlaceCamera();
     WakeMonsters();
     if (gp) gp->RefreshPathGrid();
 }
 
 void Room::PlayerBack() {
-    if (TrapDoor* t = trapDoorPlayerGone.get()) {
-        if (player) t->PlayerGoBack(*player);
-        trapDoorPlayerGone = nullptr;
+    if (TrapDoor* t = trapDoorGone.get()) {
+        if (playerRef) t->PlayerGoBack(*playerRef);
+        trapDoorGone = nullptr;
     } else {
-        if (exitDoor && player) exitDoor->PlayerGoBack(*player);
+        if (exitDoor && playerRef) exitDoor->PlayerGoBack(*playerRef);
         if (trapdoorsCollected)
             for (auto& td : trapdoors)
-                if (td && td->nextRoom) td->nextRoom->Enable();
+                if (td && td->nextRoom()) td->nextRoom()->Enable();
     }
     ApplyWindowVolumes();
-    if (player) player->Appear(*this);
+    if (playerRef) playerRef->Appear(*this);
     PlaceCamera();
     WakeMonsters();
     if (GameRun* gp = GameRun::instance(engine())) gp->RefreshPathGrid();
@@ -306,23 +307,23 @@ Furniture* Room::ScanItem(Furniture* lastItem, Furniture* lastInteractedItem) {
         Furniture* f = furnitureItems[i].get();
         if (!f || !f->CanInteract()) continue;
         const float d = f->GetDistanceFromPlayer();
-        if (d >= 0 && d < best && player && f->CheckSide(*player)) {
+        if (d >= 0 && d < best && playerRef && f->CheckSide(*playerRef)) {
             tmp_Furnite = f;
             best = d;
             continue;
         }
-        if (!player) continue;
+        if (!playerRef) continue;
         if (f == lastItem)
-            player->OutOfRangeLastItem();
+            playerRef->OutOfRangeLastItem();
         else if (f == lastInteractedItem)
-            player->OutOfRangeLastInteractedItem();
+            playerRef->OutOfRangeLastInteractedItem();
     }
     return tmp_Furnite.get();
 }
 
 float Room::GetSpaceRatio(float posY) const {
     const GameData& data = DataOf(engine());
-    return 1.f - (posY - transform().position().y - data.romRangeY.x) / tiltValue;
+    return 1.f - (posY - transform().position().y - data.romRangeY.x) / def.tiltValue;
 }
 
 std::pair<float, float> Room::limitX(float posY) const {
@@ -343,7 +344,7 @@ void Room::GoDark(bool dark) {
 }
 
 void Room::PlayerGo2TrapDoor(TrapDoor& trapDoor) {
-    trapDoorPlayerGone = &trapDoor;
+    trapDoorGone = &trapDoor;
 }
 
 void Room::MonsterEnter(MonsterBase& monster) {
@@ -352,27 +353,30 @@ void Room::MonsterEnter(MonsterBase& monster) {
     allMonsters.push_back(&monster);
 }
 
-void Room::RemoveMonsterStatus(MonsterBase& monster) {
+void Room::AddMonsterRecord(const std::shared_ptr<MonsterStatus>& record) {
     auto& list = thisStatus->monsterStatuses;
-    auto it = std::find(list.begin(), list.end(), monster.status);
-    if (it != list.end()) list.erase(it);
+    if (record && std::find(list.begin(), list.end(), record) == list.end()) list.push_back(record);
+}
+
+void Room::RemoveMonsterRecord(const std::shared_ptr<MonsterStatus>& record) {
+    std::erase(thisStatus->monsterStatuses, record);
 }
 
 void Room::MonsterExit(MonsterBase& monster) {
-    if (roomMonster.get() == &monster) roomMonster = nullptr;
+    if (roomMonsterRef.get() == &monster) roomMonsterRef = nullptr;
     EraseRef(allMonsters, &monster);
-    RemoveMonsterStatus(monster);
+    RemoveMonsterRecord(monster.status);
 }
 
 void Room::MonsterDie(MonsterBase& monster) {
     EraseRef(allMonsters, &monster);
-    if (roomMonster.get() == &monster) roomMonster = nullptr;
+    if (roomMonsterRef.get() == &monster) roomMonsterRef = nullptr;
 }
 
 void Room::KillMonster(MonsterBase& monster) {
     EraseRef(allMonsters, &monster);
-    if (roomMonster.get() == &monster) roomMonster = nullptr;
-    RemoveMonsterStatus(monster);
+    if (roomMonsterRef.get() == &monster) roomMonsterRef = nullptr;
+    RemoveMonsterRecord(monster.status);
     monster.Destroy();
 }
 
@@ -384,7 +388,7 @@ void Room::KillRoomMonsters() {
             allMonsters.erase(allMonsters.begin());
             continue;
         }
-        RemoveMonsterStatus(*first);
+        RemoveMonsterRecord(first->status);
         const std::size_t before = allMonsters.size();
         first->Destroy();
         // A monster whose Destroy did not report back would loop for ever.
@@ -392,16 +396,16 @@ void Room::KillRoomMonsters() {
             allMonsters.erase(allMonsters.begin());
     }
     allMonsters.clear();
-    roomMonster = nullptr;
-    roomMonsterType = EMonster::None;
+    roomMonsterRef = nullptr;
+    def.roomMonsterType = EMonster::None;
 }
 
 void Room::CreateRoomMonster() {
     // A restored room that had spawned its monster gets it back from the saved records (LetsGo), and its
     // first activation comes before that: spawning here too would make two monsters and two records.
-    if (roomMonster || thisStatus->roomMonsterSpawned) return;
+    if (roomMonsterRef || thisStatus->roomMonsterSpawned) return;
     GameRun* gp = GameRun::instance(engine());
-    PrefabRef* tpl = gp ? gp->GetMonsterTemplate(roomMonsterType) : nullptr;
+    PrefabRef* tpl = gp ? gp->GetMonsterTemplate(def.roomMonsterType) : nullptr;
     if (!tpl || !*tpl) return;
     GameObject* made = engine().scene().Instantiate(tpl->prefab);
     MonsterBase* monster = made ? made->GetComponent<MonsterBase>() : nullptr;
@@ -409,7 +413,7 @@ void Room::CreateRoomMonster() {
         if (made) engine().scene().Destroy(made);
         return;
     }
-    roomMonster = monster;
+    roomMonsterRef = monster;
     monster->Init(*this, nullptr);
     thisStatus->roomMonsterSpawned = true;
     thisStatus->monsterStatuses.push_back(monster->status);
@@ -492,7 +496,7 @@ void Room::ElevatorReady() {
 
 void Room::DisableConnectTrapRooms() {
     for (auto& t : trapdoors)
-        if (t && t->nextRoom) t->nextRoom->Disable();
+        if (t && t->nextRoom()) t->nextRoom()->Disable();
 }
 
 void Room::PlayTerrorSound() {
@@ -500,7 +504,7 @@ void Room::PlayTerrorSound() {
     terrorSoundPlayed = true;
     if (SoundManager* sm = SoundManager::instance(engine()))
         sm->PlaySfx(DataOf(engine()).terror, 0, 0.8f, false);
-    if (player) player->GetScared(player->lookDir.x, 0.1f, true);
+    if (playerRef) playerRef->GetScared(playerRef->lookDir.x, 0.1f, true);
 }
 
 }  // namespace sh

@@ -31,39 +31,44 @@ class PlayerHands;
 class VisibleItem;
 class GameObject;
 
+// What the level data tunes on a room.
+struct RoomDef {
+    std::string roomMusic;                      // clip name; empty: a random background tune
+    EMonster roomMonsterType = EMonster::None;  // the room's own monster; None once it is gone for good
+    std::vector<EPickable> hiddenItems;         // item kinds spread over the pieces with room
+    float roomLength = 24;                      // world units; rooms stand this far apart in a row
+    float tiltValue = 13.5f;  // world units of floor depth over which the depth ratio falls by 1
+};
+
 class Room : public Component {
 public:
-    // Level data.
-    std::string roomMusic;  // clip name; empty: a random background tune
-    EMonster roomMonsterType = EMonster::None;
-    std::vector<EPickable> hiddenItems;
-    float roomLength = 24;  // world units
-    float tiltValue = 13.5f;
+    RoomDef def;
+
+    // Parts of the template (level data).
     LevelEvent readyFirstEvt;
     LevelEvent playerEnterEvt;
-    std::vector<Ref<Furniture>> furnitureItems;
+    std::vector<Ref<Furniture>> furnitureItems;  // saved records follow this order; popped items join the end
     std::vector<Ref<LockPart>> lockParts;
     std::vector<Ref<LightBulb>> lightBulbs;
-    std::vector<Ref<Switcher_Light>> lightSwitchers;
+    std::vector<Ref<Switcher_Light>>
+        lightSwitchers;  // gathered again from the children at the first activation
     Ref<Door> exitDoor;
     Ref<BackwardDoor> backwardDoor;
-    Ref<GameObject> elevatorControlPanel;  // kept for the level data; not read here
-    Ref<MonsterBase> roomMonster;
-    std::vector<Ref<MonsterBase>> allMonsters;
+    Ref<GameObject> elevatorControlPanel;       // kept for the level data; not read here
+    std::vector<Ref<MonsterBase>> allMonsters;  // the placed ones; then every monster in the room
 
-    // Run time.
-    std::vector<Ref<Windows>> windows;
-    int roomId = 0;
-    bool hasTV = false;
-    Ref<PlayerHands> player;
-    Ref<TrapDoor> trapDoorPlayerGone;
-    std::vector<Ref<TrapDoor>> trapdoors;
-    bool trapdoorsCollected = false;
-    std::shared_ptr<RoomStatus> thisStatus = std::make_shared<RoomStatus>();
-    bool enteredBefore = false;
-    bool terrorSoundPlayed = false;
-    std::vector<Ref<LightBulb>> currentOnLightBulbs;
-    Ref<Furniture> tmp_Furnite;
+    // Run time, read by others.
+    int roomId() const { return indexInRun; }
+    bool hasTV() const { return tvInRoom; }
+    PlayerHands* player() const { return playerRef.get(); }
+    const std::shared_ptr<RoomStatus>& status() const { return thisStatus; }
+    MonsterBase* roomMonster() const { return roomMonsterRef.get(); }
+    const std::vector<Ref<Windows>>& windows() const { return windowList; }
+    // The trap door the player left through, until the player comes back through it.
+    TrapDoor* trapDoorPlayerGone() const { return trapDoorGone.get(); }
+    // A monster's saved record joins the room's list (once) or leaves it.
+    void AddMonsterRecord(const std::shared_ptr<MonsterStatus>& record);
+    void RemoveMonsterRecord(const std::shared_ptr<MonsterStatus>& record);
 
     // Anchors and poles (world x, y).
     bool isTrapRoom() const { return !exitDoor; }
@@ -115,15 +120,28 @@ public:
     void DisableConnectTrapRooms();
     void PlayTerrorSound();
 
-    // First activation: trap doors and switches collected, the watching monsters spawned, hasTV set.
+    // First activation: trap doors and switches collected, the watching monsters spawned, hasTV() set.
     void Start() override;
 
 private:
     Task lightFlashing(int count, float duration1, float duration2);
-    void RemoveMonsterStatus(MonsterBase& monster);
     void ApplyWindowVolumes();
     void PlaceCamera();
     void WakeMonsters();
+
+    int indexInRun = 0;  // place in the run's row of rooms
+    bool tvInRoom = false;
+    Ref<PlayerHands> playerRef;
+    Ref<MonsterBase> roomMonsterRef;
+    std::vector<Ref<Windows>> windowList;
+    Ref<TrapDoor> trapDoorGone;
+    std::vector<Ref<TrapDoor>> trapdoors;
+    bool trapdoorsCollected = false;
+    std::shared_ptr<RoomStatus> thisStatus = std::make_shared<RoomStatus>();
+    bool enteredBefore = false;
+    bool terrorSoundPlayed = false;
+    std::vector<Ref<LightBulb>> currentOnLightBulbs;  // the lamps GoDark put out, to light again
+    Ref<Furniture> tmp_Furnite;
 };
 
 }  // namespace sh

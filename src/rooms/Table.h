@@ -12,15 +12,21 @@ namespace sh {
 class Puller;
 class PickableItem;
 
+// What the level data tunes on a table.
+struct TableDef {
+    int spidersInside = 0;  // spiders that come out of the first empty drawer opened; 0 once they are out
+};
+
 class Table : public Furniture {
 public:
-    // Level data.
-    int spidersInside = 0;
+    TableDef def;
+
+    // Parts of the template (level data).
     std::vector<Ref<Puller>> pullers;  // the drawers, in order
     LevelEvent onInteractEvt;
 
-    Ref<Puller> nextPuller;
-    std::shared_ptr<TableStatus> thisStatus;
+    // The drawer the next use opens, where the prompt stands.
+    Puller* nextPuller() const { return nextPullerRef.get(); }
 
     void Import(std::shared_ptr<FurniteStatus> inStatus) override;
     std::shared_ptr<FurniteStatus> GetStatus() const override { return thisStatus; }
@@ -36,16 +42,20 @@ public:
 
 private:
     void importItem(EPickable itemType);
+
+    Ref<Puller> nextPullerRef;
+    std::shared_ptr<TableStatus> thisStatus;
 };
 
 // One drawer of a table; its open look is also the parent of the item inside.
 class Puller : public Component {
 public:
+    // Parts of the template (level data).
     Ref<GameObject> pullObj;
-    Ref<PickableItem> item;  // the item inside, or empty
-    Ref<Table> table;
 
     bool opened() const { return openedFlag; }
+    // The item inside, or null.
+    PickableItem* item() const { return itemInside.get(); }
     // Shows the open look and plays the drawer sound, only when the value changes.
     void SetOpened(bool value);
     void SetTable(Table& t) { table = &t; }
@@ -56,6 +66,8 @@ public:
 
 private:
     bool openedFlag = false;
+    Ref<PickableItem> itemInside;
+    Ref<Table> table;
 };
 
 }  // namespace sh

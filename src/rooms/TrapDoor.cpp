@@ -20,17 +20,17 @@ void TrapDoor::Import(std::shared_ptr<FurniteStatus> inStatus) {
     GameRun* gp = GameRun::instance(engine());
     thisStatus = std::dynamic_pointer_cast<DoorStatus>(inStatus);
     if (thisStatus) {
-        nextRoom = gp ? gp->GetTrapRoom(thisStatus->connectedTrapRoomId) : nullptr;
-        if (nextRoom && nextRoom->backwardDoor) nextRoom->backwardDoor->TrapDoorConnect(*this);
+        nextRoomRef = gp ? gp->GetTrapRoom(thisStatus->connectedTrapRoomId) : nullptr;
+        if (nextRoomRef && nextRoomRef->backwardDoor) nextRoomRef->backwardDoor->TrapDoorConnect(*this);
         if (thisStatus->opened && plateObj) plateObj->SetActive(false);
         return;
     }
     thisStatus = std::make_shared<DoorStatus>();
-    if (!nextRoom && gp) {
-        nextRoom = gp->GetRndTrapRoom(trapGroupId);
-        if (nextRoom) {
-            if (nextRoom->backwardDoor) nextRoom->backwardDoor->TrapDoorConnect(*this);
-            thisStatus->connectedTrapRoomId = nextRoom->roomId;
+    if (!nextRoomRef && gp) {
+        nextRoomRef = gp->GetRndTrapRoom(def.trapGroupId);
+        if (nextRoomRef) {
+            if (nextRoomRef->backwardDoor) nextRoomRef->backwardDoor->TrapDoorConnect(*this);
+            thisStatus->connectedTrapRoomId = nextRoomRef->roomId();
         }
     }
 }
@@ -52,11 +52,11 @@ void TrapDoor::Interact() {
 }
 
 void TrapDoor::Enable() {
-    if (nextRoom) nextRoom->Enable();
+    if (nextRoomRef) nextRoomRef->Enable();
 }
 
 void TrapDoor::Disable() {
-    if (nextRoom) nextRoom->Disable();
+    if (nextRoomRef) nextRoomRef->Disable();
 }
 
 Vector2 TrapDoor::frontPos() const {
@@ -70,9 +70,9 @@ Vector2 TrapDoor::behindPos() const {
 }
 
 void TrapDoor::MonsterGoThrough(MonsterBase& monster, std::function<void()> finishedCallback) {
-    if (!nextRoom) return;
-    monster.ExitCurrentRoom(*nextRoom, behindPos(), nextRoom->leftDoorBehindAnchor(),
-                            nextRoom->leftDoorFrontAnchor(), std::move(finishedCallback));
+    if (!nextRoomRef) return;
+    monster.ExitCurrentRoom(*nextRoomRef, behindPos(), nextRoomRef->leftDoorBehindAnchor(),
+                            nextRoomRef->leftDoorFrontAnchor(), std::move(finishedCallback));
 }
 
 Task TrapDoor::appring(float seconds) {
@@ -97,7 +97,7 @@ void TrapDoor::OnTriggerStay2D(Collider2D& other) {
 
 void TrapDoor::playerGoThrough() {
     PlayerHands* p = player();
-    Room* target = nextRoom.get();
+    Room* target = nextRoomRef.get();
     if (!p || !target) return;
     p->GoingThroughDoor(true);
     p->JustGoToTrapDoor(*this);

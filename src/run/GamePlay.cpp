@@ -189,7 +189,7 @@ void GamePlay::CreateTrapRooms(const std::vector<std::shared_ptr<RoomStatus>>* s
                 room->ImportData(nullptr);
                 room->PutItems();
                 room->ImportMonsDatas(nullptr);
-                gameStatus->trapRoomStatuses.push_back(room->thisStatus);
+                gameStatus->trapRoomStatuses.push_back(room->status());
             }
             room->Disable();
             instantiatedTrapRooms.push_back(room);
@@ -227,7 +227,7 @@ void GamePlay::CreateGroup(int r) {
             room->ImportData(nullptr);
             room->ImportMonsDatas(nullptr);
             room->PutItems();
-            gameStatus->roomStatuses.push_back(room->thisStatus);
+            gameStatus->roomStatuses.push_back(room->status());
             instantiatedRooms.push_back(room);
             if (p > r) room->Disable();
             ++p;
@@ -276,9 +276,9 @@ void GamePlay::LetsGo() {
         if (ps->inTrapRoom) {
             target = currentRoomId;
             if (Room* trap = GetTrapRoom(ps->currentRoomId))
-                if (trap->backwardDoor && trap->backwardDoor->connectedTrapDoor)
-                    if (Room* holder = trap->backwardDoor->connectedTrapDoor->currentRoom())
-                        target = holder->roomId;
+                if (trap->backwardDoor && trap->backwardDoor->connectedTrapDoor())
+                    if (Room* holder = trap->backwardDoor->connectedTrapDoor()->currentRoom())
+                        target = holder->roomId();
         }
         target = std::clamp(target, 0, std::max(0, static_cast<int>(instantiatedRooms.size()) - 1));
         // A restored record is not the player's own yet, even when it was saved in room 0 (a revive
@@ -327,7 +327,7 @@ void GamePlay::SaveStatus() {
 
 void GamePlay::SaveAtArrival(const Room& room) {
     // Trap rooms are numbered from 0 in their own row: arriving in any of them is a save point.
-    if (room.isTrapRoom() || room.roomId > 0) SaveStatus();
+    if (room.isTrapRoom() || room.roomId() > 0) SaveStatus();
 }
 
 void GamePlay::SaveRunInProgress() {
@@ -358,7 +358,7 @@ bool GamePlay::CheckNextRoomSpawned(int roomId) {
 }
 
 Room* GamePlay::GetSpawnedRoom(const Room& room, bool getNext) const {
-    const int id = room.roomId;
+    const int id = room.roomId();
     if (getNext) return id >= totalRooms - 1 ? nullptr : GetRoom(id + 1);
     return id < 1 ? nullptr : GetRoom(id - 1);
 }
@@ -386,7 +386,7 @@ void GamePlay::GoToNextRoom() {
 void GamePlay::GoToPrevRoom(bool fromTrapRoom) {
     if (fromTrapRoom) {
         Room* trap = currentRoom.get();
-        TrapDoor* door = trap && trap->backwardDoor ? trap->backwardDoor->connectedTrapDoor.get() : nullptr;
+        TrapDoor* door = trap && trap->backwardDoor ? trap->backwardDoor->connectedTrapDoor() : nullptr;
         if (door && door->currentRoom()) currentRoom = door->currentRoom();
     } else {
         --currentRoomId;
@@ -415,7 +415,7 @@ Room* GamePlay::GetRndTrapRoom(int trapGroupId) {
     std::vector<Room*> candidates;
     for (std::size_t j = s; j < s + n && j < instantiatedTrapRooms.size(); ++j) {
         Room* r = instantiatedTrapRooms[j].get();
-        if (r && r->backwardDoor && !r->backwardDoor->connectedTrapDoor) candidates.push_back(r);
+        if (r && r->backwardDoor && !r->backwardDoor->connectedTrapDoor()) candidates.push_back(r);
     }
     // The level data is checked to give every trap door a free room; a door left without one stays shut.
     if (candidates.empty()) {
@@ -599,7 +599,7 @@ void GamePlay::Jump(bool next) {
     if (!here) return;
     Room* target = nullptr;
     if (next) {
-        if (!CheckNextRoomSpawned(here->roomId)) return;
+        if (!CheckNextRoomSpawned(here->roomId())) return;
         p->GoingThroughDoor(true);
         target = GetSpawnedRoom(*here, true);
         GoToNextRoom();

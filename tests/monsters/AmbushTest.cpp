@@ -12,7 +12,7 @@ namespace {
 class AmbushTest : public HazardFixture {
 protected:
     Rush* SetLoose() {
-        room().roomMonsterType = EMonster::RoomMonster_Ambush;
+        room().def.roomMonsterType = EMonster::RoomMonster_Ambush;
         room().CreateRoomMonster();
         return game.Find<Rush>();
     }

@@ -188,7 +188,7 @@ TEST_F(BendyTest, ItsRecordIsTheRoomsOwnAndItIsStoneAgainInAContinuedRun) {
     Bendy* b = IntoTheStatueHall();
     ASSERT_NE(b, nullptr);
     const auto record = b->status;
-    const auto& list = room().thisStatus->monsterStatuses;
+    const auto& list = room().status()->monsterStatuses;
     ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
     EXPECT_EQ(record->currentState, EMonsterState::appear);
     WalkUpTo(*b);
@@ -202,7 +202,7 @@ TEST_F(BendyTest, ItsRecordIsTheRoomsOwnAndItIsStoneAgainInAContinuedRun) {
     drive.gp().SaveStatus();
     const Vector2 saved{record->posX, record->posY};
     EXPECT_NEAR(saved.x, b->position().x, 0.1f) << "its place is kept as it runs (to the frame's step)";
-    const int roomId = room().roomId;
+    const int roomId = room().roomId();
 
     game.Restart();
     ASSERT_NO_FATAL_FAILURE(Play());

@@ -33,7 +33,7 @@ protected:
         if (!hand) return nullptr;
         hand->SetPos(at);
         hand->Init(r, nullptr);
-        r.thisStatus->monsterStatuses.push_back(hand->status);
+        r.AddMonsterRecord(hand->status);
         return hand;
     }
     // The lowest and highest point the hand reaches in `seconds`, and whether its x ever moved.
@@ -169,15 +169,15 @@ TEST_F(BlackHandTest, ItsRecordIsTheRoomsOwnAndAContinuedRunRebuildsItSweeping) 
     EXPECT_EQ(record->currentState, EMonsterState::idle);
     const float savedX = hand->position().x;
     gp().SaveStatus();
-    const int roomId = room().roomId;
+    const int roomId = room().roomId();
 
     game.Restart();
     Play();
     BlackHand* back = game.Find<BlackHand>();
     ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
     EXPECT_NEAR(back->position().x, savedX, 1e-3f);
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
+    const auto& restored = back->currentRoom->status()->monsterStatuses;
     EXPECT_EQ(std::count_if(restored.begin(), restored.end(),
                             [](const auto& r) { return r && r->monsterType == EMonster::BlackHand; }),
               1);

@@ -148,20 +148,20 @@ TEST_F(EyesTest, TheirRecordIsTheRoomsOwnAndTheyWatchAgainInAContinuedRun) {
     Eyes* e = SetLoose();
     ASSERT_NE(e, nullptr);
     const auto record = e->status;
-    const auto& list = room().thisStatus->monsterStatuses;
+    const auto& list = room().status()->monsterStatuses;
     ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
     EXPECT_EQ(record->monsterType, EMonster::RoomMonster_Eyes);
     EXPECT_EQ(record->currentState, EMonsterState::appear) << "they write nothing beyond their making";
     gp().SaveStatus();
-    const int roomId = room().roomId;
+    const int roomId = room().roomId();
 
     game.Restart();
     Play();
     Eyes* back = game.Find<Eyes>();
     ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
     back->currentRoom->CreateRoomMonster();
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
+    const auto& restored = back->currentRoom->status()->monsterStatuses;
     EXPECT_EQ(std::count_if(restored.begin(), restored.end(),
                             [](const auto& r) { return r && r->monsterType == EMonster::RoomMonster_Eyes; }),
               1)

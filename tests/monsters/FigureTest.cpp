@@ -25,7 +25,7 @@ std::uint64_t QuietFirstRoom() {
     static const std::uint64_t seed = FirstSeedWhere(
         [](GamePlay& gp) {
             Room* r = gp.GetRoom(0);
-            return r && r->roomMonsterType == EMonster::None;
+            return r && r->def.roomMonsterType == EMonster::None;
         },
         "the first room holds no monster");
     return seed;
@@ -50,7 +50,7 @@ protected:
     void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
     Figure* SetLoose() {
         player().SetPos({PaceFrom(), PaceY()});
-        room().roomMonsterType = EMonster::RoomMonster_Figure;
+        room().def.roomMonsterType = EMonster::RoomMonster_Figure;
         room().CreateRoomMonster();
         game.Frames(1);
         return game.Find<Figure>();
@@ -138,21 +138,21 @@ TEST_F(FigureTest, ACaughtPlayerIsBeatenToDeathUnlessHiddenWhenTheFirstBlowFalls
 TEST_F(FigureTest, ItsRecordIsTheRoomsOwnAndComesBackWithAContinuedRun) {
     Figure* f = SetLoose();
     ASSERT_NE(f, nullptr);
-    const auto& list = room().thisStatus->monsterStatuses;
+    const auto& list = room().status()->monsterStatuses;
     ASSERT_NE(std::find(list.begin(), list.end(), f->status), list.end()) << "the very record, not a copy";
     EXPECT_EQ(f->status->currentState, EMonsterState::idle);
     ASSERT_TRUE(Pace(*f, 0.05f, 200));
     EXPECT_EQ(f->status->currentState, EMonsterState::chase);
     gp().SaveStatus();
-    const int roomId = room().roomId;
+    const int roomId = room().roomId();
 
     game.Restart();
     Play();
     ASSERT_EQ((*game).scene().FindObjectsOfType<Figure>().size(), 1u)
         << "rebuilt once from its record, not spawned again";
     Figure* back = game.Find<Figure>();
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
+    const auto& restored = back->currentRoom->status()->monsterStatuses;
     EXPECT_NE(std::find(restored.begin(), restored.end(), back->status), restored.end());
     // Like a new one it takes a fresh place in the room and stands there first.
     EXPECT_TRUE(back->stateMachine->Is(back->stateMachine->idleState.get()));

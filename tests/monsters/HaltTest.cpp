@@ -124,20 +124,20 @@ TEST_F(HaltTest, ItsRecordIsTheRoomsOwnAndItComesOnAgainInAContinuedRun) {
     game.Frames(90);
     ASSERT_TRUE(Is(*h, h->stateMachine->chaseState));
     const auto record = h->status;
-    const auto& list = room().thisStatus->monsterStatuses;
+    const auto& list = room().status()->monsterStatuses;
     ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
     EXPECT_EQ(record->monsterType, EMonster::RoomMonster_Halt);
     EXPECT_EQ(record->currentState, EMonsterState::chase);
     EXPECT_NEAR(record->posX, h->position().x, 0.05f) << "its place is kept as it comes";
     gp().SaveStatus();
-    const int roomId = room().roomId;
+    const int roomId = room().roomId();
 
     game.Restart();
     Play();
     Halt* back = game.Find<Halt>();
     ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
+    const auto& restored = back->currentRoom->status()->monsterStatuses;
     EXPECT_EQ(std::count_if(restored.begin(), restored.end(),
                             [](const auto& r) { return r && r->monsterType == EMonster::RoomMonster_Halt; }),
               1)

@@ -27,7 +27,7 @@ class RushTest : public PlayingGameTest {
 protected:
     Rush* SetLoose() { return SetLooseInRoom<Rush>(EMonster::RoomMonster_Rush); }
     bool RoomKeepsRushRecord() {
-        const auto& list = room().thisStatus->monsterStatuses;
+        const auto& list = room().status()->monsterStatuses;
         return std::any_of(list.begin(), list.end(),
                            [](const auto& r) { return r && r->monsterType == EMonster::RoomMonster_Rush; });
     }
@@ -93,20 +93,20 @@ TEST_F(RushTest, ItsRecordIsTheRoomsOwnAndComesBackWithAContinuedRun) {
     player().Hide(true);
     Seconds(3.5f);  // into its first pass
     const auto record = rush->status;
-    const auto& list = room().thisStatus->monsterStatuses;
+    const auto& list = room().status()->monsterStatuses;
     ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
     EXPECT_EQ(record->currentState, EMonsterState::chase);
     EXPECT_EQ(record->rushChaseCount, 1);
     EXPECT_EQ(record->rushChaseDirX, 1);
     gp().SaveStatus();
-    const int roomId = room().roomId;
+    const int roomId = room().roomId();
 
     game.Restart();
     Play();
     Rush* back = game.Find<Rush>();
     ASSERT_NE(back, nullptr) << "the saved rush is rebuilt when the run goes on";
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
+    const auto& restored = back->currentRoom->status()->monsterStatuses;
     EXPECT_NE(std::find(restored.begin(), restored.end(), back->status), restored.end());
     // It starts over from its warning and runs a full series again: the player in the open dies.
     player().Hide(false);
@@ -117,7 +117,7 @@ TEST_F(RushTest, ItsRecordIsTheRoomsOwnAndComesBackWithAContinuedRun) {
 TEST_F(RushTest, ADoorWalkChangesRoomAtTheFarSideAndReportsOnceAtTheEnd) {
     gp().CheckNextRoomSpawned(gp().currentRoomId);
     Room& from = room();
-    Room* to = gp().GetRoom(from.roomId + 1);
+    Room* to = gp().GetRoom(from.roomId() + 1);
     ASSERT_NE(to, nullptr);
     Rush* rush = SetLoose();
     ASSERT_NE(rush, nullptr);

@@ -36,7 +36,7 @@ protected:
     Room& room() { return *player().currentRoom; }
     void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
     Screech* SetLoose() {
-        room().roomMonsterType = EMonster::RoomMonster_Creech;
+        room().def.roomMonsterType = EMonster::RoomMonster_Creech;
         room().CreateRoomMonster();
         return game.Find<Screech>();
     }
@@ -146,20 +146,20 @@ TEST_F(ScreechTest, ItsRecordIsTheRoomsOwnAndItLurksAgainInAContinuedRun) {
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(UntilWarned(*s, 12));
     const auto record = s->status;
-    const auto& list = room().thisStatus->monsterStatuses;
+    const auto& list = room().status()->monsterStatuses;
     ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
     EXPECT_EQ(record->monsterType, EMonster::RoomMonster_Creech);
     EXPECT_EQ(record->currentState, EMonsterState::appear) << "it writes nothing beyond its making";
     const std::size_t records = list.size();
     gp().SaveStatus();
-    const int roomId = room().roomId;
+    const int roomId = room().roomId();
 
     game.Restart();
     Play();
     Screech* back = game.Find<Screech>();
     ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
+    const auto& restored = back->currentRoom->status()->monsterStatuses;
     EXPECT_EQ(
         std::count_if(restored.begin(), restored.end(),
                       [](const auto& r) { return r && r->monsterType == EMonster::RoomMonster_Creech; }),

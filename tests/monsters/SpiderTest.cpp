@@ -50,7 +50,7 @@ protected:
         Table* t = TableHere();
         EXPECT_NE(t, nullptr) << "the first room has a table";
         if (!t || t->pullers.empty()) return {};
-        t->spidersInside = count;
+        t->def.spidersInside = count;
         t->ReleaseSpider(*t->pullers.front());
         return Spiders();
     }
@@ -117,7 +117,7 @@ TEST_F(SpiderTest, TheLeapBitesWhereThePlayerIsHeadingAndMissesAChangeOfCourse) 
         if (c.walkAfter) game.KeyUp(key(c.walkAfter));
         EXPECT_TRUE(lifted) << "the leap lifts it off the floor";
         EXPECT_EQ(player().currentHealth, c.bitten ? 100 - bite : 100);
-        const auto& records = room().thisStatus->monsterStatuses;
+        const auto& records = room().status()->monsterStatuses;
         const bool kept = std::find(records.begin(), records.end(), record) != records.end();
         EXPECT_EQ(Spiders().size(), c.bitten ? 0u : 1u) << "a bite is its last act";
         EXPECT_EQ(kept, !c.bitten) << "and its record goes with it";
@@ -131,8 +131,8 @@ TEST_F(SpiderTest, TheLeapBitesWhereThePlayerIsHeadingAndMissesAChangeOfCourse) 
 TEST_F(SpiderTest, SeveralComeOutTogetherAndWaitWhileThePlayerHides) {
     const std::vector<Spider*> out = Release(3);
     ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(room().thisStatus->monsterStatuses.size(), 3u) << "each with its record in the room's list";
-    EXPECT_TRUE(TableHere()->thisStatus->releasedSpiders);
+    EXPECT_EQ(room().status()->monsterStatuses.size(), 3u) << "each with its record in the room's list";
+    EXPECT_TRUE(std::dynamic_pointer_cast<TableStatus>(TableHere()->status())->releasedSpiders);
     for (Spider* s : out) EXPECT_EQ(s->status->currentState, EMonsterState::appear);
     player().Hide(true);
     Seconds(3);
@@ -175,19 +175,19 @@ TEST_F(SpiderTest, TheSpidersOutComeBackAfterAContinueAndTheTableLetsOutNoMore) 
     ASSERT_EQ(Release(2).size(), 2u);
     player().Hide(true);  // so that none bites before the save
     Seconds(2);
-    const int roomId = room().roomId;
+    const int roomId = room().roomId();
     gp().SaveStatus();
 
     game.Restart();
     Play();
     std::vector<Spider*> back = Spiders();
     ASSERT_EQ(back.size(), 2u) << "rebuilt from the saved records";
-    for (Spider* s : back) EXPECT_EQ(s->currentRoom->roomId, roomId);
+    for (Spider* s : back) EXPECT_EQ(s->currentRoom->roomId(), roomId);
     Table* t = TableHere();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->spidersInside, 0);
+    EXPECT_EQ(t->def.spidersInside, 0);
     for (auto& p : t->pullers)
-        if (p && !p->item) t->ReleaseSpider(*p);
+        if (p && !p->item()) t->ReleaseSpider(*p);
     EXPECT_EQ(Spiders().size(), 2u) << "released once only";
     EXPECT_TRUE(UntilLeap(*back.front(), 8)) << "they run and leap as before";
 }

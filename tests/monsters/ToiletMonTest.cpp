@@ -149,7 +149,7 @@ TEST_F(ToiletMonTest, ItsRecordIsTheRoomsOwnAndItSitsAgainInAContinuedRun) {
     ToiletMon* t = IntoTheBathroom();
     ASSERT_NE(t, nullptr);
     const auto record = t->status;
-    const auto& list = room().thisStatus->monsterStatuses;
+    const auto& list = room().status()->monsterStatuses;
     ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
     EXPECT_EQ(record->currentState, EMonsterState::appear);
     drive.Keys(t->position().x > player().position().x, t->position().x < player().position().x, true, false);
@@ -165,7 +165,7 @@ TEST_F(ToiletMonTest, ItsRecordIsTheRoomsOwnAndItSitsAgainInAContinuedRun) {
     game.Frames(2);
     drive.gp().SaveStatus();
     const Vector2 saved{record->posX, record->posY};
-    const int roomId = room().roomId;
+    const int roomId = room().roomId();
 
     game.Restart();
     ASSERT_NO_FATAL_FAILURE(Play());

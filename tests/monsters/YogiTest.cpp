@@ -31,7 +31,7 @@ std::uint64_t QuietFirstRoom() {
     static const std::uint64_t seed = FirstSeedWhere(
         [](GamePlay& gp) {
             Room* r = gp.GetRoom(0);
-            return r && r->roomMonsterType == EMonster::None;
+            return r && r->def.roomMonsterType == EMonster::None;
         },
         "the first room holds no monster");
     return seed;
@@ -58,7 +58,7 @@ protected:
     // The player stands in the middle of its drop zone; the monster drops.
     YogaMaster* SetLoose() {
         player().SetPos(origin() + Vector2{2.5f, -3.6f});
-        room().roomMonsterType = EMonster::RoomMonster_Yogi;
+        room().def.roomMonsterType = EMonster::RoomMonster_Yogi;
         room().CreateRoomMonster();
         game.Frames(1);
         return game.Find<YogaMaster>();
@@ -181,7 +181,7 @@ TEST_F(YogiTest, ACaughtPlayerDiesAtTheFifthBlowUnlessHiddenBeforeTheFirst) {
 TEST_F(YogiTest, ItsRecordIsTheRoomsOwnAndAContinuedRunDropsItAnew) {
     YogaMaster* y = SetLoose();
     ASSERT_NE(y, nullptr);
-    const auto& list = room().thisStatus->monsterStatuses;
+    const auto& list = room().status()->monsterStatuses;
     ASSERT_NE(std::find(list.begin(), list.end(), y->status), list.end()) << "the very record, not a copy";
     EXPECT_EQ(y->status->currentState, EMonsterState::appear);
     MonsterStateMachine& sm = *y->stateMachine;
@@ -193,15 +193,15 @@ TEST_F(YogiTest, ItsRecordIsTheRoomsOwnAndAContinuedRunDropsItAnew) {
     // Written as it steps, before the path agent moves it on in the same frame.
     EXPECT_NEAR(y->status->posX, y->position().x, 0.1f) << "a running monster keeps its place in the record";
     gp().SaveStatus();
-    const int roomId = room().roomId;
+    const int roomId = room().roomId();
 
     game.Restart();
     Play();
     ASSERT_EQ((*game).scene().FindObjectsOfType<YogaMaster>().size(), 1u)
         << "rebuilt once from its record, not spawned again";
     YogaMaster* back = game.Find<YogaMaster>();
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
+    const auto& restored = back->currentRoom->status()->monsterStatuses;
     EXPECT_NE(std::find(restored.begin(), restored.end(), back->status), restored.end());
     EXPECT_TRUE(back->stateMachine->Is(back->stateMachine->appearState.get())) << "it drops again";
     EXPECT_GT(back->GfxHeight(), 1);

@@ -76,7 +76,7 @@ TEST_F(RoomTest, RestoreSkipsTheRecordOfATakenTemplateItem) {
                      TableNode("B", 0, -3, 1) + "," + TableNode("C", 4, -3, 1));
     Room* first = Build("t/skew", text);
     first->ImportData(nullptr);
-    auto saved = first->thisStatus;
+    auto saved = first->status();
     ASSERT_EQ(saved->furniteStatuses.size(), 4u);
     saved->furniteStatuses[0]->items = {EPickable::Coin};
     saved->furniteStatuses[1]->interacted = true;  // V was taken
@@ -94,7 +94,7 @@ TEST_F(RoomTest, RestoreSkipsTheRecordOfATakenTemplateItem) {
     EXPECT_EQ(room->furnitureItems[0]->status(), saved->furniteStatuses[0]);
     EXPECT_EQ(room->furnitureItems[1]->status(), saved->furniteStatuses[2]);
     EXPECT_EQ(room->furnitureItems[2]->status(), saved->furniteStatuses[3]);
-    EXPECT_EQ(room->thisStatus, saved);
+    EXPECT_EQ(room->status(), saved);
 }
 
 TEST_F(RoomTest, ScanPicksTheNearestUsablePieceAndTheEarlierOnATie) {
@@ -146,29 +146,29 @@ TEST_F(RoomTest, WindowsShareTheRainVolume) {
             kids += std::string(i ? "," : "") + R"({"name": "W)" + std::to_string(i) +
                     R"(", "components": [{"type": "Windows"}]})";
         Room* room = Build("t/windows" + std::to_string(c.windows), RoomText(R"("roomLength": 24)", kids));
-        ASSERT_EQ(room->windows.size(), static_cast<std::size_t>(c.windows));
+        ASSERT_EQ(room->windows().size(), static_cast<std::size_t>(c.windows));
         room->PlayerEnter();
-        for (auto& w : room->windows) EXPECT_NEAR(w->rainVolume, c.volume, 1e-6) << c.windows << " windows";
+        for (auto& w : room->windows()) EXPECT_NEAR(w->rainVolume, c.volume, 1e-6) << c.windows << " windows";
     }
 }
 
 TEST_F(RoomTest, KillingTheRoomsMonstersStopsTheRoomMonsterOnlyWhenThereWereAny) {
     Room* empty = Build("t/quiet", RoomText(R"("roomMonsterType": "RoomMonster_Rush")", ""));
     empty->KillRoomMonsters();
-    EXPECT_EQ(empty->roomMonsterType, EMonster::RoomMonster_Rush);
+    EXPECT_EQ(empty->def.roomMonsterType, EMonster::RoomMonster_Rush);
 
     Room* room = Build("t/haunted", RoomText(R"("roomMonsterType": "RoomMonster_Rush")", ""), 6);
     for (int i = 0; i < 2; ++i) {
         auto* m = eng->scene().CreateGameObject("M")->AddComponent<Monster>();
         m->monsterType = EMonster::Spider;
         m->Init(*room, nullptr);
-        room->thisStatus->monsterStatuses.push_back(m->status);
+        room->status()->monsterStatuses.push_back(m->status);
     }
     ASSERT_EQ(room->allMonsters.size(), 2u);
     room->KillRoomMonsters();
     EXPECT_TRUE(room->allMonsters.empty());
-    EXPECT_TRUE(room->thisStatus->monsterStatuses.empty());
-    EXPECT_EQ(room->roomMonsterType, EMonster::None);
+    EXPECT_TRUE(room->status()->monsterStatuses.empty());
+    EXPECT_EQ(room->def.roomMonsterType, EMonster::None);
 }
 
 TEST_F(RoomTest, MonsterBookkeepingKeepsRecordsOnlyForMonstersThatStay) {
@@ -176,16 +176,16 @@ TEST_F(RoomTest, MonsterBookkeepingKeepsRecordsOnlyForMonstersThatStay) {
     Room* b = Build("t/b", RoomText(R"("roomLength": 24)", ""), 6);
     auto* m = eng->scene().CreateGameObject("M")->AddComponent<Monster>();
     m->Init(*a, nullptr);
-    a->thisStatus->monsterStatuses.push_back(m->status);
+    a->AddMonsterRecord(m->status);
     m->SetRoom(*b);  // leaves a: its record goes with it
     EXPECT_TRUE(a->allMonsters.empty());
-    EXPECT_TRUE(a->thisStatus->monsterStatuses.empty());
+    EXPECT_TRUE(a->status()->monsterStatuses.empty());
     EXPECT_EQ(b->allMonsters.size(), 1u);
     EXPECT_TRUE(m->transform().IsChildOf(b->transform()));
-    b->thisStatus->monsterStatuses.push_back(m->status);
+    b->AddMonsterRecord(m->status);
     b->MonsterDie(*m);  // dying keeps the record
     EXPECT_TRUE(b->allMonsters.empty());
-    EXPECT_EQ(b->thisStatus->monsterStatuses.size(), 1u);
+    EXPECT_EQ(b->status()->monsterStatuses.size(), 1u);
 }
 
 TEST_F(RoomTest, DepthRatioAndWalkableRange) {
@@ -205,13 +205,13 @@ TEST_F(RoomTest, LockSystemOpensTheDoorOnlyWhenEveryPartIsUsed) {
                  R"({"name": "Exit", "components": [{"type": "Door", "isWoodDoor": true, "locked": true}]},
            {"name": "P1", "components": [{"type": "LockPart"}]}, {"name": "P2", "components": [{"type": "LockPart"}]})"));
     room->ImportData(nullptr);
-    room->exitDoor->locked = true;  // a room in the middle of the run: not the last
+    room->exitDoor->def.locked = true;  // a room in the middle of the run: not the last
     room->lockParts[0]->status()->interacted = true;
     room->CheckUnlockSystem();
-    EXPECT_TRUE(room->exitDoor->locked);
+    EXPECT_TRUE(room->exitDoor->def.locked);
     room->lockParts[1]->status()->interacted = true;
     room->CheckUnlockSystem();
-    EXPECT_FALSE(room->exitDoor->locked);
+    EXPECT_FALSE(room->exitDoor->def.locked);
 }
 
 TEST_F(RoomTest, WatchingMonsterSpawnsAtFirstActivationAndNeverAgainAfterRestore) {
@@ -221,25 +221,25 @@ TEST_F(RoomTest, WatchingMonsterSpawnsAtFirstActivationAndNeverAgainAfterRestore
     Room* room = Build("t/library", RoomText(R"("roomMonsterType": "RoomMonster_Figure")", ""));
     room->ImportData(nullptr);
     room->ImportMonsDatas(nullptr);
-    EXPECT_FALSE(room->roomMonster);
+    EXPECT_FALSE(room->roomMonster());
     Step();  // first activation
-    ASSERT_TRUE(room->roomMonster);
+    ASSERT_TRUE(room->roomMonster());
     EXPECT_EQ(room->allMonsters.size(), 1u);
-    EXPECT_TRUE(room->thisStatus->roomMonsterSpawned);
-    ASSERT_EQ(room->thisStatus->monsterStatuses.size(), 1u);
-    EXPECT_EQ(room->thisStatus->monsterStatuses[0]->monsterType, EMonster::RoomMonster_Figure);
+    EXPECT_TRUE(room->status()->roomMonsterSpawned);
+    ASSERT_EQ(room->status()->monsterStatuses.size(), 1u);
+    EXPECT_EQ(room->status()->monsterStatuses[0]->monsterType, EMonster::RoomMonster_Figure);
 
     // Rebuilt from its record: the monster comes back from the record, the room does not spawn a second.
-    auto saved = room->thisStatus;
+    auto saved = room->status();
     GameObject* made = eng->scene().Instantiate(eng->prefabs().Get("t/library"), &gp->transform());
     Room* again = made->GetComponent<Room>();
     again->Place(0, 0, 7, 0);
     again->ImportData(saved);
     again->ImportMonsDatas(saved);
-    EXPECT_EQ(again->roomMonsterType, EMonster::None);
+    EXPECT_EQ(again->def.roomMonsterType, EMonster::None);
     Step();
     EXPECT_EQ(again->allMonsters.size(), 1u);
-    EXPECT_EQ(again->thisStatus->monsterStatuses.size(), 1u);
+    EXPECT_EQ(again->status()->monsterStatuses.size(), 1u);
 }
 
 }  // namespace

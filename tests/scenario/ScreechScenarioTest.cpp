@@ -44,7 +44,7 @@ Outcome Meet(bool standStill) {
         Screech* s = game.Find<Screech>();
         if (s && p && s->currentRoom.get() == p->currentRoom.get()) {
             if (out.metAt < 0) {
-                out.metAt = p->currentRoom->roomId;
+                out.metAt = p->currentRoom->roomId();
                 healthAtMeeting = p->currentHealth;
             }
             MonsterStateMachine& sm = *s->stateMachine;

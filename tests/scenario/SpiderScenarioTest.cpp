@@ -58,7 +58,7 @@ Outcome Meet(bool standStill) {
         if (!p) continue;
         if (!spiderRoom && LiveSpiders(*game, p->currentRoom.get()) > 0) {
             spiderRoom = p->currentRoom.get();
-            out.metAt = spiderRoom->roomId;
+            out.metAt = spiderRoom->roomId();
             healthAtMeeting = p->currentHealth;
             if (standStill) {
                 driving = false;

@@ -43,7 +43,7 @@ Outcome Meet(bool standStill) {
         YogaMaster* y = game.Find<YogaMaster>();
         if (y && p && y->currentRoom.get() == p->currentRoom.get()) {
             MonsterStateMachine& sm = *y->stateMachine;
-            if (out.metAt < 0) out.metAt = p->currentRoom->roomId;
+            if (out.metAt < 0) out.metAt = p->currentRoom->roomId();
             if (standStill && driving && sm.Is(sm.idleState.get())) {
                 driving = false;
                 for (SDL_Scancode k : {SDL_SCANCODE_A, SDL_SCANCODE_D, SDL_SCANCODE_W, SDL_SCANCODE_S})
