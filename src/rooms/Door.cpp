@@ -58,9 +58,9 @@ void Door::Show(const Ref<GameObject>& o, bool show) {
 }
 
 void Door::Import(std::shared_ptr<FurniteStatus> inStatus) {
-    thisStatus = std::dynamic_pointer_cast<DoorStatus>(inStatus);
-    if (thisStatus && thisStatus->opened) {
-        def.locked = false;
+    thisStatus_ = std::dynamic_pointer_cast<DoorStatus>(inStatus);
+    if (thisStatus_ && thisStatus_->opened) {
+        locked_ = false;
         if (def.isWoodDoor) {
             Show(lockObj, false);
             Show(plateObj, false);
@@ -68,11 +68,11 @@ void Door::Import(std::shared_ptr<FurniteStatus> inStatus) {
             s->SetAnimation("open", false);
         }
     }
-    if (!thisStatus) thisStatus = std::make_shared<DoorStatus>();
+    if (!thisStatus_) thisStatus_ = std::make_shared<DoorStatus>();
     GameRun* gp = GameRun::instance(engine());
     if (gp && room && gp->totalRooms == room->roomId() + 1) {
-        isFinalDoor = true;
-        def.locked = true;
+        isFinalDoor_ = true;
+        locked_ = true;
     }
 }
 
@@ -84,7 +84,7 @@ std::string Door::RoomLabel(int roomId, int totalRooms, bool roomHasTrapDoor) {
 }
 
 void Door::Start() {
-    Show(lockObj, def.locked);
+    Show(lockObj, locked());
     if (WorldText* t = roomText.get()) {
         GameRun* gp = GameRun::instance(engine());
         Room* r = room ? room.get() : gameObject().GetComponentInParent<Room>();
@@ -95,7 +95,7 @@ void Door::Start() {
 
 bool Door::CanInteract() const {
     // The last door is held locked so that nothing but the walk-in opens it; it takes no key.
-    return def.locked && !isFinalDoor && thisStatus && !thisStatus->interacted;
+    return locked() && !isFinalDoor_ && thisStatus_ && !thisStatus_->interacted;
 }
 
 Vector2 Door::NoticePoint() const {
@@ -111,10 +111,10 @@ Vector2 Door::NoticePoint() const {
 
 void Door::Notifi(bool value) {
     GameRun* gp = GameRun::instance(engine());
-    if (gp && room) hasNextRoom = gp->CheckNextRoomSpawned(room->roomId());
+    if (gp && room) hasNextRoom_ = gp->CheckNextRoomSpawned(room->roomId());
     NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
     if (!n) return;
-    if (def.locked && value && def.isWoodDoor && !isFinalDoor) {
+    if (locked() && value && def.isWoodDoor && !isFinalDoor_) {
         Vector3 p = lockObj ? lockObj->transform().position() : transform().position();
         n->Open(*this, {p.x, p.y});
     } else {
@@ -123,7 +123,7 @@ void Door::Notifi(bool value) {
 }
 
 void Door::Interact() {
-    if (!def.locked || isFinalDoor) {
+    if (!locked() || isFinalDoor_) {
         Furniture::Interact();
         playerGoThrough();
         return;
@@ -173,12 +173,12 @@ void Door::Unlock() {
     GameRun* gp = GameRun::instance(engine());
     SoundManager* sm = SoundManager::instance(engine());
     if (def.isWoodDoor) {
-        def.locked = false;
+        locked_ = false;
         Show(lockObj, false);
         if (sm && gp) sm->PlaySfx(gp->gameData().key2door, 0, 0.8f);
         return;
     }
-    if (thisStatus) thisStatus->opened = true;
+    if (thisStatus_) thisStatus_->opened = true;
     if (SkeletonAnimation* s = skeleton.get()) {
         auto entry = s->SetAnimation("open", false);
         if (entry) {
@@ -194,15 +194,15 @@ void Door::Unlock() {
 }
 
 void Door::canGoToSteelDoor() {
-    def.locked = false;
+    locked_ = false;
     if (PlayerHands* p = player()) p->ActiveScan(true);
 }
 
 void Door::OnTriggerStay2D(Collider2D& other) {
-    PlayerHands* p = WantsThrough(other, autoGoFlag, TriggerRight(trigger.get()), room.get());
+    PlayerHands* p = WantsThrough(other, autoGo_, TriggerRight(trigger.get()), room.get());
     if (!p) return;
-    autoGoFlag = true;
-    if (!def.locked || isFinalDoor) {
+    autoGo_ = true;
+    if (!locked() || isFinalDoor_) {
         Furniture::Interact();
         playerGoThrough();
     } else if (def.isWoodDoor && CanInteract()) {
@@ -219,24 +219,24 @@ void Door::playerGoThrough() {
     GameRun* gp = GameRun::instance(engine());
     Room* r = room.get();
     if (!gp || !r) return;
-    if (!hasNextRoom) hasNextRoom = gp->CheckNextRoomSpawned(r->roomId());
+    if (!hasNextRoom_) hasNextRoom_ = gp->CheckNextRoomSpawned(r->roomId());
     r->DisableConnectTrapRooms();
     PlayerHands* p = player();
     if (p) p->GoingThroughDoor(true);
     goThroughEvt.Invoke();
-    if (thisStatus && !thisStatus->opened) {
-        thisStatus->opened = true;
+    if (thisStatus_ && !thisStatus_->opened) {
+        thisStatus_->opened = true;
         if (def.isWoodDoor) {
             Show(plateObj, false);
             if (SoundManager* sm = SoundManager::instance(engine()))
                 sm->PlaySfx(gp->gameData().woodDoorOpen, 0, 0.8f);
         }
     }
-    if (isFinalDoor) {
+    if (isFinalDoor_) {
         StartSequence(exitFinalDoor(), "exitFinalDoor");
         return;
     }
-    if (!hasNextRoom) return;
+    if (!hasNextRoom_) return;
     Room* target = gp->GetSpawnedRoom(*r, true);
     if (target && p)
         p->ExitCurrentRoom(*target, behindAnchor(), target->leftDoorBehindAnchor(),
@@ -288,9 +288,10 @@ Vector2 Door::behindAnchor() const {
 void Door::EditorSetLock(bool lockedValue, bool wood) {
     if (def.ignoreEditorSet) return;
     def.locked = lockedValue;
+    locked_ = lockedValue;
     def.isWoodDoor = wood;
     if (HintText* hint = tutText.get()) hint->SetText(wood ? kKeyHint : "");
-    Show(lockObj, def.locked);
+    Show(lockObj, locked());
     if (skeleton) skeleton->gameObject().SetActive(!wood);
     Show(woodDoor, wood);
 }

@@ -34,7 +34,7 @@ class GameObject;
 // What the level data tunes on a room.
 struct RoomDef {
     std::string roomMusic;                      // clip name; empty: a random background tune
-    EMonster roomMonsterType = EMonster::None;  // the room's own monster; None once it is gone for good
+    EMonster roomMonsterType = EMonster::None;  // the room's own monster
     std::vector<EPickable> hiddenItems;         // item kinds spread over the pieces with room
     float roomLength = 24;                      // world units; rooms stand this far apart in a row
     float tiltValue = 13.5f;  // world units of floor depth over which the depth ratio falls by 1
@@ -50,22 +50,24 @@ public:
     std::vector<Ref<Furniture>> furnitureItems;  // saved records follow this order; popped items join the end
     std::vector<Ref<LockPart>> lockParts;
     std::vector<Ref<LightBulb>> lightBulbs;
-    std::vector<Ref<Switcher_Light>>
-        lightSwitchers;  // gathered again from the children at the first activation
+    // Gathered again from the children at the first activation.
+    std::vector<Ref<Switcher_Light>> lightSwitchers;
     Ref<Door> exitDoor;
     Ref<BackwardDoor> backwardDoor;
     Ref<GameObject> elevatorControlPanel;       // kept for the level data; not read here
     std::vector<Ref<MonsterBase>> allMonsters;  // the placed ones; then every monster in the room
 
     // Run time, read by others.
-    int roomId() const { return indexInRun; }
-    bool hasTV() const { return tvInRoom; }
-    PlayerHands* player() const { return playerRef.get(); }
-    const std::shared_ptr<RoomStatus>& status() const { return thisStatus; }
-    MonsterBase* roomMonster() const { return roomMonsterRef.get(); }
-    const std::vector<Ref<Windows>>& windows() const { return windowList; }
+    int roomId() const { return roomId_; }
+    bool hasTV() const { return hasTV_; }
+    PlayerHands* player() const { return player_.get(); }
+    const std::shared_ptr<RoomStatus>& status() const { return thisStatus_; }
+    MonsterBase* roomMonster() const { return roomMonster_.get(); }
+    // The room's own monster kind; None once it has been spawned before (restored) or killed for good.
+    EMonster roomMonsterType() const { return roomMonsterGone_ ? EMonster::None : def.roomMonsterType; }
+    const std::vector<Ref<Windows>>& windows() const { return windows_; }
     // The trap door the player left through, until the player comes back through it.
-    TrapDoor* trapDoorPlayerGone() const { return trapDoorGone.get(); }
+    TrapDoor* trapDoorPlayerGone() const { return trapDoorPlayerGone_.get(); }
     // A monster's saved record joins the room's list (once) or leaves it.
     void AddMonsterRecord(const std::shared_ptr<MonsterStatus>& record);
     void RemoveMonsterRecord(const std::shared_ptr<MonsterStatus>& record);
@@ -129,19 +131,20 @@ private:
     void PlaceCamera();
     void WakeMonsters();
 
-    int indexInRun = 0;  // place in the run's row of rooms
-    bool tvInRoom = false;
-    Ref<PlayerHands> playerRef;
-    Ref<MonsterBase> roomMonsterRef;
-    std::vector<Ref<Windows>> windowList;
-    Ref<TrapDoor> trapDoorGone;
-    std::vector<Ref<TrapDoor>> trapdoors;
-    bool trapdoorsCollected = false;
-    std::shared_ptr<RoomStatus> thisStatus = std::make_shared<RoomStatus>();
-    bool enteredBefore = false;
-    bool terrorSoundPlayed = false;
-    std::vector<Ref<LightBulb>> currentOnLightBulbs;  // the lamps GoDark put out, to light again
-    Ref<Furniture> tmp_Furnite;
+    int roomId_ = 0;  // place in the run's row of rooms
+    bool hasTV_ = false;
+    Ref<PlayerHands> player_;
+    Ref<MonsterBase> roomMonster_;
+    bool roomMonsterGone_ = false;
+    std::vector<Ref<Windows>> windows_;
+    Ref<TrapDoor> trapDoorPlayerGone_;
+    std::vector<Ref<TrapDoor>> trapdoors_;
+    bool trapdoorsCollected_ = false;
+    std::shared_ptr<RoomStatus> thisStatus_ = std::make_shared<RoomStatus>();
+    bool enteredBefore_ = false;
+    bool terrorSoundPlayed_ = false;
+    std::vector<Ref<LightBulb>> currentOnLightBulbs_;  // the lamps GoDark put out, to light again
+    Ref<Furniture> tmp_Furnite_;
 };
 
 }  // namespace sh

@@ -16,8 +16,8 @@
 namespace sh {
 
 void Puller::SetOpened(bool value) {
-    if (value == openedFlag) return;
-    openedFlag = value;
+    if (value == opened_) return;
+    opened_ = value;
     if (pullObj) pullObj->SetActive(value);
     GameRun* gp = GameRun::instance(engine());
     if (SoundManager* sm = SoundManager::instance(engine()); sm && gp)
@@ -29,20 +29,20 @@ void Puller::PutItem(EPickable kind) {
     GameObject* made = gp ? gp->GetPickableItem(kind) : nullptr;
     PickableItem* pick = made ? made->GetComponent<PickableItem>() : nullptr;
     if (!pick) return;
-    itemInside = pick;
+    item_ = pick;
     if (pullObj) made->transform().SetParent(&pullObj->transform(), false);
     made->transform().SetLocalPosition({0, 0.3f, 0});
     made->transform().SetLocalScale({1, 1, 1});
 }
 
 void Puller::Interact() {
-    SetOpened(!openedFlag);
-    if (!openedFlag) return;
-    Table* t = table.get();
-    PickableItem* inside = itemInside.get();
+    SetOpened(!opened_);
+    if (!opened_) return;
+    Table* t = table_.get();
+    PickableItem* inside = item_.get();
     if (!inside) {
         // Spiders coming out are answer enough; a drawer with nothing at all says so.
-        const bool spiders = t && t->def.spidersInside > 0;
+        const bool spiders = t && t->spidersInside() > 0;
         if (t) t->ReleaseSpider(*this);
         if (NotifiItemManager* n = NotifiItemManager::Of(engine()); n && !spiders) {
             const Vector3 at = pullObj ? pullObj->transform().position() : transform().position();
@@ -62,22 +62,22 @@ void Puller::Interact() {
     if (!p->PickItem(*inside)) return;
     if (NotifiItemManager* n = NotifiItemManager::Of(engine())) n->ShowPickup(*inside);
     if (t) t->ItemPicked(inside->itemType);
-    itemInside = Ref<PickableItem>();
+    item_ = Ref<PickableItem>();
 }
 
 void Table::Start() {
     for (auto& p : pullers)
         if (p) p->SetTable(*this);
-    nextPullerRef = pullers.empty() ? Ref<Puller>() : pullers.front();
+    nextPuller_ = pullers.empty() ? Ref<Puller>() : pullers.front();
 }
 
 void Table::ReleaseSpider(Puller&) {
-    if (def.spidersInside <= 0) return;
+    if (spidersInside() <= 0) return;
     GameRun* gp = GameRun::instance(engine());
     Room* r = currentRoom();
     if (!gp || !r) return;
     PrefabRef* spider = gp->GetMonsterTemplate(EMonster::Spider);
-    for (int i = 0; spider && *spider && i < def.spidersInside; ++i) {
+    for (int i = 0; spider && *spider && i < spidersInside(); ++i) {
         GameObject* made = engine().scene().Instantiate(spider->prefab, &r->transform());
         MonsterBase* m = made ? made->GetComponent<MonsterBase>() : nullptr;
         if (!m) continue;
@@ -88,18 +88,18 @@ void Table::ReleaseSpider(Puller&) {
         r->MonsterEnter(*m);
     }
     r->PlayTerrorSound();
-    def.spidersInside = 0;
-    if (thisStatus) thisStatus->releasedSpiders = true;
+    spidersOut_ = true;
+    if (thisStatus_) thisStatus_->releasedSpiders = true;
 }
 
 void Table::Import(std::shared_ptr<FurniteStatus> inStatus) {
-    thisStatus = std::dynamic_pointer_cast<TableStatus>(inStatus);
-    if (!thisStatus) {
-        thisStatus = std::make_shared<TableStatus>();
+    thisStatus_ = std::dynamic_pointer_cast<TableStatus>(inStatus);
+    if (!thisStatus_) {
+        thisStatus_ = std::make_shared<TableStatus>();
         return;
     }
-    for (EPickable kind : thisStatus->items) importItem(kind);
-    if (thisStatus->releasedSpiders) def.spidersInside = 0;
+    for (EPickable kind : thisStatus_->items) importItem(kind);
+    if (thisStatus_->releasedSpiders) spidersOut_ = true;
 }
 
 void Table::PutItem(EPickable itemType) {
@@ -126,7 +126,7 @@ void Table::Notifi(bool value) {
     NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
     if (!n) return;
     if (value) {
-        Puller* p = nextPullerRef ? nextPullerRef.get() : (pullers.empty() ? nullptr : pullers.front().get());
+        Puller* p = nextPuller_ ? nextPuller_.get() : (pullers.empty() ? nullptr : pullers.front().get());
         Vector3 at = p ? p->transform().position() : transform().position();
         n->Open(*this, {at.x, at.y});
     } else {
@@ -141,7 +141,7 @@ void Table::Interact() {
         p->Interact();
         onInteractEvt.Invoke();
         if (i + 1 < pullers.size()) {
-            nextPullerRef = pullers[i + 1];
+            nextPuller_ = pullers[i + 1];
             Notifi(true);
         } else {
             Furniture::Interact();
@@ -154,8 +154,8 @@ void Table::OutOfRange() {
     Furniture::OutOfRange();
     for (auto& p : pullers)
         if (p && p->opened()) p->Interact();
-    nextPullerRef = pullers.empty() ? Ref<Puller>() : pullers.front();
-    if (thisStatus) thisStatus->Uninteract();
+    nextPuller_ = pullers.empty() ? Ref<Puller>() : pullers.front();
+    if (thisStatus_) thisStatus_->Uninteract();
 }
 
 }  // namespace sh

@@ -30,10 +30,10 @@ public:
     Ref<BoxCollider2D> trigger;
 
     // The trap room this door leads to, linked when the door is made or restored.
-    Room* nextRoom() const { return nextRoomRef.get(); }
+    Room* nextRoom() const { return nextRoom_.get(); }
 
     void Import(std::shared_ptr<FurniteStatus> inStatus) override;
-    std::shared_ptr<FurniteStatus> GetStatus() const override { return thisStatus; }
+    std::shared_ptr<FurniteStatus> GetStatus() const override { return thisStatus_; }
     bool CanInteract() const override { return false; }
     void Notifi(bool value) override;
     void Interact() override;
@@ -51,9 +51,9 @@ private:
     void playerGoThrough();
     Task appring(float seconds);
 
-    Ref<Room> nextRoomRef;
-    std::shared_ptr<DoorStatus> thisStatus;
-    bool autoGo = false;
+    Ref<Room> nextRoom_;
+    std::shared_ptr<DoorStatus> thisStatus_;
+    bool autoGo_ = false;
 };
 
 }  // namespace sh

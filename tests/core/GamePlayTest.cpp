@@ -109,9 +109,9 @@ TEST_F(GamePlayTest, RoomsStandSideBySideAndTrapRoomsAbove) {
     EXPECT_EQ(gp->GetRoom(2)->transform().position(), (Vector3{48, 0, 0}));
     EXPECT_EQ(gp->GetTrapRoom(3)->transform().position(), (Vector3{72, 30, 0}));
     // The first room has no way back; trap room 0 keeps its door.
-    EXPECT_TRUE(gp->GetRoom(0)->backwardDoor->def.locked);
+    EXPECT_TRUE(gp->GetRoom(0)->backwardDoor->locked());
     EXPECT_FALSE(gp->GetRoom(0)->backwardDoor->gameObject().activeSelf());
-    EXPECT_FALSE(gp->GetTrapRoom(0)->backwardDoor->def.locked);
+    EXPECT_FALSE(gp->GetTrapRoom(0)->backwardDoor->locked());
     EXPECT_TRUE(gp->GetTrapRoom(0)->backwardDoor->gameObject().activeSelf());
 }
 

@@ -25,7 +25,7 @@ std::uint64_t QuietFirstRoom() {
     static const std::uint64_t seed = FirstSeedWhere(
         [](GamePlay& gp) {
             Room* r = gp.GetRoom(0);
-            return r && r->def.roomMonsterType == EMonster::None;
+            return r && r->roomMonsterType() == EMonster::None;
         },
         "the first room holds no monster");
     return seed;

@@ -185,7 +185,7 @@ TEST_F(SpiderTest, TheSpidersOutComeBackAfterAContinueAndTheTableLetsOutNoMore) 
     for (Spider* s : back) EXPECT_EQ(s->currentRoom->roomId(), roomId);
     Table* t = TableHere();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->def.spidersInside, 0);
+    EXPECT_EQ(t->spidersInside(), 0);
     for (auto& p : t->pullers)
         if (p && !p->item()) t->ReleaseSpider(*p);
     EXPECT_EQ(Spiders().size(), 2u) << "released once only";

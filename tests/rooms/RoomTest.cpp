@@ -155,7 +155,7 @@ TEST_F(RoomTest, WindowsShareTheRainVolume) {
 TEST_F(RoomTest, KillingTheRoomsMonstersStopsTheRoomMonsterOnlyWhenThereWereAny) {
     Room* empty = Build("t/quiet", RoomText(R"("roomMonsterType": "RoomMonster_Rush")", ""));
     empty->KillRoomMonsters();
-    EXPECT_EQ(empty->def.roomMonsterType, EMonster::RoomMonster_Rush);
+    EXPECT_EQ(empty->roomMonsterType(), EMonster::RoomMonster_Rush);
 
     Room* room = Build("t/haunted", RoomText(R"("roomMonsterType": "RoomMonster_Rush")", ""), 6);
     for (int i = 0; i < 2; ++i) {
@@ -168,7 +168,7 @@ TEST_F(RoomTest, KillingTheRoomsMonstersStopsTheRoomMonsterOnlyWhenThereWereAny)
     room->KillRoomMonsters();
     EXPECT_TRUE(room->allMonsters.empty());
     EXPECT_TRUE(room->status()->monsterStatuses.empty());
-    EXPECT_EQ(room->def.roomMonsterType, EMonster::None);
+    EXPECT_EQ(room->roomMonsterType(), EMonster::None);
 }
 
 TEST_F(RoomTest, MonsterBookkeepingKeepsRecordsOnlyForMonstersThatStay) {
@@ -205,13 +205,12 @@ TEST_F(RoomTest, LockSystemOpensTheDoorOnlyWhenEveryPartIsUsed) {
                  R"({"name": "Exit", "components": [{"type": "Door", "isWoodDoor": true, "locked": true}]},
            {"name": "P1", "components": [{"type": "LockPart"}]}, {"name": "P2", "components": [{"type": "LockPart"}]})"));
     room->ImportData(nullptr);
-    room->exitDoor->def.locked = true;  // a room in the middle of the run: not the last
     room->lockParts[0]->status()->interacted = true;
     room->CheckUnlockSystem();
-    EXPECT_TRUE(room->exitDoor->def.locked);
+    EXPECT_TRUE(room->exitDoor->locked());
     room->lockParts[1]->status()->interacted = true;
     room->CheckUnlockSystem();
-    EXPECT_FALSE(room->exitDoor->def.locked);
+    EXPECT_FALSE(room->exitDoor->locked());
 }
 
 TEST_F(RoomTest, WatchingMonsterSpawnsAtFirstActivationAndNeverAgainAfterRestore) {
@@ -236,7 +235,7 @@ TEST_F(RoomTest, WatchingMonsterSpawnsAtFirstActivationAndNeverAgainAfterRestore
     again->Place(0, 0, 7, 0);
     again->ImportData(saved);
     again->ImportMonsDatas(saved);
-    EXPECT_EQ(again->def.roomMonsterType, EMonster::None);
+    EXPECT_EQ(again->roomMonsterType(), EMonster::None);
     Step();
     EXPECT_EQ(again->allMonsters.size(), 1u);
     EXPECT_EQ(again->status()->monsterStatuses.size(), 1u);

@@ -60,7 +60,6 @@ TEST_F(DoorTest, HiddenOrDownedPlayerInTheTriggerNeverGoesThrough) {
     Room* first = RoomAt(0);
     Door* door = first->exitDoor.get();
     ASSERT_NE(door, nullptr);
-    door->def.locked = false;
     auto* body = player->gameObject().AddComponent<BoxCollider2D>();
     StandAtRightEdge(*first, -3.5f);
     player->controlDir = {1, 0};
@@ -97,7 +96,7 @@ TEST_F(DoorTest, KeyOrLockpickOpensTheWoodenDoorAndIsUsedUp) {
     for (int i = 0; i < 2; ++i) {
         const EPickable kind = kinds[i];
         Door* door = RoomAt(i)->exitDoor.get();
-        ASSERT_TRUE(door->def.locked);
+        ASSERT_TRUE(door->locked());
         PickableItem* item = GiveItem(kind);
         ASSERT_NE(item, nullptr);
         Ref<GameObject> itemObj = &item->gameObject();
@@ -105,7 +104,7 @@ TEST_F(DoorTest, KeyOrLockpickOpensTheWoodenDoorAndIsUsedUp) {
         door->Interact();
         EXPECT_EQ(player->HeldKind(), EPickable::Null) << NameOf(kind);
         Step(40);
-        EXPECT_FALSE(door->def.locked) << NameOf(kind);
+        EXPECT_FALSE(door->locked()) << NameOf(kind);
         EXPECT_TRUE(door->opened());
         EXPECT_FALSE(itemObj) << NameOf(kind) << " still exists";
     }
@@ -123,7 +122,7 @@ TEST_F(DoorTest, LockedWoodenDoorWithoutAKeyTypesItsHint) {
     EXPECT_EQ(hint->content, "Need a <color=green>Key</color>!");
     door->Interact();
     EXPECT_TRUE(hintObj->activeSelf());
-    EXPECT_TRUE(door->def.locked);
+    EXPECT_TRUE(door->locked());
     EXPECT_FALSE(door->status()->interacted);
     Step(60 * 4);
     EXPECT_FALSE(hintObj->activeSelf()) << "the hint goes after its two seconds";
@@ -135,7 +134,7 @@ TEST_F(DoorTest, RestoredOpenedSteelDoorIsOpenAndPassableAtOnce) {
     auto record = std::make_shared<DoorStatus>();
     record->opened = true;
     door->Import(record);
-    EXPECT_FALSE(door->def.locked);
+    EXPECT_FALSE(door->locked());
     ASSERT_TRUE(door->skeleton);
     auto current = door->skeleton->state().current();
     ASSERT_TRUE(current);
@@ -150,7 +149,7 @@ TEST_F(DoorTest, LeverOpensTheSteelDoorASecondLaterPassableASecondAfterThat) {
     auto* lever = In<Switcher>(*room, "Lever");
     ASSERT_NE(lever, nullptr);
     ASSERT_TRUE(lever->CanInteract());
-    EXPECT_TRUE(door->def.locked) << "before";
+    EXPECT_TRUE(door->locked()) << "before";
     lever->Interact();
     EXPECT_FALSE(lever->CanInteract());
     EXPECT_TRUE(room->transform().Find("Lever/Down")->gameObject().activeSelf());
@@ -158,11 +157,11 @@ TEST_F(DoorTest, LeverOpensTheSteelDoorASecondLaterPassableASecondAfterThat) {
     EXPECT_FALSE(door->opened());
     Step(12);  // 1.1 s: the unlock has started
     EXPECT_TRUE(door->opened());
-    EXPECT_TRUE(door->def.locked);
+    EXPECT_TRUE(door->locked());
     Step(48);  // 1.9 s
-    EXPECT_TRUE(door->def.locked);
+    EXPECT_TRUE(door->locked());
     Step(18);  // 2.2 s
-    EXPECT_FALSE(door->def.locked);
+    EXPECT_FALSE(door->locked());
 }
 
 TEST_F(DoorTest, LockPartPromptsOnlyWithItsItemHeldAndOpensTheDoorWhenFilled) {

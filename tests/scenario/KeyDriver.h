@@ -87,7 +87,7 @@ struct KeyDriver {
     int WalkToTheFirstLockedDoor(float seconds = 40) {
         auto atLockedDoorRoom = [&] {
             Room* r = player().currentRoom.get();
-            return Settled() && r && !r->isTrapRoom() && r->exitDoor && r->exitDoor->def.locked;
+            return Settled() && r && !r->isTrapRoom() && r->exitDoor && r->exitDoor->locked();
         };
         if (!HoldUntil(true, false, false, false, atLockedDoorRoom, seconds)) return -1;
         return gp().currentRoomId;

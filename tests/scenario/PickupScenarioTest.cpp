@@ -31,7 +31,7 @@ bool Playing(const SoundManager& sm, const AudioClipPtr& clip) {
 bool KeyTableAndEmptyBookcase(GamePlay& gp, int id) {
     Room* room = BuildUpTo(gp, id);
     Table* table = room ? TableHolding(*room, EPickable::Key) : nullptr;
-    if (!table || table->def.spidersInside > 0) return false;
+    if (!table || table->spidersInside() > 0) return false;
     bool emptyDrawer = false;
     for (auto& p : table->pullers) emptyDrawer |= p && !p->item();
     if (!emptyDrawer) return false;

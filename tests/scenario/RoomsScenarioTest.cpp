@@ -138,19 +138,19 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
         if (!templates.insert(where).second) continue;
         r.KillRoomMonsters();  // a stare or a blow on the way is not what this walk is about
         const float startX = Local(r, door.frontAnchor()).x - 2;
-        if (door.def.locked && door.def.isWoodDoor) {
+        if (door.locked() && door.def.isWoodDoor) {
             // Without a key a push at any depth types the hint and leaves the player in the room.
             for (const Depth& d : kDepths) {
                 StandIn(id, {startX, d.y});
                 Hold(true, false, false, 1.6f);
                 EXPECT_TRUE(HintShows(door)) << where << " " << d.name;
                 EXPECT_EQ(gp().currentRoomId, id) << where << " " << d.name;
-                EXPECT_TRUE(door.def.locked);
+                EXPECT_TRUE(door.locked());
             }
             GameObject* key = gp().GetPickableItem(EPickable::Key);
             ASSERT_NE(key, nullptr);
             ASSERT_TRUE(player().PickItem(*key->GetComponent<PickableItem>()));
-        } else if (door.def.locked) {
+        } else if (door.locked()) {
             r.UnlockDoor();  // the room's own lock, solved
             game.Frames(70);
         }

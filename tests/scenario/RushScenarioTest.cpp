@@ -40,7 +40,7 @@ Outcome PlayPastTheFirstRushRoom(std::uint64_t seed, bool heedWarnings) {
         const GamePlay* gp = GamePlay::instance(*game);
         const Room* room = gp ? gp->currentRoom.get() : nullptr;
         if (out.rushRoom < 0 && room && !room->isTrapRoom() &&
-            room->def.roomMonsterType == EMonster::RoomMonster_Rush)
+            room->roomMonsterType() == EMonster::RoomMonster_Rush)
             out.rushRoom = gp->currentRoomId;
         if (game.Find<Rush>()) {
             out.metRush = true;

@@ -23,7 +23,7 @@ inline Room* BuildUpTo(GamePlay& gp, int id) {
 // The first room of the run, up to `last`, whose exit door is locked (building the groups on the way), or -1.
 inline int FirstLockedDoorRoom(GamePlay& gp, int last = 12) {
     for (int id = 0; id <= last; ++id)
-        if (Room* r = BuildUpTo(gp, id); r && r->exitDoor && r->exitDoor->def.locked) return id;
+        if (Room* r = BuildUpTo(gp, id); r && r->exitDoor && r->exitDoor->locked()) return id;
     return -1;
 }
 
