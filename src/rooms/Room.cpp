@@ -145,7 +145,7 @@ void Room::ImportData(std::shared_ptr<RoomStatus> status) {
     for (std::size_t i = 0; i < lightBulbs.size(); ++i)
         if (lightBulbs[i])
             lightBulbs[i]->Init(i < thisStatus_->lightBulbStatuses.size() ? thisStatus_->lightBulbStatuses[i]
-                                                                         : nullptr);
+                                                                          : nullptr);
     for (std::size_t i = 0; i < lightSwitchers.size(); ++i)
         if (lightSwitchers[i])
             lightSwitchers[i]->Init(i < thisStatus_->lightSwitcherStatuses.size()
@@ -155,18 +155,23 @@ void Room::ImportData(std::shared_ptr<RoomStatus> status) {
 
 void Room::ImportMonsDatas(std::shared_ptr<RoomStatus> status) {
     if (!status) {
-        auto placed = allMonsters;
+        auto placed = placedMonsters;
         for (auto& m : placed) {
             if (!m) continue;
             m->Init(*this, nullptr);
+            MonsterEnter(*m);
             thisStatus_->monsterStatuses.push_back(m->status);
         }
         return;
     }
     if (thisStatus_->roomMonsterSpawned) roomMonsterGone_ = true;
-    for (auto& m : allMonsters)
+    for (auto& m : placedMonsters)
         if (m) engine().scene().Destroy(&m->gameObject());
-    allMonsters.clear();
+    for (auto& m : monsters_)
+        if (m && std::find(placedMonsters.begin(), placedMonsters.end(), m) == placedMonsters.end())
+            engine().scene().Destroy(&m->gameObject());
+    placedMonsters.clear();
+    monsters_.clear();
     roomMonster_ = nullptr;
     GameRun* gp = GameRun::instance(engine());
     if (!gp) return;
@@ -203,7 +208,7 @@ void Room::Enable() {
 void Room::Disable() {
     for (auto& f : furnitureItems)
         if (f) f->Disable();
-    auto monsters = allMonsters;
+    auto monsters = monsters_;
     for (auto& m : monsters)
         if (m) m->Disable();
     gameObject().SetActive(false);
@@ -246,7 +251,7 @@ void Room::PlaceCamera() {
 }
 
 void Room::WakeMonsters() {
-    auto monsters = allMonsters;
+    auto monsters = monsters_;
     for (auto& m : monsters)
         if (m && m->monsterData.goThroughDoor == 0) m->WakeUp();
 }
@@ -347,9 +352,9 @@ void Room::PlayerGo2TrapDoor(TrapDoor& trapDoor) {
 }
 
 void Room::MonsterEnter(MonsterBase& monster) {
-    for (auto& m : allMonsters)
+    for (auto& m : monsters_)
         if (m.get() == &monster) return;
-    allMonsters.push_back(&monster);
+    monsters_.push_back(&monster);
 }
 
 void Room::AddMonsterRecord(const std::shared_ptr<MonsterStatus>& record) {
@@ -363,38 +368,38 @@ void Room::RemoveMonsterRecord(const std::shared_ptr<MonsterStatus>& record) {
 
 void Room::MonsterExit(MonsterBase& monster) {
     if (roomMonster_.get() == &monster) roomMonster_ = nullptr;
-    EraseRef(allMonsters, &monster);
+    EraseRef(monsters_, &monster);
     RemoveMonsterRecord(monster.status);
 }
 
 void Room::MonsterDie(MonsterBase& monster) {
-    EraseRef(allMonsters, &monster);
+    EraseRef(monsters_, &monster);
     if (roomMonster_.get() == &monster) roomMonster_ = nullptr;
 }
 
 void Room::KillMonster(MonsterBase& monster) {
-    EraseRef(allMonsters, &monster);
+    EraseRef(monsters_, &monster);
     if (roomMonster_.get() == &monster) roomMonster_ = nullptr;
     RemoveMonsterRecord(monster.status);
     monster.Destroy();
 }
 
 void Room::KillRoomMonsters() {
-    if (allMonsters.empty()) return;
-    while (!allMonsters.empty()) {
-        MonsterBase* first = allMonsters.front().get();
+    if (monsters_.empty()) return;
+    while (!monsters_.empty()) {
+        MonsterBase* first = monsters_.front().get();
         if (!first) {
-            allMonsters.erase(allMonsters.begin());
+            monsters_.erase(monsters_.begin());
             continue;
         }
         RemoveMonsterRecord(first->status);
-        const std::size_t before = allMonsters.size();
+        const std::size_t before = monsters_.size();
         first->Destroy();
         // A monster whose Destroy did not report back would loop for ever.
-        if (allMonsters.size() == before && !allMonsters.empty() && allMonsters.front().get() == first)
-            allMonsters.erase(allMonsters.begin());
+        if (monsters_.size() == before && !monsters_.empty() && monsters_.front().get() == first)
+            monsters_.erase(monsters_.begin());
     }
-    allMonsters.clear();
+    monsters_.clear();
     roomMonster_ = nullptr;
     roomMonsterGone_ = true;
 }

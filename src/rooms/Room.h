@@ -54,8 +54,9 @@ public:
     std::vector<Ref<Switcher_Light>> lightSwitchers;
     Ref<Door> exitDoor;
     Ref<BackwardDoor> backwardDoor;
-    Ref<GameObject> elevatorControlPanel;       // kept for the level data; not read here
-    std::vector<Ref<MonsterBase>> allMonsters;  // the placed ones; then every monster in the room
+    Ref<GameObject> elevatorControlPanel;  // kept for the level data; not read here
+    // The monsters standing in the template; a restored room drops them for its saved ones.
+    std::vector<Ref<MonsterBase>> placedMonsters;
 
     // Run time, read by others.
     int roomId() const { return roomId_; }
@@ -66,6 +67,8 @@ public:
     // The room's own monster kind; None once it has been spawned before (restored) or killed for good.
     EMonster roomMonsterType() const { return roomMonsterGone_ ? EMonster::None : def.roomMonsterType; }
     const std::vector<Ref<Windows>>& windows() const { return windows_; }
+    // Every monster in the room now: the placed ones, those raised or let out here and those that came in.
+    const std::vector<Ref<MonsterBase>>& monsters() const { return monsters_; }
     // The trap door the player left through, until the player comes back through it.
     TrapDoor* trapDoorPlayerGone() const { return trapDoorPlayerGone_.get(); }
     // A monster's saved record joins the room's list (once) or leaves it.
@@ -136,6 +139,7 @@ private:
     Ref<PlayerHands> player_;
     Ref<MonsterBase> roomMonster_;
     bool roomMonsterGone_ = false;
+    std::vector<Ref<MonsterBase>> monsters_;
     std::vector<Ref<Windows>> windows_;
     Ref<TrapDoor> trapDoorPlayerGone_;
     std::vector<Ref<TrapDoor>> trapdoors_;

@@ -187,7 +187,7 @@ void RegisterRoomTypes(TypeRegistry& types) {
         .Field("exitDoor", &Room::exitDoor)
         .Field("backwardDoor", &Room::backwardDoor)
         .Field("elevatorControlPanel", &Room::elevatorControlPanel)
-        .Field("allMonsters", &Room::allMonsters)
+        .Field("allMonsters", &Room::placedMonsters)
         .Action("UnlockDoor", &Room::UnlockDoor)
         .Action("CheckUnlockSystem", &Room::CheckUnlockSystem)
         .Action("PlayTerrorSound", &Room::PlayTerrorSound)

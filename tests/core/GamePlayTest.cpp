@@ -300,9 +300,9 @@ TEST_F(GamePlayRestoreTest, WatchingMonstersNearHomeAreRestoredOnceNotSpawnedAga
     std::size_t held = 0;
     for (int i = 0; i < 3; ++i) {
         Room* room = gp->GetRoom(i);
-        EXPECT_EQ(room->allMonsters.size(), 1u) << "room " << i;
+        EXPECT_EQ(room->monsters().size(), 1u) << "room " << i;
         EXPECT_EQ(room->status()->monsterStatuses.size(), 1u) << "room " << i;
-        held += room->allMonsters.size();
+        held += room->monsters().size();
     }
     EXPECT_EQ(eng->scene().FindObjectsOfType<Monster>().size(), held) << "no stray monster object";
 }

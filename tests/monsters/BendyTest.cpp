@@ -209,7 +209,7 @@ TEST_F(BendyTest, ItsRecordIsTheRoomsOwnAndItIsStoneAgainInAContinuedRun) {
     Room* back = drive.gp().GetRoom(roomId);
     ASSERT_NE(back, nullptr);
     int made = 0;
-    for (const auto& m : back->allMonsters) made += dynamic_cast<Bendy*>(m.get()) != nullptr;
+    for (const auto& m : back->monsters()) made += dynamic_cast<Bendy*>(m.get()) != nullptr;
     ASSERT_EQ(made, 1) << "rebuilt from the record, not placed a second time";
     Bendy* again = PlacedIn<Bendy>(*back);
     EXPECT_NEAR(again->position().x, saved.x, 1e-3f);

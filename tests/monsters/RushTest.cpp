@@ -137,7 +137,7 @@ TEST_F(RushTest, ADoorWalkChangesRoomAtTheFarSideAndReportsOnceAtTheEnd) {
     game.Frames(60);
     EXPECT_EQ(finished, 1);
     EXPECT_LT(Vector2::Distance(rush->position(), appear), 0.06f);
-    EXPECT_EQ(std::count_if(to->allMonsters.begin(), to->allMonsters.end(),
+    EXPECT_EQ(std::count_if(to->monsters().begin(), to->monsters().end(),
                             [&](const Ref<MonsterBase>& m) { return m.get() == rush; }),
               1);
 }

@@ -164,9 +164,9 @@ TEST_F(RoomTest, KillingTheRoomsMonstersStopsTheRoomMonsterOnlyWhenThereWereAny)
         m->Init(*room, nullptr);
         room->status()->monsterStatuses.push_back(m->status);
     }
-    ASSERT_EQ(room->allMonsters.size(), 2u);
+    ASSERT_EQ(room->monsters().size(), 2u);
     room->KillRoomMonsters();
-    EXPECT_TRUE(room->allMonsters.empty());
+    EXPECT_TRUE(room->monsters().empty());
     EXPECT_TRUE(room->status()->monsterStatuses.empty());
     EXPECT_EQ(room->roomMonsterType(), EMonster::None);
 }
@@ -178,13 +178,13 @@ TEST_F(RoomTest, MonsterBookkeepingKeepsRecordsOnlyForMonstersThatStay) {
     m->Init(*a, nullptr);
     a->AddMonsterRecord(m->status);
     m->SetRoom(*b);  // leaves a: its record goes with it
-    EXPECT_TRUE(a->allMonsters.empty());
+    EXPECT_TRUE(a->monsters().empty());
     EXPECT_TRUE(a->status()->monsterStatuses.empty());
-    EXPECT_EQ(b->allMonsters.size(), 1u);
+    EXPECT_EQ(b->monsters().size(), 1u);
     EXPECT_TRUE(m->transform().IsChildOf(b->transform()));
     b->AddMonsterRecord(m->status);
     b->MonsterDie(*m);  // dying keeps the record
-    EXPECT_TRUE(b->allMonsters.empty());
+    EXPECT_TRUE(b->monsters().empty());
     EXPECT_EQ(b->status()->monsterStatuses.size(), 1u);
 }
 
@@ -223,7 +223,7 @@ TEST_F(RoomTest, WatchingMonsterSpawnsAtFirstActivationAndNeverAgainAfterRestore
     EXPECT_FALSE(room->roomMonster());
     Step();  // first activation
     ASSERT_TRUE(room->roomMonster());
-    EXPECT_EQ(room->allMonsters.size(), 1u);
+    EXPECT_EQ(room->monsters().size(), 1u);
     EXPECT_TRUE(room->status()->roomMonsterSpawned);
     ASSERT_EQ(room->status()->monsterStatuses.size(), 1u);
     EXPECT_EQ(room->status()->monsterStatuses[0]->monsterType, EMonster::RoomMonster_Figure);
@@ -237,7 +237,7 @@ TEST_F(RoomTest, WatchingMonsterSpawnsAtFirstActivationAndNeverAgainAfterRestore
     again->ImportMonsDatas(saved);
     EXPECT_EQ(again->roomMonsterType(), EMonster::None);
     Step();
-    EXPECT_EQ(again->allMonsters.size(), 1u);
+    EXPECT_EQ(again->monsters().size(), 1u);
     EXPECT_EQ(again->status()->monsterStatuses.size(), 1u);
 }
 
