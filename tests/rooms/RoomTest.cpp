@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "monsters/Monster.h"
+#include "rooms/BackwardDoor.h"
 #include "rooms/Door.h"
 #include "rooms/LightBulb.h"
 #include "rooms/LockPart.h"
 #include "rooms/RunFixture.h"
 #include "rooms/Table.h"
+#include "rooms/TrapDoor.h"
 #include "rooms/VisibleItem.h"
 #include "rooms/Windows.h"
 
@@ -186,6 +188,57 @@ TEST_F(RoomTest, MonsterBookkeepingKeepsRecordsOnlyForMonstersThatStay) {
     b->MonsterDie(*m);  // dying keeps the record
     EXPECT_TRUE(b->monsters().empty());
     EXPECT_EQ(b->status()->monsterStatuses.size(), 1u);
+}
+
+// Every level-data key of a room, its doors and its table lands in the definition, and what the pieces do
+// while playing starts from there: a key wired to the wrong field, or state that ignores the definition,
+// shows here.
+TEST_F(RoomTest, LevelDataTunablesLandInTheDefinitionsAndSetTheStartingState) {
+    Room* room = Build(
+        "t/tuned",
+        RoomText(
+            R"("roomMusic": "hall_tune", "roomMonsterType": "RoomMonster_Rush", "hiddenItems": ["Key", "Coin"],
+                    "roomLength": 30, "tiltValue": 10, "exitDoor": "Exit", "backwardDoor": "Back")",
+            R"({"name": "Exit", "components": [{"type": "Door", "ignoreEditorSet": true, "isWoodDoor": false,
+                     "locked": true, "animScale": 0.5}]},
+                   {"name": "Back", "components": [{"type": "BackwardDoor", "locked": true}]},
+                   {"name": "Trap", "components": [{"type": "TrapDoor", "trapGroupId": 3}]},
+                   {"name": "Desk", "components": [{"type": "Table", "spidersInside": 2}]})"),
+        2);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->def.roomMusic, "hall_tune");
+    EXPECT_EQ(room->def.roomMonsterType, EMonster::RoomMonster_Rush);
+    EXPECT_EQ(room->def.hiddenItems, (std::vector<EPickable>{EPickable::Key, EPickable::Coin}));
+    EXPECT_FLOAT_EQ(room->def.roomLength, 30);
+    EXPECT_FLOAT_EQ(room->def.tiltValue, 10);
+    EXPECT_EQ(room->roomMonsterType(), EMonster::RoomMonster_Rush);
+    EXPECT_FLOAT_EQ(room->transform().position().x, 60) << "rooms stand roomLength apart";
+    EXPECT_NEAR(room->GetSpaceRatio(-2.1f), 1 - 3.3 / 10, 1e-5) << "the tilt sets the depth ratio";
+
+    Door* exit = room->exitDoor.get();
+    ASSERT_NE(exit, nullptr);
+    EXPECT_TRUE(exit->def.ignoreEditorSet);
+    EXPECT_FALSE(exit->def.isWoodDoor);
+    EXPECT_FLOAT_EQ(exit->def.animScale, 0.5f);
+    EXPECT_TRUE(exit->locked());
+    exit->EditorSetLock(false, true);
+    EXPECT_TRUE(exit->locked()) << "a door that ignores the level-data tool keeps its lock";
+    EXPECT_FALSE(exit->def.isWoodDoor);
+
+    ASSERT_NE(room->backwardDoor.get(), nullptr);
+    EXPECT_TRUE(room->backwardDoor->locked());
+    room->backwardDoor->Lock(false);
+    EXPECT_FALSE(room->backwardDoor->locked());
+    EXPECT_TRUE(room->backwardDoor->def.locked) << "the definition keeps how the door was laid out";
+
+    Transform* trap = room->transform().Find("Trap");
+    ASSERT_NE(trap, nullptr);
+    EXPECT_EQ(trap->gameObject().GetComponent<TrapDoor>()->def.trapGroupId, 3);
+    Transform* desk = room->transform().Find("Desk");
+    ASSERT_NE(desk, nullptr);
+    auto* table = desk->gameObject().GetComponent<Table>();
+    EXPECT_EQ(table->def.spidersInside, 2);
+    EXPECT_EQ(table->spidersInside(), 2);
 }
 
 TEST_F(RoomTest, DepthRatioAndWalkableRange) {
