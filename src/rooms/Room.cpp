@@ -160,7 +160,7 @@ void Room::ImportMonsDatas(std::shared_ptr<RoomStatus> status) {
             if (!m) continue;
             m->Init(*this, nullptr);
             MonsterEnter(*m);
-            thisStatus_->monsterStatuses.push_back(m->status);
+            AddMonsterRecord(m->status);
         }
         return;
     }
@@ -420,7 +420,7 @@ void Room::CreateRoomMonster() {
     roomMonster_ = monster;
     monster->Init(*this, nullptr);
     thisStatus_->roomMonsterSpawned = true;
-    thisStatus_->monsterStatuses.push_back(monster->status);
+    AddMonsterRecord(monster->status);
 }
 
 void Room::MonsterGoToOtherRoom(MonsterBase& monster, bool goNext, std::function<void()> finishedCallback) {

@@ -164,7 +164,7 @@ TEST_F(RoomTest, KillingTheRoomsMonstersStopsTheRoomMonsterOnlyWhenThereWereAny)
         auto* m = eng->scene().CreateGameObject("M")->AddComponent<Monster>();
         m->monsterType = EMonster::Spider;
         m->Init(*room, nullptr);
-        room->status()->monsterStatuses.push_back(m->status);
+        room->AddMonsterRecord(m->status);
     }
     ASSERT_EQ(room->monsters().size(), 2u);
     room->KillRoomMonsters();
