@@ -258,7 +258,7 @@ void Room::WakeMonsters() {
 
 void Room::PlayerEnter() {
     GameRun* gp = GameRun::instance(engine());
-    if (roomId_ >= 2 && gp && !gp->noInterAdPlease) {
+    if (roomId_ >= 2 && gp && !gp->noInterAdPlease()) {
         if (BackgroundMusic* music = BackgroundMusic::instance(engine())) {
             AudioSystem* audio = engine().GetSystem<AudioSystem>();
             AudioClipPtr clip = (!def.roomMusic.empty() && audio) ? audio->GetClip(def.roomMusic) : nullptr;
@@ -508,7 +508,7 @@ void Room::PlayTerrorSound() {
     terrorSoundPlayed_ = true;
     if (SoundManager* sm = SoundManager::instance(engine()))
         sm->PlaySfx(DataOf(engine()).terror, 0, 0.8f, false);
-    if (player_) player_->GetScared(player_->lookDir.x, 0.1f, true);
+    if (player_) player_->GetScared(player_->lookDir().x, 0.1f, true);
 }
 
 }  // namespace sh

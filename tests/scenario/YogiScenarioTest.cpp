@@ -41,23 +41,23 @@ Outcome Meet(bool standStill) {
         if (driving) bot.AfterFrame(*game, info);
         Player* p = GamePlay::instance(*game)->player.get();
         YogaMaster* y = game.Find<YogaMaster>();
-        if (y && p && y->currentRoom.get() == p->currentRoom.get()) {
+        if (y && p && y->currentRoom.get() == p->currentRoom().get()) {
             MonsterStateMachine& sm = *y->stateMachine;
-            if (out.metAt < 0) out.metAt = p->currentRoom->roomId();
+            if (out.metAt < 0) out.metAt = p->currentRoom()->roomId();
             if (standStill && driving && sm.Is(sm.idleState.get())) {
                 driving = false;
                 for (SDL_Scancode k : {SDL_SCANCODE_A, SDL_SCANCODE_D, SDL_SCANCODE_W, SDL_SCANCODE_S})
                     game.KeyUp(k);
             }
-            out.knocked = out.knocked || p->pepsi;
+            out.knocked = out.knocked || p->pepsi();
         }
-        if (p && p->lastKiller != EMonster::None) break;
+        if (p && p->lastKiller() != EMonster::None) break;
         if (out.metAt >= 0 && bot.report().roomsPassed > out.metAt) break;
         if (bot.report().roomsPassed >= kLastRoom || !bot.report().deaths.empty()) break;
     }
     bot.Finish(*game, 0);
     out.report = bot.report();
-    out.killer = GamePlay::instance(*game)->player->lastKiller;
+    out.killer = GamePlay::instance(*game)->player->lastKiller();
     if (out.killer != EMonster::None) {
         game.Frames(60);
         PepsiUI* ui = game.Find<PepsiUI>();
