@@ -9,6 +9,7 @@
 
 #include "audio/SoundManager.h"
 #include "monsters/Bonefine.h"
+#include "platform/AudioSource.h"
 #include "platform/GameObject.h"
 #include "platform/PrefabLibrary.h"
 #include "platform/Scene.h"
@@ -58,17 +59,27 @@ TEST_F(BoneFireTest, ItBurnsAPlayerInTheOpenOncePerIntervalAndSparesAHiddenOne) 
     }
 }
 
-TEST_F(BoneFireTest, ItKillsNamesItselfAndGoesOut) {
-    game.Find<SoundManager>()->SetCaptions(true);
+TEST_F(BoneFireTest, ItCracklesKillsNamesItselfAndGoesOut) {
+    SoundManager& sound = *game.Find<SoundManager>();
+    sound.SetCaptions(true);
+    auto crackling = [&] {
+        for (const auto& s : sound.asPool)
+            if (s && s->isPlaying() && s->loop() && s->clip() && s->clip()->name() == "loSuoiChay")
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(crackling());
     Bonefine* fire = LightFire(player().position());
     ASSERT_NE(fire, nullptr);
     Seconds(0.1f);
+    EXPECT_TRUE(crackling()) << "the caption's crackle is heard";
     EXPECT_EQ(game.Find<CaptionLine>()->shown(), fire->caption) << "its first burn, captioned";
     ASSERT_GT(fire->damage, 0);
     const float secondsToDie = std::ceil(100 / fire->damage) / static_cast<float>(fire->hitPerSec);
     Seconds(secondsToDie + 0.5f);
     EXPECT_EQ(player().lastKiller(), EMonster::BoneFire);
     EXPECT_FALSE(fire->gameObject().activeSelf()) << "out once it has killed";
+    EXPECT_FALSE(crackling()) << "and silent";
     PepsiUI* ui = game.Find<PepsiUI>();
     ASSERT_TRUE(ui && ui->isOpen());
     EXPECT_NE(ui->NoteOf(EMonster::BoneFire), nullptr);
