@@ -94,12 +94,10 @@ void Table::ReleaseSpider(Puller&) {
 
 void Table::Import(std::shared_ptr<FurniteStatus> inStatus) {
     thisStatus_ = std::dynamic_pointer_cast<TableStatus>(inStatus);
-    if (!thisStatus_) {
-        thisStatus_ = std::make_shared<TableStatus>();
-        return;
-    }
+    if (!thisStatus_) thisStatus_ = std::make_shared<TableStatus>();
+    // Whether the spiders are out is the record's: a record that never let them out holds them in.
+    spidersOut_ = thisStatus_->releasedSpiders;
     for (EPickable kind : thisStatus_->items) importItem(kind);
-    if (thisStatus_->releasedSpiders) spidersOut_ = true;
 }
 
 void Table::PutItem(EPickable itemType) {
