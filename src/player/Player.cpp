@@ -522,24 +522,24 @@ namespace {
 RoomEntry EntryInto(Engine& engine, const Room* from, const Room& room) {
     GameRun* gp = GameRun::instance(engine);
     GameManager* gm = GameManager::instance(engine);
-    return {room.roomId, from ? from->roomId : -1,    room.isTrapRoom(),
-            room.hasTV,  gp && gp->noInterAdPlease(), gm && gm->userData() ? gm->userData()->dedCount : 0};
+    return {room.roomId(), from ? from->roomId() : -1,  room.isTrapRoom(),
+            room.hasTV(),  gp && gp->noInterAdPlease(), gm && gm->userData() ? gm->userData()->dedCount : 0};
 }
 }  // namespace
 
 void Player::Appear(Room& room) {
     if (&room != currentRoom_.get()) {
-        if (room.roomId == 2 && !room.isTrapRoom())
+        if (room.roomId() == 2 && !room.isTrapRoom())
             if (BackgroundMusic* bg = BackgroundMusic::instance(engine()); bg && !bg->bgClips.empty())
                 bg->PlayRandomBGMusic();
         if (thisStatus_) {
-            thisStatus_->currentRoomId = room.roomId;
+            thisStatus_->currentRoomId = room.roomId();
             thisStatus_->inTrapRoom = room.isTrapRoom();
         }
         if (BridgeController* bridge = BridgeController::instance(engine()))
             bridge->OnRoomEntered(EntryInto(engine(), currentRoom_.get(), room));
         currentRoom_ = &room;
-        if (!room.isTrapRoom()) highestRoomId_ = room.roomId;
+        if (!room.isTrapRoom()) highestRoomId_ = room.roomId();
     }
     transform().SetParent(&currentRoom_->transform(), true);
 }
@@ -548,8 +548,8 @@ void Player::Entered() {
     Room* r = currentRoom_.get();
     GameRun* gp = GameRun::instance(engine());
     if (!r || !gp || r->isTrapRoom()) return;
-    if (r->roomId == 2) gp->OpenCollectCoinUI();
-    if (r->roomId == 1) gp->OpenBoosterUI();
+    if (r->roomId() == 2) gp->OpenCollectCoinUI();
+    if (r->roomId() == 1) gp->OpenBoosterUI();
 }
 
 void Player::GoingThroughDoor(bool value) {
@@ -587,7 +587,7 @@ void Player::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAp
             gp->GoToTrapRoom(toRoom);
         else if (from->isTrapRoom())
             gp->GoToPrevRoom(true);
-        else if (toRoom.roomId > from->roomId)
+        else if (toRoom.roomId() > from->roomId())
             gp->GoToNextRoom();
         else
             gp->GoToPrevRoom(false);

@@ -24,7 +24,7 @@ inline int FirstRoomOf(GamePlay& gp, EMonster kind, int last = 60) {
     for (int id = 1; id <= last; ++id) {
         Room* r = BuildUpTo(gp, id);
         if (!r) return -1;
-        if (r->roomMonsterType == kind) return id;
+        if (r->roomMonsterType() == kind) return id;
     }
     return -1;
 }

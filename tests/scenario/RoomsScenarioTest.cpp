@@ -161,19 +161,19 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
         if (!templates.insert(where).second) continue;
         r.KillRoomMonsters();  // a stare or a blow on the way is not what this walk is about
         const float startX = Local(r, door.frontAnchor()).x - 2;
-        if (door.locked && door.isWoodDoor) {
+        if (door.locked() && door.def.isWoodDoor) {
             // Without a key a push at any depth types the hint and leaves the player in the room.
             for (const Depth& d : kDepths) {
                 StandIn(id, {startX, d.y});
                 Hold(true, false, false, 1.6f);
                 EXPECT_TRUE(HintShows(door)) << where << " " << d.name;
                 EXPECT_EQ(gp().currentRoomId(), id) << where << " " << d.name;
-                EXPECT_TRUE(door.locked);
+                EXPECT_TRUE(door.locked());
             }
             GameObject* key = gp().GetPickableItem(EPickable::Key);
             ASSERT_NE(key, nullptr);
             ASSERT_TRUE(player().PickItem(*key->GetComponent<PickableItem>()));
-        } else if (door.locked) {
+        } else if (door.locked()) {
             r.UnlockDoor();  // the room's own lock, solved
             game.Frames(70);
         }
@@ -360,7 +360,7 @@ bool EndsInAWoodenHall(GamePlay& gp) {
         gp.GoToNextRoom();
     }
     const Room* last = gp.GetRoom(gp.totalRooms() - 1);
-    return last && last->exitDoor && last->exitDoor->isWoodDoor;
+    return last && last->exitDoor && last->exitDoor->def.isWoodDoor;
 }
 
 class FinalRoomScenario : public RoomsScenario {
@@ -373,7 +373,7 @@ TEST_F(FinalRoomScenario, WoodenFinalDoorOpensWithoutAKeyAndItsPlateSaysExit) {
     const int last = gp().totalRooms() - 1;
     Room& r = Enter(last);
     Door& door = *r.exitDoor;
-    ASSERT_TRUE(door.isWoodDoor) << Name(r);
+    ASSERT_TRUE(door.def.isWoodDoor) << Name(r);
     ASSERT_NE(door.roomText.get(), nullptr);
     EXPECT_EQ(door.roomText->text, "Exit");
     // Keys in hand stay there: the way out asks for none.
