@@ -25,12 +25,6 @@ Task flickerNextFrame(Rush* rush) {
     rush->Warn();
 }
 
-void AddRecord(Room& room, const std::shared_ptr<MonsterStatus>& status) {
-    auto& list = room.thisStatus->monsterStatuses;
-    for (const auto& r : list)
-        if (r == status) return;
-    list.push_back(status);
-}
 }  // namespace
 
 // ---- Rush ----
@@ -44,40 +38,40 @@ std::unique_ptr<MonState> Rush::GetChaseState(Player* p) {
 }
 
 void Rush::Howl(Vector2 pos) {
-    if (AudioSource* s = moveAS.get()) {
+    if (AudioSource* s = moveAS_.get()) {
         s->transform().SetPosition({pos.x, pos.y, 0});
         return;
     }
     SoundManager* sm = SoundManager::instance(engine());
     if (!sm) return;
-    moveAS = sm->PlaySfxAPosition(monster_world::Data(engine()).rushMove, pos, 1, true, 70, 0);
+    moveAS_ = sm->PlaySfxAPosition(monster_world::Data(engine()).rushMove, pos, 1, true, 70, 0);
 }
 
 void Rush::Show() {
-    if (AudioSource* s = showAS.get()) {
+    if (AudioSource* s = showAS_.get()) {
         s->Stop();
         s->Play();
         return;
     }
     SoundManager* sm = SoundManager::instance(engine());
     if (!sm) return;
-    showAS = sm->PlaySfxAPosition(monster_world::Data(engine()).rushShow, position(), 1, true, 30, 0);
+    showAS_ = sm->PlaySfxAPosition(monster_world::Data(engine()).rushShow, position(), 1, true, 30, 0);
 }
 
 void Rush::UpdateHowl() {
     const Vector2 p = position();
-    for (AudioSource* s : {moveAS.get(), showAS.get()})
+    for (AudioSource* s : {moveAS_.get(), showAS_.get()})
         if (s) s->transform().SetPosition({p.x, p.y, 0});
 }
 
 void Rush::Warn() {
-    Player* p = player.get();
+    Player* p = player();
     if (Room* room = p ? p->currentRoom().get() : nullptr) room->LightFlashing(3, 0.02f, 0.04f);
     if (SoundManager* sm = SoundManager::instance(engine())) sm->ShowCaption(monsterData.caption);
 }
 
 void Rush::Destroy() {
-    for (Ref<AudioSource>* s : {&moveAS, &showAS}) {
+    for (Ref<AudioSource>* s : {&moveAS_, &showAS_}) {
         if (AudioSource* src = s->get()) src->Stop();
         *s = nullptr;
     }
@@ -150,7 +144,7 @@ void ChaseState_Rush::OnEnter() {
 void ChaseState_Rush::FollowInto(Room& room) {
     if (chaseDone) return;
     monster.SetRoom(room);
-    AddRecord(room, monster.status);
+    room.AddMonsterRecord(monster.status);
 }
 
 void ChaseState_Rush::FollowTrapRoomShift(Room& playerRoom, Room& ownRoom) {
@@ -228,8 +222,8 @@ void ChaseState_Rush::EndOfPass(Room& playerRoom) {
     if (!ownRoom || ownRoom == &playerRoom) {
         chaseDirX = -chaseDirX;
     } else {
-        const bool playerAhead = (ownRoom->roomId < playerRoom.roomId && chaseDirX == 1) ||
-                                 (ownRoom->roomId > playerRoom.roomId && chaseDirX == -1);
+        const bool playerAhead = (ownRoom->roomId() < playerRoom.roomId() && chaseDirX == 1) ||
+                                 (ownRoom->roomId() > playerRoom.roomId() && chaseDirX == -1);
         if (playerAhead)
             FollowInto(playerRoom);
         else
@@ -240,10 +234,7 @@ void ChaseState_Rush::EndOfPass(Room& playerRoom) {
 
 void ChaseState_Rush::stopChase() {
     chaseDone = true;
-    if (Room* r = monster.currentRoom.get()) {
-        auto& list = r->thisStatus->monsterStatuses;
-        std::erase(list, monster.status);
-    }
+    if (Room* r = monster.currentRoom.get()) r->RemoveMonsterRecord(monster.status);
 }
 
 }  // namespace sh

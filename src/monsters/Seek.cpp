@@ -23,9 +23,6 @@ namespace sh {
 
 namespace {
 constexpr float kPathRefresh = 0.5f;  // seconds between new paths toward the player
-constexpr float kBoltDelay = 0.3f;    // from the attack's start to the bolt's fall
-constexpr float kMarkAt = 0.2f;       // when the strike point is taken from where the player stands
-constexpr float kHitAt = 0.1f;        // after the mark, when a player still on it is hit
 
 float SignOf(float x) {
     return x < 0 ? -1.f : 1.f;
@@ -79,7 +76,7 @@ void SeekMon::SetRoom(Room& room) {
 }
 
 void SeekMon::Attack(std::function<void()> finished) {
-    boltFinished = std::move(finished);
+    boltFinished_ = std::move(finished);
     StartSequence(Strike(), "seekStrike");
     SkeletonAnimation* bolt = boltSkeleton.get();
     auto entry = bolt && bolt->valid()
@@ -90,25 +87,25 @@ void SeekMon::Attack(std::function<void()> finished) {
         if (bolt) bolt->gameObject().SetActive(false);
         Invoke(
             [this] {
-                if (auto f = std::move(boltFinished)) f();
+                if (auto f = std::move(boltFinished_)) f();
             },
-            kBoltDelay + 0.5f);
+            def.boltDelay + 0.5f);
         return;
     }
-    entry->delay = kBoltDelay;
+    entry->delay = def.boltDelay;
     entry->onComplete.Add([this](TrackEntry&) {
         if (SkeletonAnimation* b = boltSkeleton.get()) b->gameObject().SetActive(false);
-        if (auto f = std::move(boltFinished)) f();
+        if (auto f = std::move(boltFinished_)) f();
     });
 }
 
 Task SeekMon::Strike() {
-    for (float t = kMarkAt; t > 0; t -= time().deltaTime()) co_await NextFrame{};
-    Player* p = player.get();
+    for (float t = def.markAt; t > 0; t -= time().deltaTime()) co_await NextFrame{};
+    Player* p = player();
     if (!p) co_return;
     const Vector2 mark = p->position() + Vector2{0, -0.2f};
     if (SkeletonAnimation* bolt = boltSkeleton.get()) bolt->transform().SetPosition({mark.x, mark.y, 0});
-    for (float t = kHitAt; t > 0; t -= time().deltaTime()) co_await NextFrame{};
+    for (float t = def.hitAt; t > 0; t -= time().deltaTime()) co_await NextFrame{};
     Vector2 d = p->position() - mark;
     d.y *= monster_world::RatioY(engine());
     if (d.magnitude() < monsterData.attackDist && p->CanAttackBy(*this)) {
@@ -176,7 +173,7 @@ void ChaseState_Seek::OnEnter() {
     Room* own = monster.currentRoom.get();
     if (!first && own) {
         first = true;
-        targetRoomId = own->roomId + monData.goThroughDoor;
+        targetRoomId = own->roomId() + monData.goThroughDoor;
         monster.status->seekTargetRoomId = targetRoomId;
     }
     if (Player* p = player.get()) monster.LookAt(p->position().x);
@@ -220,7 +217,7 @@ void ChaseState_Seek::Step() {
         }
         return;
     }
-    if (own->roomId < targetRoomId) {
+    if (own->roomId() < targetRoomId) {
         Follow(*own, *playerRoom);
         return;
     }
@@ -233,15 +230,15 @@ void ChaseState_Seek::Step() {
 void ChaseState_Seek::Follow(Room& own, Room& playerRoom) {
     auto back = [this] { stateMachine.ChangeState(this); };
     if (playerRoom.isTrapRoom()) {
-        if (TrapDoor* td = own.trapDoorPlayerGone.get()) td->MonsterGoThrough(monster, back);
+        if (TrapDoor* td = own.trapDoorPlayerGone()) td->MonsterGoThrough(monster, back);
     } else if (own.isTrapRoom()) {
         BackwardDoor* door = own.backwardDoor.get();
-        TrapDoor* td = door ? door->connectedTrapDoor.get() : nullptr;
+        TrapDoor* td = door ? door->connectedTrapDoor() : nullptr;
         Room* to = td ? td->currentRoom() : nullptr;
         if (to)
             monster.ExitCurrentRoom(*to, own.leftDoorBehindAnchor(), td->behindPos(), td->frontPos(), back);
     } else {
-        own.MonsterGoToOtherRoom(monster, own.roomId < playerRoom.roomId, back);
+        own.MonsterGoToOtherRoom(monster, own.roomId() < playerRoom.roomId(), back);
     }
     // Off the books of the room it is leaving by now: after its first door no room saves it. A door that
     // would lead out of the run moved nothing, and the monster stays where it is counted.

@@ -137,7 +137,7 @@ GameState QueryState(Engine& engine, bool withPieces) {
         s.deaths = w.dedCount;
     }
     if (room)
-        for (const auto& m : room->allMonsters)
+        for (const auto& m : room->monsters())
             if (const MonsterBase* mon = m.get()) {
                 MonsterFact f;
                 f.kind = std::string(NameOf(mon->monsterType));
@@ -149,7 +149,7 @@ GameState QueryState(Engine& engine, bool withPieces) {
                 const Transform& t = mon->transform();
                 f.visible = t.childCount() > 0 && t.GetChild(0)->gameObject().activeInHierarchy();
                 if (const auto* body = dynamic_cast<const Monster*>(mon))
-                    if (const GameObject* g = body->gfx.get()) f.height = g->transform().localPosition().y;
+                    if (const GameObject* g = body->graphic()) f.height = g->transform().localPosition().y;
                 if (const auto* listener = dynamic_cast<const Figure*>(mon))
                     if (const ParticleEmitter* ring = listener->stepVisualPS.get();
                         ring && (ring->isPlaying() || ring->particleCount() > 0)) {

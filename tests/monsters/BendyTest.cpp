@@ -17,53 +17,26 @@
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
 #include "run/StateQuery.h"
-#include "support/GameHarness.h"
-#include "ui/PepsiUI.h"
-#include "ui/PlayText.h"
 
 namespace sh::test {
 namespace {
 
-class BendyTest : public ::testing::Test {
+class BendyTest : public PlacedMonsterTest {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Play()); }
-    void Play() {
-        ASSERT_EQ(game.startError(), "");
-        game.Frames(2);
-        game.PressPlay();
-    }
     Bendy* IntoTheStatueHall() { return StartBy<Bendy>(drive, 60, 90); }
-    Room& room() { return *drive.player().currentRoom(); }
-    Player& player() { return drive.player(); }
-    float FloorY(float depth) { return room().transform().position().y - depth; }
-    void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
     static bool Stone(Bendy& b) {
         return b.stateMachine->Is(b.stateMachine->appearState.get()) && b.statue->activeSelf() &&
-               !b.gfx->activeSelf();
+               !b.graphic()->activeSelf();
     }
     template <class S>
     static bool In(Bendy& b, const std::unique_ptr<S>& s) {
         return b.stateMachine->Is(s.get());
-    }
-    bool Until(const std::function<bool()>& done, float limit) {
-        for (int i = 0; i < limit * 60 && !done(); ++i) game.Frames(1);
-        return done();
     }
     // Up to the front of its base, and keeps walking into it.
     void WalkUpTo(Bendy& b) {
         drive.Keys(b.position().x > player().position().x, b.position().x < player().position().x, true,
                    false);
     }
-
-    // A picture of the moment, for a look by eye, when STILLHOUSE_SCREENS_PNG names a folder.
-    void Snap(const std::string& name) {
-        if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
-            EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
-        }
-    }
-
-    GameHarness game{3};
-    KeyDriver drive{game};
 };
 
 TEST_F(BendyTest, NearItTheLampsBlinkItRunsAndOnlyHidingOrADoorSavesThePlayer) {
@@ -82,8 +55,7 @@ TEST_F(BendyTest, NearItTheLampsBlinkItRunsAndOnlyHidingOrADoorSavesThePlayer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.Restart();
-        ASSERT_NO_FATAL_FAILURE(Play());
+        ASSERT_NO_FATAL_FAILURE(Replay());
         Bendy* b = IntoTheStatueHall();
         ASSERT_NE(b, nullptr) << "the statue hall is in the run";
         ASSERT_TRUE(Stone(*b));
@@ -144,8 +116,7 @@ TEST_F(BendyTest, NearItTheLampsBlinkItRunsAndOnlyHidingOrADoorSavesThePlayer) {
         if (c.wakes) {
             EXPECT_LT(lampsLowest, lampsBefore * 0.5f) << "the lamps blink first";
             ASSERT_GE(detectedAt, 0);
-            EXPECT_NEAR((ranAt - detectedAt) / 60.f, Bendy::kTurnDelay, 0.05f)
-                << "and a moment later it runs";
+            EXPECT_NEAR((ranAt - detectedAt) / 60.f, b->def.turnDelay, 0.05f) << "and a moment later it runs";
         } else {
             // (Hiding darkens what the player sees of the lamps.)
             if (c.how != Case::BodyInItsArea) {
@@ -154,13 +125,7 @@ TEST_F(BendyTest, NearItTheLampsBlinkItRunsAndOnlyHidingOrADoorSavesThePlayer) {
             EXPECT_TRUE(Stone(*b));
         }
         if (!c.dies) continue;
-        PepsiUI* ui = game.Find<PepsiUI>();
-        ASSERT_TRUE(ui && ui->isOpen());
-        Seconds(3);
-        ASSERT_TRUE(ui->playText);
-        const DedNote* note = ui->NoteOf(EMonster::Bendy);
-        ASSERT_NE(note, nullptr);
-        EXPECT_EQ(ui->playText->content, note->notes1.front());
+        ExpectDeathScreenOf(EMonster::Bendy);
     }
 }
 
@@ -178,7 +143,7 @@ TEST_F(BendyTest, ABodyInItsAreaWhileItRunsOnlyGivesItAPause) {
     EXPECT_TRUE(In(*b, b->stateMachine->chaseState)) << "the room's wake-up leaves it be";
     // Its area again, now that it runs: the lamps blink once more and it stops short a moment.
     b->BendyTransform();
-    Seconds(Bendy::kTurnDelay + 0.05f);
+    Seconds(b->def.turnDelay + 0.05f);
     EXPECT_TRUE(In(*b, b->stateMachine->idleState));
     EXPECT_TRUE(Until([&] { return In(*b, b->stateMachine->chaseState); }, 1)) << "then it runs on";
     EXPECT_FALSE(b->statue->activeSelf());
@@ -188,8 +153,7 @@ TEST_F(BendyTest, ItsRecordIsTheRoomsOwnAndItIsStoneAgainInAContinuedRun) {
     Bendy* b = IntoTheStatueHall();
     ASSERT_NE(b, nullptr);
     const auto record = b->status;
-    const auto& list = room().thisStatus->monsterStatuses;
-    ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
+    ASSERT_TRUE(Keeps(room(), record)) << "the very record, not a copy";
     EXPECT_EQ(record->currentState, EMonsterState::appear);
     WalkUpTo(*b);
     ASSERT_TRUE(Until([&] { return In(*b, b->stateMachine->chaseState); }, 6));
@@ -199,17 +163,16 @@ TEST_F(BendyTest, ItsRecordIsTheRoomsOwnAndItIsStoneAgainInAContinuedRun) {
     const Vector3 o = room().transform().position();
     player().SetPos({b->position().x > o.x ? o.x - 7 : o.x + 7, o.y - 4.8f});
     game.Frames(2);
-    drive.gp().SaveStatus();
+    gp().SaveStatus();
     const Vector2 saved{record->posX, record->posY};
     EXPECT_NEAR(saved.x, b->position().x, 0.1f) << "its place is kept as it runs (to the frame's step)";
-    const int roomId = room().roomId;
+    const int roomId = room().roomId();
 
-    game.Restart();
-    ASSERT_NO_FATAL_FAILURE(Play());
-    Room* back = drive.gp().GetRoom(roomId);
+    ASSERT_NO_FATAL_FAILURE(Replay());
+    Room* back = gp().GetRoom(roomId);
     ASSERT_NE(back, nullptr);
     int made = 0;
-    for (const auto& m : back->allMonsters) made += dynamic_cast<Bendy*>(m.get()) != nullptr;
+    for (const auto& m : back->monsters()) made += dynamic_cast<Bendy*>(m.get()) != nullptr;
     ASSERT_EQ(made, 1) << "rebuilt from the record, not placed a second time";
     Bendy* again = PlacedIn<Bendy>(*back);
     EXPECT_NEAR(again->position().x, saved.x, 1e-3f);

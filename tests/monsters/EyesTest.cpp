@@ -15,20 +15,18 @@
 #include "audio/SoundManager.h"
 #include "monsters/Eyes.h"
 #include "monsters/MonsterStateMachine.h"
-#include "monsters/RoomMonsterFixture.h"
 #include "platform/GameObject.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
-#include "support/GameHarness.h"
-#include "ui/PepsiUI.h"
-#include "ui/PlayText.h"
+#include "support/PlayingGame.h"
 
 namespace sh::test {
 namespace {
 
-class EyesTest : public RoomMonsterFixture<Eyes, EMonster::RoomMonster_Eyes> {
+class EyesTest : public PlayingGameTest {
 protected:
+    Eyes* SetLoose() { return SetLooseInRoom<Eyes>(EMonster::RoomMonster_Eyes); }
     Vector2 RoomAt(float dx, float dy) {
         const Vector3 o = room().transform().position();
         return {o.x + dx, o.y + dy};
@@ -93,8 +91,8 @@ TEST_F(EyesTest, TheyBobAtTheirSpotBetweenTheFloorAndTheWall) {
     const Vector2 spot = RoomAt(5, -4);
     EXPECT_NEAR(e->position().x, spot.x, 1e-3f);
     EXPECT_NEAR(e->position().y, spot.y, 1e-3f);
-    EXPECT_EQ(e->lookDirX, 1);
-    GameObject* g = e->gfx ? e->gfx.get() : &e->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(e->facing(), 1);
+    GameObject* g = e->graphic();
     float low = 99, high = -99;
     std::vector<float> tops;  // heights at which it turned back down
     float last = g->transform().localPosition().y, lastStep = 0;
@@ -122,11 +120,11 @@ TEST_F(EyesTest, WithSoundEffectsOffTheDroneStaysUnmadeAndEachScanTriesAgain) {
     Eyes* e = SetLoose();
     ASSERT_NE(e, nullptr);
     game.Frames(60);
-    EXPECT_FALSE(e->audioSource);
+    EXPECT_FALSE(e->drone());
     sm.SetSfx(true);
     game.Frames(20);  // the next scan, 0.24 s at most
-    ASSERT_TRUE(e->audioSource) << "the drone starts at the next scan";
-    EXPECT_TRUE(e->audioSource->isPlaying());
+    ASSERT_TRUE(e->drone()) << "the drone starts at the next scan";
+    EXPECT_TRUE(e->drone()->isPlaying());
 }
 
 TEST_F(EyesTest, TheyKillOneWhoKeepsLookingAndTheDeathScreenNamesThem) {
@@ -135,36 +133,22 @@ TEST_F(EyesTest, TheyKillOneWhoKeepsLookingAndTheDeathScreenNamesThem) {
     ASSERT_NO_FATAL_FAILURE(StandAt(7, -4.2f, 1));
     Blows(6);
     ASSERT_EQ(player().lastKiller(), EMonster::RoomMonster_Eyes);
-    PepsiUI* ui = game.Find<PepsiUI>();
-    ASSERT_TRUE(ui && ui->isOpen());
-    game.Frames(180);
-    ASSERT_TRUE(ui->playText);
-    const DedNote* note = ui->NoteOf(EMonster::RoomMonster_Eyes);
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(ui->playText->content, note->notes1.front());
+    ExpectDeathScreenOf(EMonster::RoomMonster_Eyes);
 }
 
 TEST_F(EyesTest, TheirRecordIsTheRoomsOwnAndTheyWatchAgainInAContinuedRun) {
     Eyes* e = SetLoose();
     ASSERT_NE(e, nullptr);
     const auto record = e->status;
-    const auto& list = room().thisStatus->monsterStatuses;
-    ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
+    ASSERT_TRUE(Keeps(room(), record)) << "the very record, not a copy";
     EXPECT_EQ(record->monsterType, EMonster::RoomMonster_Eyes);
     EXPECT_EQ(record->currentState, EMonsterState::appear) << "they write nothing beyond their making";
-    gp().SaveStatus();
-    const int roomId = room().roomId;
-
-    game.Restart();
-    Play();
+    const int roomId = ContinueTheRun();
     Eyes* back = game.Find<Eyes>();
     ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
     back->currentRoom->CreateRoomMonster();
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
-    EXPECT_EQ(std::count_if(restored.begin(), restored.end(),
-                            [](const auto& r) { return r && r->monsterType == EMonster::RoomMonster_Eyes; }),
-              1)
+    EXPECT_EQ(RecordsOf(*back->currentRoom, EMonster::RoomMonster_Eyes), 1)
         << "and not spawned a second time";
     ASSERT_NO_FATAL_FAILURE(StandAt(7, -4.2f, 1));
     EXPECT_FALSE(Blows(1).empty()) << "they watch as before";

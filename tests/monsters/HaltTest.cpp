@@ -13,20 +13,18 @@
 #include "monsters/Halt.h"
 #include "monsters/MonState.h"
 #include "monsters/MonsterStateMachine.h"
-#include "monsters/RoomMonsterFixture.h"
 #include "platform/GameObject.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
-#include "support/GameHarness.h"
-#include "ui/PepsiUI.h"
-#include "ui/PlayText.h"
+#include "support/PlayingGame.h"
 
 namespace sh::test {
 namespace {
 
-class HaltTest : public RoomMonsterFixture<Halt, EMonster::RoomMonster_Halt> {
+class HaltTest : public PlayingGameTest {
 protected:
+    Halt* SetLoose() { return SetLooseInRoom<Halt>(EMonster::RoomMonster_Halt); }
     static bool Is(Halt& h, const std::unique_ptr<MonState>& slot) { return h.stateMachine->Is(slot.get()); }
     static bool Vanishing(Halt& h) { return h.stateMachine->Is(h.stateMachine->hidingState.get()); }
     static bool Asleep(Halt& h) { return h.stateMachine->Is(h.stateMachine->idleState.get()); }
@@ -58,7 +56,7 @@ TEST_F(HaltTest, ItHurtsOnlyThoseWhoStayInItsWay) {
         const Vector2 start = player().position();
         EXPECT_NEAR(h->position().x, start.x + 6, 0.1f) << "six units in front of the player";
         EXPECT_NEAR(h->position().y, start.y, 0.1f);
-        EXPECT_TRUE(h->audioSource) << "its drone starts as it is made";
+        EXPECT_TRUE(h->drone()) << "its drone starts as it is made";
         if (c.hide) player().Hide(true);
         bool jumped = false;
         // Up to the first blow: a player worn down to nothing is no longer attackable, and it sleeps then.
@@ -74,7 +72,7 @@ TEST_F(HaltTest, ItHurtsOnlyThoseWhoStayInItsWay) {
                 game.Frames(1);
                 EXPECT_TRUE(Is(*h, h->stateMachine->appearState)) << "it shows up again the next frame";
                 EXPECT_NEAR(h->position().x, player().position().x + 6.f * player().axisDir().x, 0.2f);
-                EXPECT_FALSE(h->audioSource) << "its drone stops at the first jump and stays off";
+                EXPECT_FALSE(h->drone()) << "its drone stops at the first jump and stays off";
             }
         }
         if (c.walk != SDL_SCANCODE_UNKNOWN) game.KeyUp(c.walk);
@@ -83,7 +81,7 @@ TEST_F(HaltTest, ItHurtsOnlyThoseWhoStayInItsWay) {
         EXPECT_EQ(jumped, c.jumpsAhead);
         EXPECT_EQ(Asleep(*h), c.asleep);
         if (!c.asleep) continue;
-        EXPECT_FALSE(h->audioSource) << "asleep and silent";
+        EXPECT_FALSE(h->drone()) << "asleep and silent";
         player().Hide(false);
         game.Frames(120);
         EXPECT_TRUE(Asleep(*h)) << "coming out of hiding does not wake it";
@@ -91,7 +89,7 @@ TEST_F(HaltTest, ItHurtsOnlyThoseWhoStayInItsWay) {
         h->WakeUp();
         game.Frames(5);
         EXPECT_TRUE(Is(*h, h->stateMachine->appearState)) << "the room's wake-up brings it back ahead";
-        EXPECT_TRUE(h->audioSource) << "droning again";
+        EXPECT_TRUE(h->drone()) << "droning again";
     }
 }
 
@@ -109,13 +107,7 @@ TEST_F(HaltTest, InsideItsHitBoxABlowLandsEvery036Seconds) {
     for (std::size_t i = 1; i < blows.size(); ++i)
         EXPECT_NEAR(blows[i] - blows[i - 1], 0.36 * 60, 1.5) << "blow " << i;
     EXPECT_EQ(player().lastKiller(), EMonster::RoomMonster_Halt);
-    PepsiUI* ui = game.Find<PepsiUI>();
-    ASSERT_TRUE(ui && ui->isOpen());
-    game.Frames(180);
-    ASSERT_TRUE(ui->playText);
-    const DedNote* note = ui->NoteOf(EMonster::RoomMonster_Halt);
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(ui->playText->content, note->notes1.front());
+    ExpectDeathScreenOf(EMonster::RoomMonster_Halt);
 }
 
 TEST_F(HaltTest, ItsRecordIsTheRoomsOwnAndItComesOnAgainInAContinuedRun) {
@@ -124,23 +116,15 @@ TEST_F(HaltTest, ItsRecordIsTheRoomsOwnAndItComesOnAgainInAContinuedRun) {
     game.Frames(90);
     ASSERT_TRUE(Is(*h, h->stateMachine->chaseState));
     const auto record = h->status;
-    const auto& list = room().thisStatus->monsterStatuses;
-    ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
+    ASSERT_TRUE(Keeps(room(), record)) << "the very record, not a copy";
     EXPECT_EQ(record->monsterType, EMonster::RoomMonster_Halt);
     EXPECT_EQ(record->currentState, EMonsterState::chase);
     EXPECT_NEAR(record->posX, h->position().x, 0.05f) << "its place is kept as it comes";
-    gp().SaveStatus();
-    const int roomId = room().roomId;
-
-    game.Restart();
-    Play();
+    const int roomId = ContinueTheRun();
     Halt* back = game.Find<Halt>();
     ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
-    EXPECT_EQ(std::count_if(restored.begin(), restored.end(),
-                            [](const auto& r) { return r && r->monsterType == EMonster::RoomMonster_Halt; }),
-              1)
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
+    EXPECT_EQ(RecordsOf(*back->currentRoom, EMonster::RoomMonster_Halt), 1)
         << "and not spawned a second time";
     back->currentRoom->CreateRoomMonster();
     EXPECT_EQ(game.Find<Halt>(), back);

@@ -18,8 +18,6 @@
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
 #include "support/PlayingGame.h"
-#include "ui/PepsiUI.h"
-#include "ui/PlayText.h"
 
 namespace sh::test {
 namespace {
@@ -38,8 +36,8 @@ protected:
     // Walks the player through the door toward the next (or the previous) room, as a door does.
     void WalkOn(int step) {
         Room& from = room();
-        gp().CheckNextRoomSpawned(from.roomId);
-        Room* to = gp().GetRoom(from.roomId + step);
+        gp().CheckNextRoomSpawned(from.roomId());
+        Room* to = gp().GetRoom(from.roomId() + step);
         ASSERT_NE(to, nullptr);
         if (step > 0)
             player().ExitCurrentRoom(*to, from.rightDoorBehindAnchor(), to->leftDoorBehindAnchor(),
@@ -56,10 +54,7 @@ protected:
     }
     bool AnyRoomKeeps(const std::shared_ptr<MonsterStatus>& record) {
         for (int id = 0; id <= gp().currentRoomId() + 2; ++id)
-            if (Room* r = gp().GetRoom(id)) {
-                const auto& list = r->thisStatus->monsterStatuses;
-                if (std::find(list.begin(), list.end(), record) != list.end()) return true;
-            }
+            if (Room* r = gp().GetRoom(id); r && Keeps(*r, record)) return true;
         return false;
     }
     std::string Music() {
@@ -84,22 +79,21 @@ TEST_F(SeekTest, ItLetsGoOnlyAPlayerWhoGetsBeyondTheRoomItFollowsInto) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gp().DeleteStatus();  // the walks saved the run: each case starts a new one
-        game.Restart();
-        Play();
+        Replay();
         ToTheSeekersHall();
-        const int rose = room().roomId;
+        const int rose = room().roomId();
         gp().CheckNextRoomSpawned(rose);
         gp().CheckNextRoomSpawned(rose + 1);
         // Only the one set loose here: the rooms walked into must not raise their own.
-        for (int id : {rose + 1, rose + 2}) gp().GetRoom(id)->roomMonsterType = EMonster::None;
+        for (int id : {rose + 1, rose + 2}) gp().GetRoom(id)->def.roomMonsterType = EMonster::None;
         SeekMon* seek = SetLoose();
         ASSERT_NE(seek, nullptr);
         Seconds(0.5f);
         EXPECT_EQ(Music(), "chaseTune") << "the chase tune comes with its scream";
         if (c.escape == Escape::OnAndBack) {
             WalkOn(1);  // while it rises
-            for (int i = 0; i < 600 && seek->currentRoom->roomId == rose; ++i) game.Frames(1);
-            ASSERT_EQ(seek->currentRoom->roomId, rose + 1) << "it follows through the door";
+            for (int i = 0; i < 600 && seek->currentRoom->roomId() == rose; ++i) game.Frames(1);
+            ASSERT_EQ(seek->currentRoom->roomId(), rose + 1) << "it follows through the door";
             WalkOn(-1);
         } else if (c.escape == Escape::TwoDoorsOn) {
             WalkOn(1);
@@ -145,11 +139,7 @@ TEST_F(SeekTest, TheDeathScreenTellsOfTheSeeker) {
     ASSERT_NE(SetLoose(), nullptr);
     for (int i = 0; i < 20 * 60 && player().lastKiller() == EMonster::None; ++i) game.Frames(1);
     ASSERT_EQ(player().lastKiller(), EMonster::RoomMonster_Seek);
-    PepsiUI* ui = game.Find<PepsiUI>();
-    ASSERT_TRUE(ui && ui->isOpen());
-    Seconds(3);
-    ASSERT_TRUE(ui->playText);
-    EXPECT_EQ(ui->playText->content, ui->NoteOf(EMonster::RoomMonster_Seek)->notes1.front());
+    ExpectDeathScreenOf(EMonster::RoomMonster_Seek);
 }
 
 TEST_F(SeekTest, ItsRecordRisesAgainWithAContinuedRunAndLeavesTheBooksAtItsFirstDoor) {
@@ -161,16 +151,13 @@ TEST_F(SeekTest, ItsRecordRisesAgainWithAContinuedRunAndLeavesTheBooksAtItsFirst
     Seconds(4);
     const auto record = seek->status;
     EXPECT_EQ(record->currentState, EMonsterState::chase);
-    const int rose = room().roomId;
+    const int rose = room().roomId();
     EXPECT_EQ(record->seekTargetRoomId, rose + 1);
     ASSERT_TRUE(AnyRoomKeeps(record));
-    gp().SaveStatus();
-
-    game.Restart();
-    Play();
+    ContinueTheRun();
     SeekMon* back = game.Find<SeekMon>();
     ASSERT_NE(back, nullptr) << "the saved seeker is rebuilt when the run goes on";
-    EXPECT_EQ(back->currentRoom->roomId, rose);
+    EXPECT_EQ(back->currentRoom->roomId(), rose);
     MonsterStateMachine& sm = *back->stateMachine;
     EXPECT_TRUE(sm.Is(sm.appearState.get())) << "it rises again";
     EXPECT_EQ(static_cast<ChaseState_Seek*>(sm.chaseState.get())->targetRoomId, rose + 1);
@@ -180,8 +167,8 @@ TEST_F(SeekTest, ItsRecordRisesAgainWithAContinuedRunAndLeavesTheBooksAtItsFirst
     player().Hide(false);
     gp().CheckNextRoomSpawned(rose);
     WalkOn(1);
-    for (int i = 0; i < 600 && back->currentRoom->roomId == rose; ++i) game.Frames(1);
-    ASSERT_EQ(back->currentRoom->roomId, rose + 1);
+    for (int i = 0; i < 600 && back->currentRoom->roomId() == rose; ++i) game.Frames(1);
+    ASSERT_EQ(back->currentRoom->roomId(), rose + 1);
     EXPECT_FALSE(AnyRoomKeeps(back->status)) << "a seeker on the move is saved with no room";
 }
 

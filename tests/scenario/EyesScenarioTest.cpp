@@ -21,7 +21,7 @@ Outcome Meet(bool heedWarnings) {
     auto arrived = [&](GameHarness& game) {
         const Eyes* e = game.Find<Eyes>();
         const GamePlay* gp = GamePlay::instance(*game);
-        out.madeBeforeEntering = e && gp && e->currentRoom->roomId == gp->currentRoomId() + 1;
+        out.madeBeforeEntering = e && gp && e->currentRoom->roomId() == gp->currentRoomId() + 1;
     };
     out.meeting =
         MeetRoomMonster(EMonster::RoomMonster_Eyes, heedWarnings, arrived, [&](GameHarness& game, Player& p) {
@@ -30,7 +30,7 @@ Outcome Meet(bool heedWarnings) {
             out.met = true;
             if (!snapped && p.position().x > e->position().x) {
                 snapped = true;
-                SnapMeeting(game, heedWarnings ? "eyes_encounter" : "eyes_encounter_no_heed");
+                SnapTheMoment(game, heedWarnings ? "eyes_encounter" : "eyes_encounter_no_heed");
             }
         });
     return out;

@@ -26,39 +26,28 @@ struct Outcome {
     BotReport report;
 };
 
-// A run saved on arrival in the first hall of the dark that holds a listener, as the doors save it.
-void SaveRunAtTheListenersHall(GameHarness& game) {
-    game.Frames(2);
-    game.TapPlay();
-    GamePlay& gp = *GamePlay::instance(*game);
-    ASSERT_NE(MoveRunToFirstRoomOf(gp, EMonster::RoomMonster_Figure), nullptr)
-        << "no listener's hall in the run";
-    gp.SaveAtArrival(*gp.currentRoom());
-}
-
-// The bot goes on from that hall until it has died, left the hall (when it heeds the listener: a bot that
-// does not may slip past one and walks on to the next listener in the dark), or three minutes
-// went by.
+// The bot continues a run saved in the first hall of the dark that holds a listener until it has died, left
+// the hall (when it heeds the listener: a bot that does not may slip past one and walks on to the next
+// listener in the dark), or three minutes went by.
 Outcome PlayTheListenersHall(std::uint64_t seed, bool heed) {
     Outcome out;
     int heardFrames = 0;
     bool running = false;
     Vector2 playerWas;
-    out.report = PlayWithBot(
-        seed, heed, 180,
-        [&](Engine& engine, const BotReport& r) {
+    out.report = ContinueAtFirstRoomOf(
+        EMonster::RoomMonster_Figure, seed, heed, 180, [&](Engine& engine, const BotReport& r) {
             if (const Figure* f = engine.scene().FindObjectOfType<Figure>();
-                f && f->player && f->currentRoom == f->player->currentRoom()) {
+                f && f->player() && f->currentRoom == f->player()->currentRoom()) {
                 out.met = true;
                 // A picture of its first run to a heard step, for a look by eye, when
                 // STILLHOUSE_SCREENS_PNG names a folder.
-                if (f->firstDetect && ++heardFrames == 40 && std::getenv("STILLHOUSE_SCREENS_PNG"))
+                if (f->hasHeard() && ++heardFrames == 40 && std::getenv("STILLHOUSE_SCREENS_PNG"))
                     if (Display* d = engine.GetSystem<Display>())
                         d->SaveScreenshot(std::string(std::getenv("STILLHOUSE_SCREENS_PNG")) + "/figure_" +
                                           (heed ? "heeded_" : "unheeded_") + std::to_string(seed) + ".png");
-                out.heard = out.heard || f->firstDetect;
+                out.heard = out.heard || f->hasHeard();
                 const bool runs = f->status && f->status->currentState == EMonsterState::chase;
-                const Vector2 at = f->player->position();
+                const Vector2 at = f->player()->position();
                 if (running && !runs) {
                     ++out.runsEnded;
                     if (Vector2::Distance(at, playerWas) < 0.001f) ++out.stillAtRunsEnd;
@@ -67,8 +56,7 @@ Outcome PlayTheListenersHall(std::uint64_t seed, bool heed) {
                 playerWas = at;
             }
             return (heed && r.roomsPassed >= 1) || !r.deaths.empty();
-        },
-        SaveRunAtTheListenersHall);
+        });
     return out;
 }
 
