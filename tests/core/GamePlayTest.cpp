@@ -144,10 +144,7 @@ TEST_F(GamePlayTest, MonsterKindsWithoutTemplateGiveNone) {
 }
 
 TEST_F(GamePlayTest, TrapDoorsOfOneGroupNeverShareATrapRoomAndKeepTheirLinkAfterRestore) {
-    GameObject* root = eng->scene().CreateGameObject("GameRoot");
-    gp = root->AddComponent<GamePlay>();
-    player = eng->scene().CreateGameObject("Player", &root->transform())->AddComponent<Player>();
-    gp->player = player;
+    NewGameRoot();
     gp->roomGroups.push_back(Group({"t/trapdoor", "t/plain_0", "t/trapdoor"}));
     gp->trapRoomGroups.push_back(Group({"t/cellar", "t/cellar"}));
     Step();
@@ -207,10 +204,7 @@ TEST_F(GamePlayTest, RestoredRunWaitsAtHomeThenResumesInTheSavedRoom) {
 }
 
 TEST_F(GamePlayTest, ResumingInATrapRoomMakesItsTrapDoorsRoomTheRunsRoom) {
-    GameObject* root = eng->scene().CreateGameObject("GameRoot");
-    gp = root->AddComponent<GamePlay>();
-    player = eng->scene().CreateGameObject("Player", &root->transform())->AddComponent<Player>();
-    gp->player = player;
+    NewGameRoot();
     gp->roomGroups.push_back(Group({"t/plain_0", "t/plain_1", "t/trapdoor"}));
     gp->trapRoomGroups.push_back(Group({"t/cellar"}));
     Step();
@@ -280,10 +274,7 @@ TEST_F(GamePlayRestoreTest, WatchingMonstersNearHomeAreRestoredOnceNotSpawnedAga
         "monsterType": "RoomMonster_Eyes"}]}})");
     Add("t/watched", R"({"version": 1, "root": {"name": "Watched",
         "components": [{"type": "Room", "roomMonsterType": "RoomMonster_Eyes"}]}})");
-    GameObject* root = eng->scene().CreateGameObject("GameRoot");
-    gp = root->AddComponent<GamePlay>();
-    player = eng->scene().CreateGameObject("Player", &root->transform())->AddComponent<Player>();
-    gp->player = player;
+    NewGameRoot();
     gp->eyesTemplate = {"t/eyes", eng->prefabs().Get("t/eyes")};
     gp->roomGroups.push_back(Group({"t/watched", "t/watched", "t/watched"}));
     Step();  // rooms 0 and 1 first become active and spawn their eyes

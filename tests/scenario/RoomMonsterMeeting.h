@@ -1,10 +1,12 @@
 #pragma once
-// The bot meets a room's own monster where the shipped run sets it loose: the game starts in the room
-// before the first room whose monster is of the kind, and the bot walks in by the door as a player does.
+// The bot meets a monster where the shipped run sets it loose: the game continues a run saved in the room
+// before the first room that holds the kind, and the bot walks in by the door as a player does.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "player/Player.h"
 #include "rooms/Room.h"
@@ -16,14 +18,37 @@
 
 namespace sh::test {
 
-// The first main room of the run whose own monster is `kind` (building the groups on the way), or -1.
-inline int FirstRoomOf(GamePlay& gp, EMonster kind, int last = 60) {
+// The first main room of the run that sets a monster of `kind` loose (building the groups on the way), or -1.
+inline int FirstRoomOf(GamePlay& gp, EMonster kind, int last = 100) {
     for (int id = 1; id <= last; ++id) {
         Room* r = BuildUpTo(gp, id);
         if (!r) return -1;
-        if (r->roomMonsterType == kind) return id;
+        const std::vector<EMonster> kinds = r->MonsterKinds();
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) return id;
     }
     return -1;
+}
+
+// Play pressed on a new game, the run moved on by its own calls to the room before the first room of
+// `kind` and saved there, then the game quit and "continue" pressed: the player stands in that room as one
+// who quit there would, without walking the rooms before it. The first room of the kind, or -1.
+inline int ContinueBeforeFirstRoomOf(GameHarness& game, EMonster kind) {
+    if (!game.startError().empty()) return -1;
+    game.Frames(2);
+    game.PressPlay();
+    game.Frames(2);
+    KeyDriver drive{game};
+    const int room = FirstRoomOf(drive.gp(), kind);
+    if (room < 1) return -1;
+    drive.StartIn(room - 1);
+    drive.gp().SaveStatus();
+    game.Restart();
+    if (!game.startError().empty()) return -1;
+    game.Frames(2);
+    if (GamePlay::instance(*game)->playButtonText != "continue") return -1;
+    game.PressPlay();
+    game.Frames(2);
+    return GamePlay::instance(*game)->currentRoomId == room - 1 ? room : -1;
 }
 
 struct Meeting {
@@ -42,14 +67,9 @@ inline Meeting MeetRoomMonster(EMonster kind, bool heedWarnings,
                                const std::function<void(GameHarness&, Player&)>& inRoom) {
     GameHarness game(1);
     Meeting out;
-    if (!game.startError().empty()) return out;
-    game.Frames(2);
-    KeyDriver drive{game};
-    game.PressPlay();
-    game.Frames(2);
-    out.room = FirstRoomOf(drive.gp(), kind);
+    out.room = ContinueBeforeFirstRoomOf(game, kind);
     if (out.room < 1) return out;
-    drive.StartIn(out.room - 1);
+    KeyDriver drive{game};
     if (arrived) arrived(game);
     BotOptions o;
     o.seed = 1;

@@ -13,6 +13,7 @@
 #include "rooms/Room.h"
 #include "run/Bot.h"
 #include "run/GamePlay.h"
+#include "scenario/RoomMonsterMeeting.h"
 #include "support/GameHarness.h"
 
 namespace sh::test {
@@ -35,20 +36,22 @@ int LiveSpiders(Engine& e, Room* room) {
     return n;
 }
 
-// The bot plays from the home screen until it has left the spiders' room or died, at most twenty rooms. With
-// `standStill` the bot lets go of every key when the spiders come out and the player stays where it is.
+// The game continues a run saved in the room before the first room with spiders in a table, and the bot plays
+// on until it has left the spiders' room or died, at most three rooms. With `standStill` the bot lets go of
+// every key when the spiders come out and the player stays where it is.
 Outcome Meet(bool standStill) {
     GameHarness game(1);
+    Outcome out;
+    if (ContinueBeforeFirstRoomOf(game, EMonster::Spider) < 1) return out;
     BotOptions o;
     o.seed = 1;
     o.printRooms = false;
     Bot bot(o);
-    Outcome out;
     float healthAtMeeting = 0;
     bool driving = true;
     Room* spiderRoom = nullptr;
     std::vector<Spider*> leaping;
-    for (std::int64_t frame = 1; frame <= 40 * 60 * 20 && !bot.finished; ++frame) {
+    for (std::int64_t frame = 1; frame <= 3 * 90 * 60 && !bot.finished; ++frame) {
         FrameInfo info;
         info.frame = frame;
         if (driving) bot.BeforeFrame(*game, info);
@@ -81,7 +84,7 @@ Outcome Meet(bool standStill) {
         if (p->lastKiller != EMonster::None) break;
         if (spiderRoom && bot.report().highestRoom > out.metAt) break;
         if (standStill && spiderRoom && out.left == 0) break;
-        if (bot.report().roomsPassed >= 20 || !bot.report().deaths.empty()) break;
+        if (!bot.report().deaths.empty()) break;
     }
     bot.Finish(*game, 0);
     out.report = bot.report();
@@ -90,12 +93,12 @@ Outcome Meet(bool standStill) {
 
 TEST(SpiderScenario, TheBotStepsAsideFromTheirLeapsAndLeavesTheRoom) {
     const Outcome out = Meet(false);
-    ASSERT_GE(out.metAt, 0) << "a table of the first twenty rooms lets spiders out";
+    ASSERT_GE(out.metAt, 0) << "a table of the run lets spiders out";
     EXPECT_GE(out.released, 2);
     EXPECT_GT(out.leaps, 0) << "they leapt at the bot";
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
-    // A steady walk is still bitten at our walking speed: the bot keeps its losses to a bite a leap.
-    EXPECT_LE(out.lost, out.bite * static_cast<float>(out.leaps)) << "no leap bit twice";
+    // A steady walk is still bitten at our walking speed, but the bot steps aside from some of their leaps.
+    EXPECT_LT(out.lost, out.bite * static_cast<float>(out.leaps)) << "some leap missed";
     EXPECT_GT(out.report.highestRoom, out.metAt) << "and the bot went on through its exit door";
 }
 

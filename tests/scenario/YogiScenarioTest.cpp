@@ -2,12 +2,15 @@
 // it drops, it walks on alive; a player who stands where it dropped is knocked down and beaten to death.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Yogi.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "run/Bot.h"
 #include "run/GamePlay.h"
+#include "scenario/RoomMonsterMeeting.h"
 #include "support/GameHarness.h"
 #include "ui/PepsiUI.h"
 
@@ -20,26 +23,30 @@ struct Outcome {
     BotReport report;
     EMonster killer = EMonster::None;
     bool deathScreen = false;
+    bool leftHall = false;  // through its exit door alive
 };
 
-// The bot plays from the home screen until it has left the ceiling monster's room or died, at most
-// `kLastRoom` rooms. With `standStill` the bot lets go of every key as the monster lands.
+// The game continues a run saved in the room before the ceiling monster's first hall, and the bot plays on
+// until it has left that hall or died, at most three minutes. With `standStill` the bot lets go of every
+// key as the monster lands.
 Outcome Meet(bool standStill) {
-    constexpr int kLastRoom = 24;  // its hall stands in the seeker's group
     GameHarness game(1);
+    Outcome out;
+    const int hall = ContinueBeforeFirstRoomOf(game, EMonster::RoomMonster_Yogi);
+    if (hall < 1) return out;
     BotOptions o;
     o.seed = 1;
-    o.printRooms = false;
+    o.printRooms = std::getenv("EXPLAIN_BOT") != nullptr;
     Bot bot(o);
-    Outcome out;
     bool driving = true;
-    for (std::int64_t frame = 1; frame <= (kLastRoom + 1) * 90 * 60 && !bot.finished; ++frame) {
+    for (std::int64_t frame = 1; frame <= 180 * 60 && !bot.finished; ++frame) {
         FrameInfo info;
         info.frame = frame;
         if (driving) bot.BeforeFrame(*game, info);
         game.Frames(1);
         if (driving) bot.AfterFrame(*game, info);
-        Player* p = GamePlay::instance(*game)->player.get();
+        GamePlay& gp = *GamePlay::instance(*game);
+        Player* p = gp.player.get();
         YogaMaster* y = game.Find<YogaMaster>();
         if (y && p && y->currentRoom.get() == p->currentRoom.get()) {
             MonsterStateMachine& sm = *y->stateMachine;
@@ -52,8 +59,11 @@ Outcome Meet(bool standStill) {
             out.knocked = out.knocked || p->pepsi;
         }
         if (p && p->lastKiller != EMonster::None) break;
-        if (out.metAt >= 0 && bot.report().roomsPassed > out.metAt) break;
-        if (bot.report().roomsPassed >= kLastRoom || !bot.report().deaths.empty()) break;
+        if (gp.currentRoomId > hall) {
+            out.leftHall = true;
+            break;
+        }
+        if (!bot.report().deaths.empty()) break;
     }
     bot.Finish(*game, 0);
     out.report = bot.report();
@@ -68,10 +78,10 @@ Outcome Meet(bool standStill) {
 
 TEST(YogiScenario, TheBotRunsForTheDoorWhenItDropsAndWalksOnAlive) {
     const Outcome out = Meet(false);
-    ASSERT_GE(out.metAt, 0) << "the ceiling monster drops in one of the first rooms";
+    ASSERT_GE(out.metAt, 0) << "the ceiling monster drops in its hall";
     EXPECT_FALSE(out.knocked);
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
-    EXPECT_GT(out.report.roomsPassed, out.metAt) << "and the bot went on through its exit door";
+    EXPECT_TRUE(out.leftHall) << "and the bot went on through its exit door";
 }
 
 TEST(YogiScenario, APlayerWhoStandsWhereItDroppedIsBeatenToDeath) {
