@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "player/Player.h"
+#include "rooms/Door.h"
 #include "rooms/Room.h"
 #include "run/Bot.h"
 #include "run/GamePlay.h"
@@ -29,26 +30,34 @@ inline int FirstRoomOf(GamePlay& gp, EMonster kind, int last = 100) {
     return -1;
 }
 
-// Play pressed on a new game, the run moved on by its own calls to the room before the first room of
-// `kind` and saved there, then the game quit and "continue" pressed: the player stands in that room as one
-// who quit there would, without walking the rooms before it. The first room of the kind, or -1.
+// Play pressed on a new game, the run moved on by its own calls to a room before the first room of `kind`
+// and saved there, then the game quit and "continue" pressed: the player stands in that room as one who quit
+// there would, without walking the rooms before it. The saved room is the nearest before the kind's whose
+// exit door stands open, so that what opens the locked doors after it (a painting from the store, say) is
+// found on the way as a player finds it. The first room of the kind, or -1.
 inline int ContinueBeforeFirstRoomOf(GameHarness& game, EMonster kind) {
     if (!game.startError().empty()) return -1;
     game.Frames(2);
     game.PressPlay();
     game.Frames(2);
     KeyDriver drive{game};
-    const int room = FirstRoomOf(drive.gp(), kind);
+    GamePlay& gp = drive.gp();
+    const int room = FirstRoomOf(gp, kind);
     if (room < 1) return -1;
-    drive.StartIn(room - 1);
-    drive.gp().SaveStatus();
+    int start = room - 1;
+    for (int back = 0; back < 4 && start > 0; ++back, --start) {
+        const Room* r = gp.GetRoom(start);
+        if (!r || !r->exitDoor || !r->exitDoor->locked) break;
+    }
+    drive.StartIn(start);
+    gp.SaveStatus();
     game.Restart();
     if (!game.startError().empty()) return -1;
     game.Frames(2);
     if (GamePlay::instance(*game)->playButtonText != "continue") return -1;
     game.PressPlay();
     game.Frames(2);
-    return GamePlay::instance(*game)->currentRoomId == room - 1 ? room : -1;
+    return GamePlay::instance(*game)->currentRoomId == start ? room : -1;
 }
 
 struct Meeting {

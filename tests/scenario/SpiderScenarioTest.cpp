@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Spider.h"
@@ -36,8 +37,8 @@ int LiveSpiders(Engine& e, Room* room) {
     return n;
 }
 
-// The game continues a run saved in the room before the first room with spiders in a table, and the bot plays
-// on until it has left the spiders' room or died, at most three rooms. With `standStill` the bot lets go of
+// The game continues a run saved in a room before the first room with spiders in a table, and the bot plays
+// on until it has left the spiders' room or died, at most five rooms. With `standStill` the bot lets go of
 // every key when the spiders come out and the player stays where it is.
 Outcome Meet(bool standStill) {
     GameHarness game(1);
@@ -45,13 +46,13 @@ Outcome Meet(bool standStill) {
     if (ContinueBeforeFirstRoomOf(game, EMonster::Spider) < 1) return out;
     BotOptions o;
     o.seed = 1;
-    o.printRooms = false;
+    o.printRooms = std::getenv("EXPLAIN_BOT") != nullptr;
     Bot bot(o);
     float healthAtMeeting = 0;
     bool driving = true;
     Room* spiderRoom = nullptr;
     std::vector<Spider*> leaping;
-    for (std::int64_t frame = 1; frame <= 3 * 90 * 60 && !bot.finished; ++frame) {
+    for (std::int64_t frame = 1; frame <= 5 * 90 * 60 && !bot.finished; ++frame) {
         FrameInfo info;
         info.frame = frame;
         if (driving) bot.BeforeFrame(*game, info);
@@ -97,8 +98,7 @@ TEST(SpiderScenario, TheBotStepsAsideFromTheirLeapsAndLeavesTheRoom) {
     EXPECT_GE(out.released, 2);
     EXPECT_GT(out.leaps, 0) << "they leapt at the bot";
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
-    // A steady walk is still bitten at our walking speed, but the bot steps aside from some of their leaps.
-    EXPECT_LT(out.lost, out.bite * static_cast<float>(out.leaps)) << "some leap missed";
+    EXPECT_LT(out.lost, out.bite * static_cast<float>(out.leaps)) << "not every leap bit";
     EXPECT_GT(out.report.highestRoom, out.metAt) << "and the bot went on through its exit door";
 }
 

@@ -26,8 +26,8 @@ struct Outcome {
     bool leftHall = false;  // through its exit door alive
 };
 
-// The game continues a run saved in the room before the ceiling monster's first hall, and the bot plays on
-// until it has left that hall or died, at most three minutes. With `standStill` the bot lets go of every
+// The game continues a run saved in a room before the ceiling monster's first hall, and the bot plays on
+// until it has left that hall or died, at most five minutes. With `standStill` the bot lets go of every
 // key as the monster lands.
 Outcome Meet(bool standStill) {
     GameHarness game(1);
@@ -39,7 +39,7 @@ Outcome Meet(bool standStill) {
     o.printRooms = std::getenv("EXPLAIN_BOT") != nullptr;
     Bot bot(o);
     bool driving = true;
-    for (std::int64_t frame = 1; frame <= 180 * 60 && !bot.finished; ++frame) {
+    for (std::int64_t frame = 1; frame <= 300 * 60 && !bot.finished; ++frame) {
         FrameInfo info;
         info.frame = frame;
         if (driving) bot.BeforeFrame(*game, info);
