@@ -1,6 +1,7 @@
 #pragma once
-// The bot meets a monster where the shipped run sets it loose: the game continues a run saved in the room
-// before the first room that holds the kind, and the bot walks in by the door as a player does.
+// The bot meets a monster where the shipped run sets it loose: the game continues a run saved a room or so
+// before the first room that holds the kind, with no other monster on the way, and the bot walks in by the
+// door as a player does.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -30,11 +31,35 @@ inline int FirstRoomOf(GamePlay& gp, EMonster kind, int last = 100) {
     return -1;
 }
 
-// Play pressed on a new game, the run moved on by its own calls to a room before the first room of `kind`
-// and saved there, then the game quit and "continue" pressed: the player stands in that room as one who quit
-// there would, without walking the rooms before it. The saved room is the nearest before the kind's whose
-// exit door stands open, so that what opens the locked doors after it (a painting from the store, say) is
-// found on the way as a player finds it. The first room of the kind, or -1.
+// The room a meeting with the first room of a kind, `room`, starts from: the nearest before it whose exit door
+// is not a locked steel one, so that what opens the steel doors between (a painting from the store, say) is
+// found on the way as a player finds it.
+inline int StartBefore(GamePlay& gp, int room) {
+    int start = room - 1;
+    for (int back = 0; back < 4 && start > 0; ++back, --start) {
+        const Room* r = gp.GetRoom(start);
+        if (!r || !r->exitDoor || !r->exitDoor->locked || r->exitDoor->isWoodDoor) break;
+    }
+    return start;
+}
+
+// A seed whose run sets `kind` loose in some room and holds no monster in the rooms walked on the way there
+// from StartBefore, so that the meeting is with that kind alone.
+inline std::uint64_t SeedMeeting(EMonster kind) {
+    return FirstSeedWhere(
+        [&](GamePlay& gp) {
+            const int room = FirstRoomOf(gp, kind);
+            if (room < 1) return false;
+            for (int r = StartBefore(gp, room); r < room; ++r)
+                if (!gp.GetRoom(r)->MonsterKinds().empty()) return false;
+            return true;
+        },
+        "the rooms walked to the kind's first room hold no monster");
+}
+
+// Play pressed on a new game, the run moved on by its own calls to the room StartBefore gives and saved
+// there, then the game quit and "continue" pressed: the player stands in that room as one who quit there
+// would, without walking the rooms before it. The first room of `kind`, or -1.
 inline int ContinueBeforeFirstRoomOf(GameHarness& game, EMonster kind) {
     if (!game.startError().empty()) return -1;
     game.Frames(2);
@@ -44,11 +69,7 @@ inline int ContinueBeforeFirstRoomOf(GameHarness& game, EMonster kind) {
     GamePlay& gp = drive.gp();
     const int room = FirstRoomOf(gp, kind);
     if (room < 1) return -1;
-    int start = room - 1;
-    for (int back = 0; back < 4 && start > 0; ++back, --start) {
-        const Room* r = gp.GetRoom(start);
-        if (!r || !r->exitDoor || !r->exitDoor->locked) break;
-    }
+    const int start = StartBefore(gp, room);
     drive.StartIn(start);
     gp.SaveStatus();
     game.Restart();
@@ -74,7 +95,7 @@ struct Meeting {
 inline Meeting MeetRoomMonster(EMonster kind, bool heedWarnings,
                                const std::function<void(GameHarness&)>& arrived,
                                const std::function<void(GameHarness&, Player&)>& inRoom) {
-    GameHarness game(1);
+    GameHarness game(SeedMeeting(kind));
     Meeting out;
     out.room = ContinueBeforeFirstRoomOf(game, kind);
     if (out.room < 1) return out;

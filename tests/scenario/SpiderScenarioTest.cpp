@@ -41,7 +41,7 @@ int LiveSpiders(Engine& e, Room* room) {
 // on until it has left the spiders' room or died, at most five rooms. With `standStill` the bot lets go of
 // every key when the spiders come out and the player stays where it is.
 Outcome Meet(bool standStill) {
-    GameHarness game(1);
+    GameHarness game(SeedMeeting(EMonster::Spider));
     Outcome out;
     if (ContinueBeforeFirstRoomOf(game, EMonster::Spider) < 1) return out;
     BotOptions o;

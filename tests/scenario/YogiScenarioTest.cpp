@@ -30,7 +30,7 @@ struct Outcome {
 // until it has left that hall or died, at most five minutes. With `standStill` the bot lets go of every
 // key as the monster lands.
 Outcome Meet(bool standStill) {
-    GameHarness game(1);
+    GameHarness game(SeedMeeting(EMonster::RoomMonster_Yogi));
     Outcome out;
     const int hall = ContinueBeforeFirstRoomOf(game, EMonster::RoomMonster_Yogi);
     if (hall < 1) return out;
