@@ -163,9 +163,13 @@ void Bot::Plan(const GameState& s) {
     taskIndex = 0;
     phase = phaseFrames = presses = stillFrames = 0;
     std::vector<const PieceFact*> search, locks;
+    // A painting carried in goes to its plate before the search: taking another painting would drop it.
+    const bool carriesPainting = s.heldItem.rfind("Painting_", 0) == 0;
     for (const auto& p : s.pieces) {
         // A wardrobe holds nothing, and the air inside is wanted when the lamps stutter.
         if (!p.usable || IsDoorKind(p.kind) || p.kind == "cabinet") continue;
+        // What the hands let fall for the painting stays down: taken again, it would leave the painting here.
+        if (carriesPainting && p.name.rfind("Visible", 0) == 0 && p.name.ends_with("(Clone)")) continue;
         // A piece is searched once; a plate or lever again only when the hands hold something new.
         const bool lock = p.kind == "lever" || p.kind == "lockpart";
         if (auto it = used.find(roomKey + "/" + p.name);
@@ -176,8 +180,6 @@ void Bot::Plan(const GameState& s) {
     auto byX = [](const PieceFact* a, const PieceFact* b) { return a->position.x < b->position.x; };
     std::sort(search.begin(), search.end(), byX);
     std::sort(locks.begin(), locks.end(), byX);
-    // A painting carried in goes to its plate before the search: taking another painting would drop it.
-    const bool carriesPainting = s.heldItem.rfind("Painting_", 0) == 0;
     if (carriesPainting)
         for (const auto* p : locks) tasks.push_back({Goal::Use, p->name, p->position});
     for (const auto* p : search) tasks.push_back({Goal::Use, p->name, p->position});
