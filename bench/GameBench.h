@@ -58,12 +58,12 @@ struct GameBench {
             RoomGroup group;
             for (int k = 0; k < (g < 25 ? 4 : 1); ++k)
                 group.rooms.push_back({halls[k], engine->prefabs().Get(halls[k])});
-            gp->roomGroups.push_back(group);
+            gp->def.roomGroups.push_back(group);
         }
         for (const char* t : {"traps/cellar_1", "traps/cellar_2"}) {
             RoomGroup trap;
             trap.rooms.push_back({t, engine->prefabs().Get(t)});
-            gp->trapRoomGroups.push_back(trap);
+            gp->def.trapRoomGroups.push_back(trap);
         }
         Frame();
     }

@@ -60,7 +60,6 @@ struct ChaseScene {
         room = game.gp->GetRoom(0);
         physics = game.engine->GetSystem<PhysicsWorld>();
         grid = game.engine->GetSystem<GridGraph>();
-        game.gp->currentRoom = room;
         game.gp->RefreshPathGrid();
         for (int i = 0; i < 3; ++i) game.Frame();
         const Vector3 at = room->transform().position();

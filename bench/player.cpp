@@ -67,7 +67,7 @@ void BM_PlayerWalkAndScan30(benchmark::State& state) {
         p->CheckMove();
     }
     int usable = 0;
-    for (auto& f : p->currentRoom->furnitureItems) usable += f && f->CanInteract();
+    for (auto& f : p->currentRoom()->furnitureItems) usable += f && f->CanInteract();
     state.counters["usable"] = usable;
 }
 BENCHMARK(BM_PlayerWalkAndScan30)->Unit(benchmark::kMicrosecond);
@@ -93,9 +93,9 @@ void BM_ArrivalIn101RoomRun(benchmark::State& state) {
     b.Frame();
     double longest = 0;
     for (auto _ : state) {
-        if (b.gp->currentRoomId + 1 >= static_cast<int>(b.gp->instantiatedRooms.size())) {
+        if (b.gp->currentRoomId() + 1 >= static_cast<int>(b.gp->instantiatedRooms().size())) {
             state.PauseTiming();
-            while (b.gp->currentRoomId > 0) b.gp->GoToPrevRoom(false);
+            while (b.gp->currentRoomId() > 0) b.gp->GoToPrevRoom(false);
             state.ResumeTiming();
         }
         const auto t0 = std::chrono::steady_clock::now();
@@ -109,7 +109,7 @@ void BM_ArrivalIn101RoomRun(benchmark::State& state) {
         b.engine->GetSystem<SaveWriter>()->WaitAll();
         state.ResumeTiming();
     }
-    state.counters["rooms"] = static_cast<double>(b.gp->instantiatedRooms.size());
+    state.counters["rooms"] = static_cast<double>(b.gp->instantiatedRooms().size());
     state.counters["max_ms"] = longest;
 }
 BENCHMARK(BM_ArrivalIn101RoomRun)->Unit(benchmark::kMillisecond);

@@ -52,7 +52,7 @@ void BM_NewRun(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["rooms"] =
-        static_cast<double>(b.gp->instantiatedRooms.size() + b.gp->instantiatedTrapRooms.size());
+        static_cast<double>(b.gp->instantiatedRooms().size() + b.gp->instantiatedTrapRooms().size());
 }
 BENCHMARK(BM_NewRun)->Unit(benchmark::kMillisecond);
 
@@ -68,8 +68,8 @@ void BM_Restore101Rooms(benchmark::State& state) {
         b.Frame();
         state.ResumeTiming();
     }
-    state.counters["rooms"] = static_cast<double>(b.gp->instantiatedRooms.size());
-    state.counters["loaded"] = b.gp->lastLoadFailed ? 0 : 1;
+    state.counters["rooms"] = static_cast<double>(b.gp->instantiatedRooms().size());
+    state.counters["loaded"] = b.gp->lastLoadFailed() ? 0 : 1;
 }
 BENCHMARK(BM_Restore101Rooms)->Unit(benchmark::kMillisecond);
 

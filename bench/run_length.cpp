@@ -35,8 +35,8 @@ bool WalkTo(bench::GameBench& b, int id) {
     b.MakeShippedGame();
     b.gp->Replay();
     for (int f = 0; f < 10; ++f) b.Frame();
-    while (b.gp->currentRoomId < id) {
-        b.gp->CheckNextRoomSpawned(b.gp->currentRoomId);
+    while (b.gp->currentRoomId() < id) {
+        b.gp->CheckNextRoomSpawned(b.gp->currentRoomId());
         b.gp->GoToNextRoom();
         for (int f = 0; f < 3; ++f) b.Frame();
     }
@@ -69,7 +69,7 @@ void BM_FrameAtRoom100AgainstRoom1(benchmark::State& state) {
     state.counters["room1_us"] = firstMs * 1000 / n;
     state.counters["room100_us"] = lastMs * 1000 / n;
     state.counters["ratio"] = lastMs / firstMs;
-    state.counters["rooms_built"] = static_cast<double>(last.gp->instantiatedRooms.size());
+    state.counters["rooms_built"] = static_cast<double>(last.gp->instantiatedRooms().size());
 }
 BENCHMARK(BM_FrameAtRoom100AgainstRoom1)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
@@ -86,7 +86,7 @@ void BM_SaveOnArrivalInRoom100(benchmark::State& state) {
         state.SkipWithError("the run has no room 100");
         return;
     }
-    const GameStatus& run = *b.gp->gameStatus;
+    const GameStatus& run = *b.gp->gameStatus();
     const std::string bytes = SaveLoadSystem::Encode(run);
     const std::string folder = Folder(b);
     Log quiet;

@@ -88,7 +88,7 @@ bool ViewTrapRoom(Engine& engine, int id) {
     Room* room = gp ? gp->GetTrapRoom(id) : nullptr;
     if (!room || !gp->player) {
         std::fprintf(stderr, "stillhouse: there is no trap room %d (the run has %zu)\n", id,
-                     gp ? gp->instantiatedTrapRooms.size() : 0);
+                     gp ? gp->instantiatedTrapRooms().size() : 0);
         return false;
     }
     HideScreens(engine);
@@ -103,17 +103,17 @@ bool ViewTrapRoom(Engine& engine, int id) {
 // is none.
 bool ViewRoom(Engine& engine, int id) {
     GamePlay* gp = GamePlay::instance(engine);
-    if (!gp || !gp->player || id >= gp->totalRooms) {
+    if (!gp || !gp->player || id >= gp->totalRooms()) {
         std::fprintf(stderr, "stillhouse: there is no room %d (the run has rooms 0 to %d)\n", id,
-                     gp ? gp->totalRooms - 1 : -1);
+                     gp ? gp->totalRooms() - 1 : -1);
         return false;
     }
     HideScreens(engine);
-    while (gp->currentRoomId < id) {
-        gp->CheckNextRoomSpawned(gp->currentRoomId);
+    while (gp->currentRoomId() < id) {
+        gp->CheckNextRoomSpawned(gp->currentRoomId());
         gp->GoToNextRoom();
     }
-    if (Room* room = gp->currentRoom.get()) {
+    if (Room* room = gp->currentRoom().get()) {
         gp->player->SetPos(room->leftDoorFrontAnchor());
         std::printf("viewing room %d: %s\n", id, room->gameObject().name.c_str());
     }

@@ -40,7 +40,7 @@ void SoundTrigger::ScarePlayer() {
         return;
     }
     GameRun* gp = GameRun::instance(engine());
-    if (PlayerHands* p = gp ? gp->hands() : nullptr) p->GetScared(p->lookDir.x, 0.05f, false);
+    if (PlayerHands* p = gp ? gp->hands() : nullptr) p->GetScared(p->lookDir().x, 0.05f, false);
 }
 
 }  // namespace sh

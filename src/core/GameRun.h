@@ -25,43 +25,52 @@ class FlyCoin;
 class Text;
 class GameObject;
 
+// The run's tunables, as the level data sets them on the `GamePlay` component.
+struct GamePlayDef {
+    std::vector<RoomGroup> roomGroups;      // the run's rooms, group by group
+    std::vector<RoomGroup> trapRoomGroups;  // the trap rooms a trap door leads into
+    Vector2 startPos{-6, -3.5f};            // where a new run puts the player in the first room, world
+    // The path grid around the current room.
+    int pathGridWidth = 48;         // nodes along x
+    int pathGridDepth = 10;         // nodes along y
+    float pathGridNodeSize = 0.5f;  // a node's side, world units
+    // The template cloned for each monster kind.
+    PrefabRef spiderTemplate, screechTemplate, rushTemplate, ambushTemplate, eyesTemplate, haltTemplate,
+        seekTemplate, figureTemplate, yogiTemplate, toiletMonTemplate, bendyTemplate, blackHandTemplate;
+    std::vector<PrefabRef> pickableItemTemplates;  // items in the hand, one template a kind
+    std::vector<PrefabRef> visibleItemTemplates;   // the same items lying loose
+    PrefabRef flyCoinTemplate;                     // a coin flying to the counter
+    float ratioY = 1.8f;  // how much a unit of depth weighs against a unit across, for notice distances
+};
+
 class GameRun : public Singleton<GameRun> {
 public:
     static constexpr const char* kStatusKey = "gamestatus";
 
-    // Level data.
-    std::vector<RoomGroup> roomGroups;
-    std::vector<RoomGroup> trapRoomGroups;
+    GamePlayDef def;
+
+    // Parts of the template (level data).
     Ref<Text> collectedCoinText;
-    Vector2 startPos{-6, -3.5f};
-    // The path grid around the current room: nodes along x and y, and their size in world units.
-    int pathGridWidth = 48;
-    int pathGridDepth = 10;
-    float pathGridNodeSize = 0.5f;
-    PrefabRef spiderTemplate, screechTemplate, rushTemplate, ambushTemplate, eyesTemplate, haltTemplate,
-        seekTemplate, figureTemplate, yogiTemplate, toiletMonTemplate, bendyTemplate, blackHandTemplate;
-    std::vector<PrefabRef> pickableItemTemplates;
-    std::vector<PrefabRef> visibleItemTemplates;
     Ref<GameObject> hitScreen, pepsiUI, topUI, weather, boosterUI, settingsUI, playBtn, endGameUI, jackJC;
-    PrefabRef flyCoinTemplate;
     LevelEvent OnGameReady;
-    float ratioY = 1.8f;
     Ref<NotifiItemManager> notifiItemManager;
     Ref<Player> player;
 
-    // Run time.
-    std::vector<Ref<FlyCoin>> flyCoins;
-    std::vector<Ref<Room>> instantiatedRooms;
-    std::vector<Ref<Room>> instantiatedTrapRooms;
-    int totalRooms = 0;
-    Ref<Room> currentRoom;
-    int currentRoomId = 0;
-    bool noInterAdPlease = false;
-    std::shared_ptr<GameStatus> gameStatus;
+    // ---- run-time state (the run changes it through the calls below) ----
+    const std::vector<Ref<FlyCoin>>& flyCoins() const { return flyCoins_; }
+    const std::vector<Ref<Room>>& instantiatedRooms() const { return instantiatedRooms_; }
+    const std::vector<Ref<Room>>& instantiatedTrapRooms() const { return instantiatedTrapRooms_; }
+    int totalRooms() const { return totalRooms_; }
+    const Ref<Room>& currentRoom() const { return currentRoom_; }
+    int currentRoomId() const { return currentRoomId_; }
+    // A chasing monster is about: no interstitial on the next room entry.
+    bool noInterAdPlease() const { return noInterAdPlease_; }
+    void IDemandNoInterAds(bool yes) { noInterAdPlease_ = yes; }
+    const std::shared_ptr<GameStatus>& gameStatus() const { return gameStatus_; }  // the saved run
     // What the play button says: "play" for a new run, "continue" for a restored one.
-    std::string playButtonText;
+    const std::string& playButtonText() const { return playButtonText_; }
     // A saved run that could not be used was set aside at the last creation.
-    bool lastLoadFailed = false;
+    bool lastLoadFailed() const { return lastLoadFailed_; }
 
     // The engine's game data (installed by start-up before the game root is built, so it can be read from
     // any Awake on); the documented defaults in a world that installed none.
@@ -106,6 +115,18 @@ public:
     virtual void _Interact() = 0;
 
     void Awake() override;
+
+protected:
+    std::vector<Ref<FlyCoin>> flyCoins_;
+    std::vector<Ref<Room>> instantiatedRooms_;
+    std::vector<Ref<Room>> instantiatedTrapRooms_;
+    int totalRooms_ = 0;
+    Ref<Room> currentRoom_;
+    int currentRoomId_ = 0;
+    bool noInterAdPlease_ = false;
+    std::shared_ptr<GameStatus> gameStatus_;
+    std::string playButtonText_;
+    bool lastLoadFailed_ = false;
 
 private:
     GameData defaults;

@@ -25,22 +25,23 @@ struct AxisDir {
 
 class PlayerHands : public Component {
 public:
-    // ---- level data ----
-    float movementSpeed = 3.5f;  // world units per second at depth ratio 1
+    // The walking speed the level data sets (player/Player keeps it with its other tunables), world units
+    // per second at depth ratio 1; a door walk paces its steps by it.
+    virtual float movementSpeed() const = 0;
 
-    // ---- run time ----
-    AxisDir axisDir{1, 1};
-    Vector2 lookDir{1, 0};
-    Vector2 controlDir{0, 0};  // the last move input, length 0..1
-    Ref<Room> currentRoom;
-    bool hidden = false;
-    bool isPickingItem = false;
-    bool pepsi = false;  // "pepsi": knocked down or dead, no more input or hits
-    bool inputFrozen = true;
-    Ref<PickableItem> currentHoldItem;
-    Ref<Furniture> currentFurniture;  // the scanned piece the interact button uses
+    // ---- run-time state (the player changes it through the calls below) ----
+    AxisDir axisDir() const { return axisDir_; }
+    Vector2 lookDir() const { return lookDir_; }
+    Vector2 controlDir() const { return controlDir_; }  // the last move input, length 0..1
+    const Ref<Room>& currentRoom() const { return currentRoom_; }
+    bool hidden() const { return hidden_; }
+    bool isPickingItem() const { return isPickingItem_; }
+    bool pepsi() const { return pepsi_; }  // "pepsi": knocked down or dead, no more input or hits
+    bool inputFrozen() const { return inputFrozen_; }
+    const Ref<PickableItem>& currentHoldItem() const { return currentHoldItem_; }
+    const Ref<Furniture>& currentFurniture() const { return currentFurniture_; }  // what interact uses
     // The body's box at the current depth (the collider's size), world units.
-    Vector2 boxSize{0.8f, 0.5f};
+    Vector2 boxSize() const { return boxSize_; }
 
     virtual Vector2 position() const = 0;
     virtual bool LungHealthy() const = 0;
@@ -88,6 +89,19 @@ public:
     virtual PickableItem* UseItem() = 0;
     virtual void Suffocated() = 0;
     virtual void GetScared(float dirX, float delay, bool jumpBack) = 0;
+
+protected:
+    AxisDir axisDir_{1, 1};
+    Vector2 lookDir_{1, 0};
+    Vector2 controlDir_{0, 0};
+    Ref<Room> currentRoom_;
+    bool hidden_ = false;
+    bool isPickingItem_ = false;
+    bool pepsi_ = false;
+    bool inputFrozen_ = true;
+    Ref<PickableItem> currentHoldItem_;
+    Ref<Furniture> currentFurniture_;
+    Vector2 boxSize_{0.8f, 0.5f};
 };
 
 }  // namespace sh

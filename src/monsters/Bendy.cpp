@@ -86,7 +86,7 @@ void Bendy::turn() {
         const Vector2 p = position();
         audioSource =
             s->PlayRndSfxAtPosition({p.x, p.y, 0}, false, 0, monster_world::Data(engine()).bendyTransform);
-        if (player && player->currentRoom.get() == currentRoom.get()) s->ShowCaption(monsterData.caption);
+        if (player && player->currentRoom().get() == currentRoom.get()) s->ShowCaption(monsterData.caption);
     }
 }
 

@@ -91,7 +91,7 @@ void BlackHand::Init(Room& room, std::shared_ptr<MonsterStatus> inStatus) {
     // The blow kills whoever set the grab off, hidden since or not; a player already down dies once only.
     sm->AddHandleEvent([this](TrackEntry&, const EventKey& e) {
         if (e.name != "hit") return;
-        if (Player* p = player.get(); p && !p->pepsi) p->Ded(monsterType);
+        if (Player* p = player.get(); p && !p->pepsi()) p->Ded(monsterType);
     });
 }
 

@@ -23,12 +23,12 @@ void Bonefine::OnTriggerStay2D(Collider2D& other) {
     const double now = time().time();
     if (hitTime >= now) return;
     hitTime = now + hitDelay;
-    if (p->hidden || p->pepsi) return;
+    if (p->hidden() || p->pepsi()) return;
     if (!captioned) {
         captioned = true;
         if (SoundManager* sound = SoundManager::instance(engine())) sound->ShowCaption(caption);
     }
-    if (p->GetHit(damage, p->lookDir.x, EMonster::BoneFire)) gameObject().SetActive(false);
+    if (p->GetHit(damage, p->lookDir().x, EMonster::BoneFire)) gameObject().SetActive(false);
 }
 
 }  // namespace sh

@@ -57,7 +57,7 @@ void Eyes::Scanning() {
     Player* p = player.get();
     GameObject* ray = deadRay.get();
     PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
-    if (!p || !ray || !pw || !p->CanAttackBy(*this) || p->axisDir.x != lookDirX) return;
+    if (!p || !ray || !pw || !p->CanAttackBy(*this) || p->axisDir().x != lookDirX) return;
     const Vector3 c = ray->transform().position();
     const Vector3 size = ray->transform().localScale();
     const LayerMask mask = pw->GetMask(monster_world::Data(engine()).playerLM.layers);

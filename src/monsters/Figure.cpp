@@ -140,7 +140,7 @@ void Figure::PlayStep() {
     const Vector2 p = position();
     s->PlayRndSfxAtPosition({p.x, p.y, 0}, false, 0, monster_world::Data(engine()).seekSteps);
     // Its steps are the warning: a player in its room who reads captions is told of them.
-    if (player && player->currentRoom.get() == currentRoom.get()) s->ShowCaption(monsterData.caption);
+    if (player && player->currentRoom().get() == currentRoom.get()) s->ShowCaption(monsterData.caption);
 }
 
 // ---- appearing ----

@@ -74,7 +74,7 @@ void Halt::Scanning() {
 Vector2 Halt::AheadOfPlayer() const {
     const Player* p = player.get();
     if (!p) return position();
-    return p->position() + Vector2{static_cast<float>(p->axisDir.x) * kAhead, 0};
+    return p->position() + Vector2{static_cast<float>(p->axisDir().x) * kAhead, 0};
 }
 
 void Halt::SetRoom(Room& room) {
@@ -175,7 +175,7 @@ void ChaseState_Halt::Step() {
     monster.status->posX = currentPos.x;
     monster.status->posY = currentPos.y;
     // The player walks the way it looks: it is at the player's back, and too far behind.
-    if (player->axisDir.x * monster.lookDirX >= 1 && dist.x > 6) {
+    if (player->axisDir().x * monster.lookDirX >= 1 && dist.x > 6) {
         stateMachine.ChangeState(stateMachine.hidingState.get());
         return;
     }

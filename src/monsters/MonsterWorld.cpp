@@ -12,7 +12,7 @@ Player* ThePlayer(Engine& engine) {
 
 float RatioY(Engine& engine) {
     GameRun* run = GameRun::instance(engine);
-    return run ? run->ratioY : 1.8f;
+    return run ? run->def.ratioY : 1.8f;
 }
 
 Room* RoomAtPosition(Engine& engine, float x) {
@@ -27,7 +27,7 @@ const GameData& Data(Engine& engine) {
 }
 
 void DemandNoInterAds(Engine& engine, bool yes) {
-    if (GameRun* run = GameRun::instance(engine)) run->noInterAdPlease = yes;
+    if (GameRun* run = GameRun::instance(engine)) run->IDemandNoInterAds(yes);
 }
 
 }  // namespace sh::monster_world

@@ -17,7 +17,7 @@ namespace sh {
 
 namespace {
 Room* PlayerRoom(const Ref<Player>& p) {
-    return p ? p->currentRoom.get() : nullptr;
+    return p ? p->currentRoom().get() : nullptr;
 }
 
 Task flickerNextFrame(Rush* rush) {
@@ -72,7 +72,7 @@ void Rush::UpdateHowl() {
 
 void Rush::Warn() {
     Player* p = player.get();
-    if (Room* room = p ? p->currentRoom.get() : nullptr) room->LightFlashing(3, 0.02f, 0.04f);
+    if (Room* room = p ? p->currentRoom().get() : nullptr) room->LightFlashing(3, 0.02f, 0.04f);
     if (SoundManager* sm = SoundManager::instance(engine())) sm->ShowCaption(monsterData.caption);
 }
 
@@ -203,11 +203,11 @@ void ChaseState_Rush::Step() {
     if (playerRoom) playerRoom->DestroyLight(static_cast<float>(chaseDirX), oldPosX, pos.x);
     monster.SetPos(pos);
     rush.UpdateHowl();
-    if (p && !p->pepsi) {
+    if (p && !p->pepsi()) {
         const float px = p->position().x;
         const float lo = std::min(oldPosX, pos.x), hi = std::max(oldPosX, pos.x);
         if (px >= lo && px <= hi) {
-            if (!p->hidden) {
+            if (!p->hidden()) {
                 p->Ded(monster.monsterType);
                 chaseCount = 0;
                 if (SoundManager* sm = SoundManager::instance(monster.engine()))

@@ -19,10 +19,10 @@ bool SpaceBehind(Player& player, const Monster& monster) {
     const float dist = monster.monsterData.attackDist;
     if (!player.CheckAvailableSpaceBehind(dist)) return false;
     // The side walls hold nothing the cast finds; the floor's own ends count as walls too.
-    const Room* room = player.currentRoom.get();
+    const Room* room = player.currentRoom().get();
     if (!room) return true;
     const Vector2 p = player.position();
-    const float x = p.x - static_cast<float>(player.axisDir.x) * dist;
+    const float x = p.x - static_cast<float>(player.axisDir().x) * dist;
     const auto [lo, hi] = room->limitX(p.y);
     return x >= lo && x <= hi;
 }
@@ -59,12 +59,12 @@ Task Caught(MonsterStateMachine* machine, Monster* monster) {
 
 bool FaceToFace(const Monster& monster, const Player& player) {
     const float dir2Player = SignOf(player.position().x - monster.position().x);
-    return monster.lookDirX * player.axisDir.x < 0 && dir2Player == static_cast<float>(monster.lookDirX);
+    return monster.lookDirX * player.axisDir().x < 0 && dir2Player == static_cast<float>(monster.lookDirX);
 }
 
 void PlaceBehind(Monster& monster, const Player& player) {
     const Vector2 p = player.position();
-    monster.SetPos({p.x - static_cast<float>(player.axisDir.x) * monster.monsterData.attackDist, p.y});
+    monster.SetPos({p.x - static_cast<float>(player.axisDir().x) * monster.monsterData.attackDist, p.y});
     monster.LookAt(p.x);
 }
 

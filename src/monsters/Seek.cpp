@@ -112,7 +112,7 @@ Task SeekMon::Strike() {
     Vector2 d = p->position() - mark;
     d.y *= monster_world::RatioY(engine());
     if (d.magnitude() < monsterData.attackDist && p->CanAttackBy(*this)) {
-        p->GetHit(monsterData.damage, p->lookDir.x, monsterType);
+        p->GetHit(monsterData.damage, p->lookDir().x, monsterType);
         if (BackgroundMusic* music = Music(engine())) music->PlayRandomBGMusic();
     }
 }
@@ -123,7 +123,7 @@ void AppearState_Seek::OnEnter() {
     Player* p = player.get();
     if (!first) {
         first = true;
-        if (Room* room = p ? p->currentRoom.get() : nullptr) {
+        if (Room* room = p ? p->currentRoom().get() : nullptr) {
             const Vector3 rp = room->transform().position();
             monster.SetPos({rp.x - 4, rp.y - 4});
         }
@@ -209,10 +209,10 @@ void ChaseState_Seek::Step() {
     Scream();
     Player* p = player.get();
     Room* own = monster.currentRoom.get();
-    Room* playerRoom = p ? p->currentRoom.get() : nullptr;
+    Room* playerRoom = p ? p->currentRoom().get() : nullptr;
     if (!p || !own || !playerRoom) return;
     if (playerRoom == own) {
-        if (p->hidden || p->pepsi) return;
+        if (p->hidden() || p->pepsi()) return;
         t += monster.time().deltaTime();
         if (t >= kPathRefresh) {
             t = 0;
@@ -252,8 +252,8 @@ void ChaseState_Seek::Follow(Room& own, Room& playerRoom) {
 MonState* ChaseState_Seek::Next() {
     if (gone || !stateMachine.Is(this)) return nullptr;
     Player* p = player.get();
-    if (!p || p->currentRoom.get() != monster.currentRoom.get()) return nullptr;
-    if (p->hidden || p->pepsi) return stateMachine.idleState.get();
+    if (!p || p->currentRoom().get() != monster.currentRoom.get()) return nullptr;
+    if (p->hidden() || p->pepsi()) return stateMachine.idleState.get();
     return monster.ReachedPlayer() ? stateMachine.attackState.get() : nullptr;
 }
 

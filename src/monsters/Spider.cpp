@@ -25,7 +25,7 @@ float SignOf(float x) {
 
 // A player who can be bitten now, or one lying on the floor (who takes no damage but still draws them on).
 bool InPlay(Player& p, const Monster& m) {
-    return p.CanAttackBy(m) || p.pepsi;
+    return p.CanAttackBy(m) || p.pepsi();
 }
 
 void Play(Monster& m, const AudioClipPtr& clip) {
@@ -39,7 +39,7 @@ float Dt(Monster& m) {
 // One leap: aim where the player is heading, crouch a moment, fly a third of a second in a throw's arc,
 // then bite or drop. A miss close enough leaps again from where it landed.
 Task Leap(MonsterStateMachine* machine, Monster* spider, Player* player) {
-    const Vector2 target = player->position() + player->velocity * Spider::kAimAhead;
+    const Vector2 target = player->position() + player->vel() * Spider::kAimAhead;
     float wait = spider->random().Range(0.1f, 0.15f);
     while (wait > 0) {
         co_await NextFrame{};

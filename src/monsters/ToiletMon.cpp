@@ -115,7 +115,8 @@ void IdleState_Toilet::OnEnter() {
     Engine& e = monster.engine();
     if (SoundManager* s = SoundManager::instance(e)) {
         s->PlaySfxAPosition(monster_world::Data(e).toiletWake, monster.position(), 1, false);
-        if (player && player->currentRoom.get() == monster.currentRoom.get()) s->ShowCaption(monData.caption);
+        if (player && player->currentRoom().get() == monster.currentRoom.get())
+            s->ShowCaption(monData.caption);
     }
     monster.status->currentState = EMonsterState::idle;
 }
@@ -144,7 +145,7 @@ void ChaseState_Toilet::OnEnter() {
     if (p) monster.LookAt(p->position().x);
     monster.RefreshChasePath(nullptr, 1);
     Engine& e = monster.engine();
-    if (p && !p->pepsi && (!audioSource || !audioSource->isPlaying()))
+    if (p && !p->pepsi() && (!audioSource || !audioSource->isPlaying()))
         if (SoundManager* s = SoundManager::instance(e))
             audioSource = s->PlaySfxAPosition(monster_world::Data(e).toiletRun, monster.position(), 1, true);
     monster.status->currentState = EMonsterState::chase;

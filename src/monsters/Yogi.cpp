@@ -120,7 +120,7 @@ void AppearState_Yogi::OnEnter() {
         s->PlaySfxAPosition(monster_world::Data(monster.engine()).yogiFall, monster.position(), 1, false, 0,
                             0.3f);
         // The fall is the warning: a player in its room who reads captions is told of it.
-        if (p && p->currentRoom.get() == monster.currentRoom.get()) s->ShowCaption(monData.caption);
+        if (p && p->currentRoom().get() == monster.currentRoom.get()) s->ShowCaption(monData.caption);
     }
     Record(monster, EMonsterState::appear);
 }
@@ -135,7 +135,7 @@ void AppearState_Yogi::Step() {
         gfxPos.y = 0;
         // Only a player in its room sees it land; one next door would start at nothing.
         Player* p = player.get();
-        if (p && p->currentRoom.get() == monster.currentRoom.get())
+        if (p && p->currentRoom().get() == monster.currentRoom.get())
             p->GetScared(SignOf(monster.position().x - p->position().x), 0, false);
         next = stateMachine.idleState.get();
     }

@@ -47,9 +47,9 @@ void FlashLight::Awake() {
 }
 
 void FlashLight::WriteRecord() {
-    if (Player* p = player.get(); p && p->thisStatus) {
-        p->thisStatus->flashLightOn = isOn;
-        p->thisStatus->flashLightBattety = battery;
+    if (Player* p = player.get(); p && p->thisStatus()) {
+        p->thisStatus()->flashLightOn = isOn;
+        p->thisStatus()->flashLightBattety = battery;
     }
 }
 
@@ -63,7 +63,7 @@ void FlashLight::SetBarWidth() {
 }
 
 void FlashLight::ApplyAngle() {
-    const float dirX = player ? static_cast<float>(player->axisDir.x) : 1.f;
+    const float dirX = player ? static_cast<float>(player->axisDir().x) : 1.f;
     angles = {0, 0, currentAngle * dirX};
     if (GameObject* r = root.get()) r->transform().SetLocalEulerAngles(angles);
 }
@@ -82,7 +82,7 @@ void FlashLight::Turn(bool on) {
             color.a = 0;
             l->color = color;
         }
-        targetAngle = player ? player->lookDir.y * 20 : 0;
+        targetAngle = player ? player->lookDir().y * 20 : 0;
         ApplyAngle();
         SetBarWidth();
         if (sound && gp) sound->PlaySfx(gp->gameData().flashlightOn, 0, 0.5f);
@@ -95,13 +95,13 @@ void FlashLight::Turn(bool on) {
 
 void FlashLight::Charge(float value) {
     battery = std::min(fullBatery(), battery + value);
-    if (Player* p = player.get(); p && p->thisStatus) p->thisStatus->flashLightBattety = battery;
+    if (Player* p = player.get(); p && p->thisStatus()) p->thisStatus()->flashLightBattety = battery;
     SetBarWidth();
 }
 
 void FlashLight::FullyCharge() {
     battery = fullBatery();
-    if (Player* p = player.get(); p && p->thisStatus) p->thisStatus->flashLightBattety = battery;
+    if (Player* p = player.get(); p && p->thisStatus()) p->thisStatus()->flashLightBattety = battery;
     SetBarWidth();
 }
 
@@ -145,7 +145,7 @@ void FlashLight::LateUpdate() {
         color.a = Mathf::Lerp(color.a, originAlpha, dt * 10);
         l->color = color;
     }
-    targetAngle = player ? player->lookDir.y * 20 : 0;
+    targetAngle = player ? player->lookDir().y * 20 : 0;
     currentAngle = SmoothDamp(currentAngle, targetAngle, rotateVel, 0.15f, dt);
     ApplyAngle();
     battery -= dt;
@@ -153,7 +153,7 @@ void FlashLight::LateUpdate() {
         StartBatteryDeath();
         return;
     }
-    if (Player* p = player.get(); p && p->thisStatus) p->thisStatus->flashLightBattety = battery;
+    if (Player* p = player.get(); p && p->thisStatus()) p->thisStatus()->flashLightBattety = battery;
     SetBarWidth();
 }
 

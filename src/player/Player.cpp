@@ -60,60 +60,64 @@ Vector2 Player::position() const {
 
 void Player::Awake() {
     if (!col) col = gameObject().GetComponent<BoxCollider2D>();
-    if (BoxCollider2D* c = col.get()) c->size = originColSize;
-    boxSize = originColSize;
+    if (BoxCollider2D* c = col.get()) c->size = def.originColSize;
+    boxSize_ = def.originColSize;
     if (!flashLight) flashLight = gameObject().GetComponentInChildren<FlashLight>(true);
     if (!stateMachine) stateMachine = gameObject().GetComponent<StateMachine>();
-    // The level data may name its own mask; else the game data's obstacles (installed before any Awake).
-    if (obstacleLM.empty())
-        if (PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>())
-            if (GameRun* gp = GameRun::instance(engine()))
-                obstacleLM = pw->GetMask(gp->gameData().obstacleLM.layers);
-    lungHealth = lungCapacity;
-    currentHealth = maxHealth;
+    // The game data's obstacles (installed before any Awake).
+    if (PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>())
+        if (GameRun* gp = GameRun::instance(engine()))
+            obstacleLM_ = pw->GetMask(gp->gameData().obstacleLM.layers);
+    lungHealth_ = def.lungCapacity;
+    currentHealth_ = def.maxHealth;
 }
 
 // ---- walking ----
 
 void Player::Move(Vector2 direction) {
-    if (pepsi) return;
-    controlDir = direction;
+    if (pepsi_) return;
+    controlDir_ = direction;
     if (throughDoor) {
         Look(direction);
         return;
     }
-    if (direction.x + direction.y != 0) lookDir = direction;
-    if (direction.x != 0) axisDir.x = direction.x < 0 ? -1 : 1;
-    if (direction.y != 0) axisDir.y = direction.y < 0 ? -1 : 1;
-    if (Room* r = currentRoom.get()) ratio = r->GetSpaceRatio(position().y);
-    const float k = movementRatio * ratio * movementSpeed;
-    velocity = {k * direction.x, k * direction.y * (1 - std::cos(tiltAngle * Mathf::Deg2Rad))};
+    if (direction.x + direction.y != 0) lookDir_ = direction;
+    if (direction.x != 0) axisDir_.x = direction.x < 0 ? -1 : 1;
+    if (direction.y != 0) axisDir_.y = direction.y < 0 ? -1 : 1;
+    if (Room* r = currentRoom_.get()) ratio_ = r->GetSpaceRatio(position().y);
+    const float k = movementRatio_ * ratio_ * def.movementSpeed;
+    velocity = {k * direction.x, k * direction.y * (1 - std::cos(def.tiltAngle * Mathf::Deg2Rad))};
 }
 
 void Player::Look(Vector2 direction) {
-    if (pepsi) return;
-    lookDir = direction;
-    axisDir = {direction.x < 0 ? -1 : 1, direction.y < 0 ? -1 : 1};
+    if (pepsi_) return;
+    lookDir_ = direction;
+    axisDir_ = {direction.x < 0 ? -1 : 1, direction.y < 0 ? -1 : 1};
     velocity = {0, 0};
     if (GameObject* g = graphic.get()) {
         Vector3 s = g->transform().localScale();
-        s.x = ratio * static_cast<float>(axisDir.x);
+        s.x = ratio_ * static_cast<float>(axisDir_.x);
         g->transform().SetLocalScale(s);
         scale = s;
     }
 }
 
+void Player::Stop() {
+    velocity = {0, 0};
+    if (Rigidbody2D* body = gameObject().GetComponent<Rigidbody2D>()) body->velocity = {0, 0};
+}
+
 void Player::ApplyScale() {
     if (BoxCollider2D* c = col.get()) {
-        c->size = originColSize * ratio;
-        boxSize = c->size;
+        c->size = def.originColSize * ratio_;
+        boxSize_ = c->size;
     }
-    scale = {ratio * static_cast<float>(axisDir.x), ratio, ratio};
+    scale = {ratio_ * static_cast<float>(axisDir_.x), ratio_, ratio_};
     if (GameObject* g = graphic.get()) g->transform().SetLocalScale(scale);
 }
 
 void Player::LimitPos() {
-    Room* r = currentRoom.get();
+    Room* r = currentRoom_.get();
     if (!r) return;
     GameRun* gp = GameRun::instance(engine());
     if (!gp) return;
@@ -131,32 +135,32 @@ void Player::LimitPos() {
 }
 
 void Player::CheckMove() {
-    if (pepsi) return;
+    if (pepsi_) return;
     LimitPos();
-    if (Room* r = currentRoom.get()) ratio = r->GetSpaceRatio(position().y);
+    if (Room* r = currentRoom_.get()) ratio_ = r->GetSpaceRatio(position().y);
     ApplyScale();
     if (!rb) rb = gameObject().GetComponent<Rigidbody2D>();
     if (Rigidbody2D* body = rb.get()) body->velocity = velocity;
-    if (thisStatus) {
-        thisStatus->posX = position().x;
-        thisStatus->posY = position().y;
+    if (thisStatus_) {
+        thisStatus_->posX = position().x;
+        thisStatus_->posY = position().y;
     }
-    if (scanning && !throughDoor) ScanItem();
+    if (scanning_ && !throughDoor) ScanItem();
 }
 
 void Player::SetPos(Vector2 pos) {
     transform().SetPosition({pos.x, pos.y, 0});
-    if (Room* r = currentRoom.get()) ratio = r->GetSpaceRatio(pos.y);
+    if (Room* r = currentRoom_.get()) ratio_ = r->GetSpaceRatio(pos.y);
     ApplyScale();
 }
 
 // ---- the furniture ----
 
 void Player::ScanItem() {
-    Room* r = currentRoom.get();
+    Room* r = currentRoom_.get();
     if (!r) return;
     Furniture* f = r->ScanItem(lastScanFurniture.get(), lastInteractedFurniture.get());
-    currentFurniture = f;
+    currentFurniture_ = f;
     if (f == lastScanFurniture.get()) return;
     if (f) {
         f->Notifi(true);
@@ -183,7 +187,7 @@ void Player::ScanItem() {
 }
 
 void Player::Interact() {
-    Furniture* f = currentFurniture.get();
+    Furniture* f = currentFurniture_.get();
     if (!f) return;
     Look({SignOf(f->transform().position().x - position().x), 0});
     if (Furniture* old = lastInteractedFurniture.get(); old && old != f) old->OutOfRange();
@@ -202,7 +206,7 @@ void Player::OutOfRangeLastInteractedItem() {
 }
 
 void Player::ActiveScan(bool on) {
-    scanning = on;
+    scanning_ = on;
     lastScanFurniture = nullptr;
 }
 
@@ -212,7 +216,7 @@ void Player::SetAnchor(EPickable kind, Transform*& anchor) {
     const bool handItem = IsHandItem(kind);
     GameObject* a = handItem ? hand.get() : carryAnchor.get();
     anchor = a ? &a->transform() : &transform();
-    if (!IsConsumable(kind)) movementRatio = handItem ? 1.f : 0.9f;
+    if (!IsConsumable(kind)) movementRatio_ = handItem ? 1.f : 0.9f;
 }
 
 void Player::TellStatesItem(EPickable kind) {
@@ -225,12 +229,12 @@ void Player::TellStatesItem(EPickable kind) {
 bool Player::PickItem(PickableItem& item, int fixedCoin) {
     const EPickable kind = item.itemType;
     const bool consumable = IsConsumable(kind);
-    if (currentHoldItem && !consumable) return false;
+    if (currentHoldItem_ && !consumable) return false;
     Transform* anchor = nullptr;
     SetAnchor(kind, anchor);
     if (!consumable) {
-        currentHoldItem = &item;
-        if (thisStatus) thisStatus->currentItem = kind;
+        currentHoldItem_ = &item;
+        if (thisStatus_) thisStatus_->currentItem = kind;
         TellStatesItem(kind);
     }
     Ref<PickableItem> ref = &item;
@@ -265,13 +269,13 @@ bool Player::PickItem(PickableItem& item, int fixedCoin) {
 // The held item leaves the hand as a loose item, thrown to `landAt` on the floor of the player's room, where
 // it can be picked up again.
 void Player::TossHeldItem(Vector3 landAt) {
-    PickableItem* held = currentHoldItem.get();
+    PickableItem* held = currentHoldItem_.get();
     if (!held) return;
     GameRun* gp = GameRun::instance(engine());
     if (gp) Play(engine(), gp->gameData().tossItem, 0.8f);
     GameObject* loose = gp ? gp->GetVisibleItem(held->itemType) : nullptr;
     VisibleItem* vi = loose ? loose->GetComponent<VisibleItem>() : nullptr;
-    Room* room = currentRoom.get();
+    Room* room = currentRoom_.get();
     if (vi && room) {
         vi->ThrowInto(*room, *this, hand ? hand->transform().position() : transform().position(),
                       {landAt.x, landAt.y});
@@ -279,16 +283,16 @@ void Player::TossHeldItem(Vector3 landAt) {
         engine().scene().Destroy(loose);
     }
     engine().scene().Destroy(&held->gameObject());
-    currentHoldItem = nullptr;
-    if (thisStatus) thisStatus->currentItem = EPickable::Null;
-    movementRatio = 1;
+    currentHoldItem_ = nullptr;
+    if (thisStatus_) thisStatus_->currentItem = EPickable::Null;
+    movementRatio_ = 1;
     TellStatesItem(EPickable::Key);
 }
 
 void Player::PickVisibleItem(VisibleItem& pickItem) {
     PickableItem* avatar = pickItem._avatar();
     if (!avatar) return;
-    isPickingItem = true;
+    isPickingItem_ = true;
     const Vector3 landAt = pickItem.transform().position();
     TossHeldItem(landAt);
     const EPickable kind = avatar->itemType;
@@ -300,11 +304,11 @@ void Player::PickVisibleItem(VisibleItem& pickItem) {
     GameCore::MoveTo(
         *this, avatar->transform(), *anchor,
         [this, aref, pref, kind] {
-            isPickingItem = false;
-            currentHoldItem = aref.get();
-            if (thisStatus) thisStatus->currentItem = kind;
+            isPickingItem_ = false;
+            currentHoldItem_ = aref.get();
+            if (thisStatus_) thisStatus_->currentItem = kind;
             if (VisibleItem* v = pref.get()) {
-                if (Room* r = currentRoom.get()) r->AVisibleItemHasRemoved(*v);
+                if (Room* r = currentRoom_.get()) r->AVisibleItemHasRemoved(*v);
                 engine().scene().Destroy(&v->gameObject());
             }
             if (GameRun* run = GameRun::instance(engine())) Play(engine(), run->gameData().pickItem, 0.8f);
@@ -314,12 +318,12 @@ void Player::PickVisibleItem(VisibleItem& pickItem) {
 
 PickableItem* Player::UseItem() {
     if (GameRun* gp = GameRun::instance(engine())) Play(engine(), gp->gameData().tossItem, 0.8f);
-    PickableItem* item = currentHoldItem.get();
+    PickableItem* item = currentHoldItem_.get();
     if (!item) return nullptr;
     item->transform().SetParent(nullptr, true);
-    currentHoldItem = nullptr;
-    if (thisStatus) thisStatus->currentItem = EPickable::Null;
-    movementRatio = 1;
+    currentHoldItem_ = nullptr;
+    if (thisStatus_) thisStatus_->currentItem = EPickable::Null;
+    movementRatio_ = 1;
     TellStatesItem(EPickable::Key);
     return item;
 }
@@ -327,7 +331,7 @@ PickableItem* Player::UseItem() {
 // ---- hiding and breath ----
 
 EPickable Player::HeldKind() const {
-    const PickableItem* held = currentHoldItem.get();
+    const PickableItem* held = currentHoldItem_.get();
     return held ? held->itemType : EPickable::Null;
 }
 
@@ -342,36 +346,36 @@ void Player::BackToIdle() {
 
 void Player::FreezeInput(bool frozen) {
     if (StateMachine* sm = stateMachine.get()) sm->Freeze(frozen);
-    inputFrozen = frozen;
+    inputFrozen_ = frozen;
 }
 
 void Player::Hide(bool hide, const Vector2* pos) {
-    hidden = hide;
+    hidden_ = hide;
     if (hide) {
         if (StateMachine* sm = stateMachine.get(); sm && sm->hideState) sm->ChangeState(*sm->hideState);
         if (GameObject* a = aura.get(); a && pos) a->transform().SetPosition({pos->x, pos->y, 0});
     } else {
-        if (Furniture* f = currentFurniture.get()) f->Uninteract();
-        currentFurniture = nullptr;
+        if (Furniture* f = currentFurniture_.get()) f->Uninteract();
+        currentFurniture_ = nullptr;
         lastScanFurniture = nullptr;
         lastInteractedFurniture = nullptr;
         if (GameObject* a = aura.get()) a->transform().SetLocalPosition({0, 1.4f, 0});
     }
-    if (Room* r = currentRoom.get()) r->GoDark(hidden);
+    if (Room* r = currentRoom_.get()) r->GoDark(hidden_);
 }
 
 void Player::Suffocated() {
-    if (Room* r = currentRoom.get()) r->GoDark(false);
-    lungHealth = 0;
+    if (Room* r = currentRoom_.get()) r->GoDark(false);
+    lungHealth_ = 0;
     if (GameObject* i = lungIcon.get()) i->SetActive(true);
     Vibrate(engine(), 20);
     HeartBeating(0.35f);
 }
 
 void Player::Update() {
-    if (lungHealth < lungCapacity) {
-        lungHealth = std::min(lungCapacity, lungHealth + time().deltaTime());
-        if (lungHealth >= lungCapacity)
+    if (lungHealth_ < def.lungCapacity) {
+        lungHealth_ = std::min(def.lungCapacity, lungHealth_ + time().deltaTime());
+        if (lungHealth_ >= def.lungCapacity)
             if (GameObject* i = lungIcon.get()) i->SetActive(false);
     }
 }
@@ -405,18 +409,18 @@ Task Player::heartBeat() {
 // ---- damage and death ----
 
 bool Player::GetHit(float damage, float /*fromDirX*/, EMonster monster) {
-    if (throughDoor || hidden || pepsi) return false;
+    if (throughDoor || hidden_ || pepsi_) return false;
     GameRun* gp = GameRun::instance(engine());
     if (SoundManager* s = Sound(engine()); s && gp) s->PlayRndSfx(0, 0.4f, gp->gameData().playerGetHits);
     if (StateMachine* sm = stateMachine.get(); sm && sm->getHitState) sm->ChangeState(*sm->getHitState);
     FlashHitScreen(damage / 100);
-    currentHealth -= damage;
+    currentHealth_ -= damage;
     // Kept in the record, so that a continue does not undo the hit.
-    if (thisStatus) thisStatus->health = std::max(0.f, currentHealth);
-    onHealthChanged.Invoke(-damage, currentHealth);
+    if (thisStatus_) thisStatus_->health = std::max(0.f, currentHealth_);
+    onHealthChanged.Invoke(-damage, currentHealth_);
     Vibrate(engine(), 30);
-    if (currentHealth <= 0) {
-        currentHealth = 0;
+    if (currentHealth_ <= 0) {
+        currentHealth_ = 0;
         Ded(monster);
         return true;
     }
@@ -425,29 +429,29 @@ bool Player::GetHit(float damage, float /*fromDirX*/, EMonster monster) {
 
 void Player::Heal(float amount) {
     if (GameRun* gp = GameRun::instance(engine())) Play(engine(), gp->gameData().healing, 0.8f);
-    currentHealth = std::min(maxHealth, currentHealth + amount);
-    onHealthChanged.Invoke(amount, currentHealth);
-    if (thisStatus) thisStatus->health = currentHealth;
+    currentHealth_ = std::min(def.maxHealth, currentHealth_ + amount);
+    onHealthChanged.Invoke(amount, currentHealth_);
+    if (thisStatus_) thisStatus_->health = currentHealth_;
 }
 
 void Player::Ded(EMonster monster) {
     velocity = {0, 0};
     if (Rigidbody2D* body = gameObject().GetComponent<Rigidbody2D>()) body->velocity = {0, 0};
-    currentHealth = 0;
+    currentHealth_ = 0;
     onHealthChanged.Invoke(0, 0);
     GameRun* gp = GameRun::instance(engine());
     if (BackgroundMusic* bg = BackgroundMusic::instance(engine())) bg->EndMusic();
     if (gp) gp->DeleteStatus();
     if (GameManager* gm = GameManager::instance(engine()); gm && gm->userData()) gm->userData()->PlayerDed();
-    lastKiller = monster;
+    lastKiller_ = monster;
     if (GameObject* screen = gp ? gp->pepsiUI.get() : nullptr)
-        if (DeathScreen* ui = screen->GetComponent<DeathScreen>()) ui->Open(monster, highestRoomId);
+        if (DeathScreen* ui = screen->GetComponent<DeathScreen>()) ui->Open(monster, highestRoomId_);
     if (StateMachine* sm = stateMachine.get(); sm && sm->dieState) sm->ChangeState(*sm->dieState);
-    pepsi = true;
+    pepsi_ = true;
     if (GameObject* b = bloodPuddle.get()) b->SetActive(true);
     if (gp) Play(engine(), gp->gameData().playerFlesh, 0.8f);
     const std::string monsterName(NameOf(monster));
-    const std::string roomName = currentRoom ? currentRoom->gameObject().name : std::string();
+    const std::string roomName = currentRoom_ ? currentRoom_->gameObject().name : std::string();
     if (FirebaseManager* fb = FirebaseManager::Of(engine()))
         fb->LogEvent("player_die", {{"causedby", monsterName}, {"roomName", roomName}});
     StartSequence(dedLog(roomName, monsterName), "dedlog");
@@ -484,9 +488,9 @@ void Player::DedHit() {
 
 void Player::GetScared(float dirX, float delay, bool jumpBack) {
     StateMachine* sm = stateMachine.get();
-    if (pepsi || hidden || throughDoor) return;
+    if (pepsi_ || hidden_ || throughDoor) return;
     if (sm && sm->goToOtherRoomState && sm->Is(sm->goToOtherRoomState.get())) return;
-    ++scaredCount;
+    ++scaredCount_;
     if (sm && sm->scaredState) {
         sm->scaredState->SetData(dirX, delay, jumpBack);
         sm->ChangeState(*sm->scaredState);
@@ -494,14 +498,14 @@ void Player::GetScared(float dirX, float delay, bool jumpBack) {
 }
 
 bool Player::CanAttackBy(const MonsterBase& monster) const {
-    return monster.currentRoom.get() == currentRoom.get() && !hidden && !pepsi;
+    return monster.currentRoom.get() == currentRoom_.get() && !hidden_ && !pepsi_;
 }
 
 bool Player::CheckAvailableSpaceBehind(float distance) {
     PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
     if (!pw) return true;
-    hit = pw->BoxCast(position() + rootPos, hitBox, 0, {-static_cast<float>(axisDir.x), 0},
-                      skinWidth + distance, obstacleLM);
+    hit = pw->BoxCast(position() + def.rootPos, def.hitBox, 0, {-static_cast<float>(axisDir_.x), 0},
+                      def.skinWidth + distance, obstacleLM_);
     return hit.collider == nullptr;
 }
 
@@ -512,30 +516,30 @@ namespace {
 RoomEntry EntryInto(Engine& engine, const Room* from, const Room& room) {
     GameRun* gp = GameRun::instance(engine);
     GameManager* gm = GameManager::instance(engine);
-    return {room.roomId, from ? from->roomId : -1,  room.isTrapRoom(),
-            room.hasTV,  gp && gp->noInterAdPlease, gm && gm->userData() ? gm->userData()->dedCount : 0};
+    return {room.roomId, from ? from->roomId : -1,    room.isTrapRoom(),
+            room.hasTV,  gp && gp->noInterAdPlease(), gm && gm->userData() ? gm->userData()->dedCount : 0};
 }
 }  // namespace
 
 void Player::Appear(Room& room) {
-    if (&room != currentRoom.get()) {
+    if (&room != currentRoom_.get()) {
         if (room.roomId == 2 && !room.isTrapRoom())
             if (BackgroundMusic* bg = BackgroundMusic::instance(engine()); bg && !bg->bgClips.empty())
                 bg->PlayRandomBGMusic();
-        if (thisStatus) {
-            thisStatus->currentRoomId = room.roomId;
-            thisStatus->inTrapRoom = room.isTrapRoom();
+        if (thisStatus_) {
+            thisStatus_->currentRoomId = room.roomId;
+            thisStatus_->inTrapRoom = room.isTrapRoom();
         }
         if (BridgeController* bridge = BridgeController::instance(engine()))
-            bridge->OnRoomEntered(EntryInto(engine(), currentRoom.get(), room));
-        currentRoom = &room;
-        if (!room.isTrapRoom()) highestRoomId = room.roomId;
+            bridge->OnRoomEntered(EntryInto(engine(), currentRoom_.get(), room));
+        currentRoom_ = &room;
+        if (!room.isTrapRoom()) highestRoomId_ = room.roomId;
     }
-    transform().SetParent(&currentRoom->transform(), true);
+    transform().SetParent(&currentRoom_->transform(), true);
 }
 
 void Player::Entered() {
-    Room* r = currentRoom.get();
+    Room* r = currentRoom_.get();
     GameRun* gp = GameRun::instance(engine());
     if (!r || !gp || r->isTrapRoom()) return;
     if (r->roomId == 2) gp->OpenCollectCoinUI();
@@ -545,21 +549,25 @@ void Player::Entered() {
 void Player::GoingThroughDoor(bool value) {
     throughDoor = value;
     if (value) {
-        controlDir = {0, 0};
+        controlDir_ = {0, 0};
         if (StateMachine* sm = stateMachine.get(); sm && sm->idleState) sm->ChangeState(*sm->idleState);
     }
 }
 
+void Player::SkippedTo(Room& room) {
+    currentRoom_ = &room;
+}
+
 void Player::JustGoToTrapDoor(TrapDoor& trapDoor) {
-    if (Room* r = currentRoom.get()) r->PlayerGo2TrapDoor(trapDoor);
-    inPathRoom = currentRoom;
+    if (Room* r = currentRoom_.get()) r->PlayerGo2TrapDoor(trapDoor);
+    inPathRoom_ = currentRoom_;
 }
 
 void Player::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAppearPos, Vector2 appearPos,
                              std::function<void()> finished) {
     StateMachine* sm = stateMachine.get();
     if (sm && sm->goToOtherRoomState) {
-        const EPickable carried = currentHoldItem ? currentHoldItem->itemType : EPickable::Null;
+        const EPickable carried = currentHoldItem_ ? currentHoldItem_->itemType : EPickable::Null;
         sm->goToOtherRoomState->SetData(&toRoom, disappearPos, startAppearPos, appearPos, carried,
                                         std::move(finished));
         sm->ChangeState(*sm->goToOtherRoomState);
@@ -567,7 +575,7 @@ void Player::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAp
     }
     // Without a state machine (a bare player) the walk is skipped: the player is put in the room at once.
     GameRun* gp = GameRun::instance(engine());
-    Room* from = currentRoom.get();
+    Room* from = currentRoom_.get();
     if (gp && from) {
         if (toRoom.isTrapRoom())
             gp->GoToTrapRoom(toRoom);
@@ -578,12 +586,12 @@ void Player::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAp
         else
             gp->GoToPrevRoom(false);
     }
-    currentRoom = &toRoom;
+    currentRoom_ = &toRoom;
     SetPos(appearPos);
     throughDoor = false;
-    if (thisStatus) {
-        thisStatus->posX = appearPos.x;
-        thisStatus->posY = appearPos.y;
+    if (thisStatus_) {
+        thisStatus_->posX = appearPos.x;
+        thisStatus_->posY = appearPos.y;
     }
     if (gp) gp->SaveAtArrival(toRoom);
     if (finished) finished();
@@ -592,7 +600,7 @@ void Player::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAp
 void Player::Exit100Doors(Vector2 disappearPos) {
     StateMachine* sm = stateMachine.get();
     if (!sm || !sm->goToOtherRoomState) return;
-    const EPickable carried = currentHoldItem ? currentHoldItem->itemType : EPickable::Null;
+    const EPickable carried = currentHoldItem_ ? currentHoldItem_->itemType : EPickable::Null;
     sm->goToOtherRoomState->SetData(nullptr, disappearPos, {}, {}, carried, {});
     sm->ChangeState(*sm->goToOtherRoomState);
 }
@@ -600,42 +608,42 @@ void Player::Exit100Doors(Vector2 disappearPos) {
 // ---- lives ----
 
 void Player::newLife() {
-    currentHealth = maxHealth;
-    if (thisStatus) thisStatus->health = currentHealth;
-    onHealthChanged.Invoke(0, maxHealth);
+    currentHealth_ = def.maxHealth;
+    if (thisStatus_) thisStatus_->health = currentHealth_;
+    onHealthChanged.Invoke(0, def.maxHealth);
     if (GameObject* b = bloodPuddle.get()) b->SetActive(false);
     throughDoor = false;
 }
 
 void Player::WakeUp(Room& room) {
-    currentRoom = &room;
+    currentRoom_ = &room;
     gameObject().SetActive(true);
     if (StateMachine* sm = stateMachine.get()) sm->WakeUp(*this);
-    axisDir = {1, 0};
-    lungHealth = lungCapacity;
+    axisDir_ = {1, 0};
+    lungHealth_ = def.lungCapacity;
     if (GameObject* i = lungIcon.get()) i->SetActive(false);
-    movementRatio = 1;
+    movementRatio_ = 1;
     if (GameObject* g = graphic.get()) g->transform().SetLocalPosition({0, 0, 0});
     Entered();
     if (FlashLight* fl = flashLight.get()) fl->Restart();
     TellStatesItem(EPickable::Null);
-    if (PickableItem* held = currentHoldItem.get()) engine().scene().Destroy(&held->gameObject());
-    currentHoldItem = nullptr;
-    hidden = false;
-    pepsi = false;
+    if (PickableItem* held = currentHoldItem_.get()) engine().scene().Destroy(&held->gameObject());
+    currentHoldItem_ = nullptr;
+    hidden_ = false;
+    pepsi_ = false;
     newLife();
 }
 
 void Player::Ready() {
     if (StateMachine* sm = stateMachine.get()) sm->Ready();
-    inputFrozen = false;
-    scanning = true;
+    inputFrozen_ = false;
+    scanning_ = true;
     lastScanFurniture = nullptr;
 }
 
 void Player::Revive() {
     gameObject().SetActive(false);
-    if (Room* r = currentRoom.get()) {
+    if (Room* r = currentRoom_.get()) {
         Appear(*r);
         if (throughDoor)
             SetPos(position().x > r->transform().position().x ? r->rightDoorFrontAnchor()
@@ -643,13 +651,13 @@ void Player::Revive() {
     }
     gameObject().SetActive(true);
     if (StateMachine* sm = stateMachine.get()) sm->WakeUp(*this);
-    axisDir = {1, 0};
-    movementRatio = 1;
+    axisDir_ = {1, 0};
+    movementRatio_ = 1;
     if (GameObject* g = graphic.get()) g->transform().SetLocalPosition({0, 0, 0});
     Entered();
-    hidden = false;
-    pepsi = false;
-    scanning = true;
+    hidden_ = false;
+    pepsi_ = false;
+    scanning_ = true;
     lastScanFurniture = nullptr;
     newLife();
     Ready();
@@ -663,19 +671,19 @@ std::shared_ptr<PlayerStatus> Player::InitData() {
     s->currentRoomId = 0;
     s->posX = p.x;
     s->posY = p.y;
-    s->health = currentHealth;
-    s->currentItem = currentHoldItem ? currentHoldItem->itemType : EPickable::Null;
+    s->health = currentHealth_;
+    s->currentItem = currentHoldItem_ ? currentHoldItem_->itemType : EPickable::Null;
     if (FlashLight* fl = flashLight.get()) {
         s->flashLightOn = fl->isOn;
         s->flashLightBattety = fl->battery;
     }
-    thisStatus = s;
+    thisStatus_ = s;
     return s;
 }
 
 void Player::InportData(std::shared_ptr<PlayerStatus> status) {
     if (!status) return;
-    thisStatus = status;
+    thisStatus_ = status;
     GameRun* gp = GameRun::instance(engine());
     if (gp) {
         Room* room =
@@ -688,20 +696,20 @@ void Player::InportData(std::shared_ptr<PlayerStatus> status) {
                 room->Enable();
                 room->PlayerEnter();
             }
-            currentRoom = room;
+            currentRoom_ = room;
         }
         // In a trap room the run's position is the room whose trap door leads there (set by the run).
-        highestRoomId = status->inTrapRoom ? gp->currentRoomId : status->currentRoomId;
+        highestRoomId_ = status->inTrapRoom ? gp->currentRoomId() : status->currentRoomId;
     }
     SetPos({status->posX, status->posY});
-    currentHealth = status->health > 0 ? status->health : maxHealth;
-    if (status->currentItem != EPickable::Null && gp && !currentHoldItem) {
+    currentHealth_ = status->health > 0 ? status->health : def.maxHealth;
+    if (status->currentItem != EPickable::Null && gp && !currentHoldItem_) {
         Transform* anchor = nullptr;
         SetAnchor(status->currentItem, anchor);
         if (GameObject* clone = gp->GetPickableItem(status->currentItem)) {
             clone->transform().SetParent(anchor, false);
             clone->transform().SetLocalPosition({0, 0, 0});
-            currentHoldItem = clone->GetComponent<PickableItem>();
+            currentHoldItem_ = clone->GetComponent<PickableItem>();
             TellStatesItem(status->currentItem);
         }
     }

@@ -32,15 +32,25 @@ class GameObject;
 class MonsterBase;
 class Transform;
 
+// The player's tunables, as the level data sets them.
+struct PlayerDef {
+    float movementSpeed = 3.5f;         // world units/s at depth ratio 1
+    float lungCapacity = 10;            // seconds of refill from empty
+    float bodyRadius = 0.3f;            // world units
+    float skinWidth = 0.01f;            // margin added to the space-behind cast, world units
+    float tiltAngle = 60;               // degrees; vertical speed is scaled by 1 - cos(tiltAngle)
+    Vector2 originColSize{0.8f, 0.5f};  // collider size at depth ratio 1, world units
+    float maxHealth = 100;              // health of a new life
+    Vector2 rootPos{0, 0};              // space-behind cast origin, from the player's position
+    Vector2 hitBox{0.5f, 0.5f};         // space-behind cast box size, world units
+    Vector2 boxSize{0.8f, 0.5f};        // body box as written, world units (Awake fits it to originColSize)
+};
+
 class Player : public PlayerHands {
 public:
-    // ---- level data ----
-    float lungCapacity = 10;  // seconds of refill from empty
-    float bodyRadius = 0.3f;
-    float skinWidth = 0.01f;  // margin added to the space-behind cast, world units
-    LayerMask obstacleLM;
-    float tiltAngle = 60;               // degrees; vertical speed is scaled by 1 - cos(tiltAngle)
-    Vector2 originColSize{0.8f, 0.5f};  // collider size at depth ratio 1
+    PlayerDef def;
+
+    // Parts of the template (level data).
     Ref<BoxCollider2D> col;
     Ref<GameObject> graphic;      // the visual; scaled by depth and flipped by facing
     Ref<GameObject> aura;         // the light around the player; moves to the hiding place while hidden
@@ -49,43 +59,44 @@ public:
     Ref<GameObject> lungIcon;     // shown while out of breath
     Ref<FlashLight> flashLight;
     Ref<GameObject> bloodPuddle;
-    float maxHealth = 100;
-    Vector2 rootPos{0, 0};       // space-behind cast origin, from the player's position
-    Vector2 hitBox{0.5f, 0.5f};  // space-behind cast box size
-
-    // ---- run time ----
-    Ref<Room> inPathRoom;  // the room left through a trap door
     Ref<StateMachine> stateMachine;
-    bool scanning = false;
-    float lungHealth = 10;
-    float movementRatio = 1;  // 0.9 while carrying a painting
-    Vector2 velocity{0, 0};   // world units per second
-    Vector2 raySpaceOffset{0, 0};
-    Vector3 scale{1, 1, 1};
-    int highestRoomId = 0;
-    std::shared_ptr<PlayerStatus> thisStatus;  // the saved record
-    Ref<Rigidbody2D> rb;
-    RaycastHit2D hit;  // the last space-behind cast
-    float ratio = 1;   // depth ratio at the player's y
-    Ref<Furniture> lastScanFurniture, lastInteractedFurniture;
-    float offset = 0, volume = 0;  // heartbeat gap (s) and loudness; offset 0 = no beat running
+
     // (amount, current health); amount is negative for damage and 0 for death and a new life.
     Event<float, float> onHealthChanged;
     // The hit screen's flash strength, 0..1 (damage / 100 for a hit, 1 for a knock-down).
     Event<float> onHitScreen;
-    float currentHealth = 100;
 
-    // ---- derived ----
+    // ---- run-time state ----
+    float movementSpeed() const override { return def.movementSpeed; }
+    float currentHealth() const { return currentHealth_; }
+    float lungHealth() const { return lungHealth_; }        // seconds of breath left
+    float movementRatio() const { return movementRatio_; }  // 0.9 while carrying a painting
+    float ratio() const { return ratio_; }                  // depth ratio at the player's y
+    bool scanning() const { return scanning_; }
+    int highestRoomId() const { return highestRoomId_; }
+    const Ref<Room>& inPathRoom() const { return inPathRoom_; }  // the room left through a trap door
+    const std::shared_ptr<PlayerStatus>& thisStatus() const { return thisStatus_; }  // the saved record
+    // The heartbeat's gap (s), 0 while no beat runs.
+    float heartBeatGap() const { return offset; }
+    // Counts scares that were taken (the debug overlay shows it).
+    int scaredCount() const { return scaredCount_; }
+    // The kind that killed the player last (the death screen reads it).
+    EMonster lastKiller() const { return lastKiller_; }
+    // What the space-behind cast hits: the game data's obstacles, taken in Awake (empty without a run).
+    LayerMask obstacleLM() const { return obstacleLM_; }
+
     Vector2 position() const override;
-    Vector2 vel() const { return velocity; }
-    bool LungHealthy() const override { return lungHealth == lungCapacity; }
-    bool isFullHealth() const override { return currentHealth == maxHealth; }
+    Vector2 vel() const { return velocity; }  // world units per second
+    bool LungHealthy() const override { return lungHealth_ == def.lungCapacity; }
+    bool isFullHealth() const override { return currentHealth_ == def.maxHealth; }
     bool goingThroughDoor() const override { return throughDoor; }
     EPickable HeldKind() const override;
 
     // ---- called by the states ----
     void Move(Vector2 direction);
     void Look(Vector2 direction);
+    // Stands still: no velocity, the body stopped.
+    void Stop();
     void SetPos(Vector2 pos) override;
     // The physics step: clamp to the room, resize, push the velocity to the body, record, scan.
     void CheckMove();
@@ -94,7 +105,9 @@ public:
     float HideDuration() const override;
     void BackToIdle() override;
     void FreezeInput(bool frozen) override;
-    void Pepsi() { pepsi = true; }  // knocked down
+    void Pepsi() { pepsi_ = true; }  // knocked down
+    // The state machine froze or released its input.
+    void InputFrozen(bool frozen) { inputFrozen_ = frozen; }
 
     // ---- called by the run ----
     std::shared_ptr<PlayerStatus> InitData();
@@ -107,6 +120,8 @@ public:
     // The player stands in its room after a walk (or at a start): offers of the early rooms.
     void Entered();
     void GoingThroughDoor(bool value) override;
+    // The skip button moved the run to `room`: the player is in it without a walk.
+    void SkippedTo(Room& room);
     void Interact() override;
 
     // ---- called by rooms and doors ----
@@ -143,11 +158,6 @@ public:
     bool CheckAvailableSpaceBehind(float distance);
     void Revive();
 
-    // Counts scares that were taken (for tests and the debug overlay).
-    int scaredCount = 0;
-    // The kind that killed the player last (the death screen reads it).
-    EMonster lastKiller = EMonster::None;
-
     void Awake() override;
     void Update() override;
 
@@ -162,6 +172,24 @@ private:
     void ScanItem();
     Task heartBeat();
     Task dedLog(std::string roomName, std::string monsterName);
+
+    Ref<Room> inPathRoom_;
+    bool scanning_ = false;
+    float lungHealth_ = 10;
+    float movementRatio_ = 1;
+    Vector2 velocity{0, 0};
+    Vector3 scale{1, 1, 1};
+    int highestRoomId_ = 0;
+    std::shared_ptr<PlayerStatus> thisStatus_;
+    Ref<Rigidbody2D> rb;
+    RaycastHit2D hit;  // the last space-behind cast
+    float ratio_ = 1;
+    Ref<Furniture> lastScanFurniture, lastInteractedFurniture;
+    float offset = 0, volume = 0;  // heartbeat gap (s) and loudness; offset 0 = no beat running
+    float currentHealth_ = 100;
+    int scaredCount_ = 0;
+    EMonster lastKiller_ = EMonster::None;
+    LayerMask obstacleLM_;
     bool throughDoor = false;
     SequenceHandle heartBeatSeq;
 };

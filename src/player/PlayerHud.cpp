@@ -97,8 +97,8 @@ void PlayerHud::ShowFlashLightState() {
 void PlayerHud::Update() {
     Wire();
     if (Text* t = playText.get())
-        if (GameRun* gp = GameRun::instance(engine()); gp && !gp->playButtonText.empty())
-            if (t->text != gp->playButtonText) t->text = gp->playButtonText;
+        if (GameRun* gp = GameRun::instance(engine()); gp && !gp->playButtonText().empty())
+            if (t->text != gp->playButtonText()) t->text = gp->playButtonText();
     ShowFlashLightState();
     InputDevices* in = engine().GetSystem<InputDevices>();
     if (!in) return;

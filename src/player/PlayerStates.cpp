@@ -21,11 +21,6 @@ namespace sh {
 
 namespace {
 
-void Stop(Player& p) {
-    p.velocity = {0, 0};
-    if (Rigidbody2D* rb = p.gameObject().GetComponent<Rigidbody2D>()) rb->velocity = {0, 0};
-}
-
 void CloseNotifier(Player& p) {
     if (GameRun* gp = GameRun::instance(p.engine()))
         if (NotifiItemManager* n = gp->notifiItemManager.get()) n->Close();
@@ -153,7 +148,7 @@ void HideState::Enter() {
     SubMove();
     stateMachine->Hide(true);
     timeRemain = duration;
-    Stop(*player);
+    player->Stop();
 }
 
 void HideState::Tick() {
@@ -190,23 +185,23 @@ void GoToOtherRoomState::Enter() {
     player->Look(disappearPos - currentPos);
     stateMachine->ActiveMaskInteraction(true);
     movePhase = 0;
-    Stop(*player);
+    player->Stop();
 }
 
 void GoToOtherRoomState::Tick() {
     const float dt = player->time().deltaTime();
-    Room* room = player->currentRoom.get();
+    Room* room = player->currentRoom().get();
     GameRun* gp = GameRun::instance(player->engine());
     const float r = room ? room->GetSpaceRatio(currentPos.y) : 1;
     if (movePhase == 0) {
-        const bool reached = StepToward(currentPos, disappearPos, player->movementSpeed * r * dt);
+        const bool reached = StepToward(currentPos, disappearPos, player->movementSpeed() * r * dt);
         player->SetPos(currentPos);
         if (!reached) return;
         movePhase = 1;
         Room* target = targetRoom.get();
         if (!target) {
             stateMachine->ChangeState(*stateMachine->idleState);
-            if (gp) SendLevelAchieved(player->engine(), gp->currentRoomId);
+            if (gp) SendLevelAchieved(player->engine(), gp->currentRoomId());
             if (gp) gp->Victory();
             return;
         }
@@ -221,12 +216,12 @@ void GoToOtherRoomState::Tick() {
                 gp->GoToPrevRoom(false);
         }
         // The run moves the player into the target through the room's entry; make sure it stands there.
-        if (player->currentRoom.get() != target) player->Appear(*target);
+        if (player->currentRoom().get() != target) player->Appear(*target);
         currentPos = startAppearPos;
         player->SetPos(currentPos);
         player->Look(appearPos - currentPos);
     } else if (movePhase == 1) {
-        const bool reached = StepToward(currentPos, appearPos, player->movementSpeed * r * dt);
+        const bool reached = StepToward(currentPos, appearPos, player->movementSpeed() * r * dt);
         player->SetPos(currentPos);
         if (!reached) return;
         movePhase = 2;
@@ -234,11 +229,11 @@ void GoToOtherRoomState::Tick() {
         auto done = std::move(finished);
         finished = nullptr;
         stateMachine->ChangeState(*stateMachine->idleState);
-        if (player->thisStatus) {
-            player->thisStatus->posX = player->position().x;
-            player->thisStatus->posY = player->position().y;
+        if (player->thisStatus()) {
+            player->thisStatus()->posX = player->position().x;
+            player->thisStatus()->posY = player->position().y;
         }
-        if (gp && player->currentRoom) gp->SaveAtArrival(*player->currentRoom);
+        if (gp && player->currentRoom()) gp->SaveAtArrival(*player->currentRoom());
         if (done) done();
     }
 }
@@ -246,7 +241,7 @@ void GoToOtherRoomState::Tick() {
 void GoToOtherRoomState::Exit() {
     stateMachine->ActiveMaskInteraction(false);
     if (inputManager) inputManager->Freeze(false);
-    player->inputFrozen = false;
+    player->InputFrozen(false);
     player->Entered();
 }
 
@@ -285,11 +280,11 @@ Task ScareSequence(Player* p, StateMachine* sm, float delay, bool jumpBack, Vect
 }  // namespace
 
 void ScaredState::Enter() {
-    Stop(*player);
+    player->Stop();
     player->Look({dirX < 0 ? -1.f : 1.f, 0});
     const Vector2 pos = player->position();
-    const Vector2 target{pos.x - static_cast<float>(player->axisDir.x),
-                         pos.y - 0.5f * static_cast<float>(player->axisDir.y)};
+    const Vector2 target{pos.x - static_cast<float>(player->axisDir().x),
+                         pos.y - 0.5f * static_cast<float>(player->axisDir().y)};
     // A scare that was cut and is entered again starts over; the old sequence must not end the new one.
     player->StopSequence(sequence);
     sequence = player->StartSequence(ScareSequence(player, stateMachine, delay, jumpBack, target), "scare");
@@ -299,7 +294,7 @@ void ScaredState::Enter() {
 
 void GetHitState::Enter() {
     SubLook();
-    Stop(*player);
+    player->Stop();
     if (auto e = stateMachine->PlayAnim("get_hit", false, 2)) {
         StateMachine* sm = stateMachine;
         GetHitState* self = this;
@@ -320,8 +315,8 @@ void GetHitState::OnLook(Vector2 d) {
 // ---- knocked down and dead ----
 
 void Fall2PepsiState::Enter() {
-    Stop(*player);
-    if (player->hidden) player->Hide(false);
+    player->Stop();
+    if (player->hidden()) player->Hide(false);
     player->Look({faceX < 0 ? -1.f : 1.f, 0});
     player->Pepsi();
     stateMachine->Ded();
@@ -335,8 +330,8 @@ void Fall2PepsiState::Enter() {
 }
 
 void DieState::Enter() {
-    Stop(*player);
-    if (player->hidden) player->Hide(false);
+    player->Stop();
+    if (player->hidden()) player->Hide(false);
     stateMachine->Ded();
     stateMachine->Headoff();
     player->Pepsi();

@@ -14,7 +14,7 @@ namespace sh {
 
 void StateMachine::Freeze(bool value) {
     if (InputManager* in = inputManager.get()) in->Freeze(value);
-    if (Player* p = player.get()) p->inputFrozen = value;
+    if (Player* p = player.get()) p->InputFrozen(value);
 }
 
 void StateMachine::WakeUp(Player& p) {

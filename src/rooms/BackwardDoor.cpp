@@ -40,7 +40,7 @@ Task BackwardDoor::appring(float seconds) {
 void BackwardDoor::PlayerAppear() {
     if (!gameObject().activeInHierarchy()) return;
     PlayerHands* p = player();
-    const float speed = p ? p->movementSpeed : 0;
+    const float speed = p ? p->movementSpeed() : 0;
     const float d = Vector2::Distance(behindAnchor(), frontAnchor());
     StartSequence(appring(speed > 0 ? d / speed : 0), "appring");
 }

@@ -83,7 +83,7 @@ void BookCase::Interact() {
         VisibleItem* v = made ? made->GetComponent<VisibleItem>() : nullptr;
         if (v && room) {
             made->transform().SetParent(&transform(), false);
-            v->ThrowInto(*room, *gp, {at.x, at.y, 0}, ThrowTarget(gp->ratioY));
+            v->ThrowInto(*room, *gp, {at.x, at.y, 0}, ThrowTarget(gp->def.ratioY));
         } else if (made) {
             engine().scene().Destroy(made);
         }

@@ -41,8 +41,8 @@ bool AtFloorEdge(const Room& room, Vector2 pos, Vector2 way) {
 
 PlayerHands* WantsThrough(Collider2D& other, bool busy, Vector2 way, const Room* edgeRoom) {
     PlayerHands* p = other.gameObject().GetComponentInParent<PlayerHands>();
-    if (!p || busy || p->hidden || p->pepsi || p->goingThroughDoor()) return nullptr;
-    if (!PushesThrough(p->controlDir, way)) return nullptr;
+    if (!p || busy || p->hidden() || p->pepsi() || p->goingThroughDoor()) return nullptr;
+    if (!PushesThrough(p->controlDir(), way)) return nullptr;
     if (edgeRoom && !AtFloorEdge(*edgeRoom, p->position(), way)) return nullptr;
     return p;
 }
@@ -70,7 +70,7 @@ void Door::Import(std::shared_ptr<FurniteStatus> inStatus) {
     }
     if (!thisStatus) thisStatus = std::make_shared<DoorStatus>();
     GameRun* gp = GameRun::instance(engine());
-    if (gp && room && gp->totalRooms == room->roomId + 1) {
+    if (gp && room && gp->totalRooms() == room->roomId + 1) {
         isFinalDoor = true;
         locked = true;
     }
@@ -89,7 +89,7 @@ void Door::Start() {
         GameRun* gp = GameRun::instance(engine());
         Room* r = room ? room.get() : gameObject().GetComponentInParent<Room>();
         bool hasTrap = r && !r->gameObject().GetComponentsInChildren<TrapDoor>().empty();
-        t->text = RoomLabel(r ? r->roomId : 0, gp ? gp->totalRooms : 1, hasTrap);
+        t->text = RoomLabel(r ? r->roomId : 0, gp ? gp->totalRooms() : 1, hasTrap);
     }
 }
 
@@ -250,7 +250,7 @@ Task Door::appring(float seconds) {
 
 void Door::PlayerGoBack(PlayerHands& p) {
     const float d = Vector2::Distance(behindAnchor(), frontAnchor());
-    StartSequence(appring(p.movementSpeed > 0 ? d / p.movementSpeed : 0), "appring");
+    StartSequence(appring(p.movementSpeed() > 0 ? d / p.movementSpeed() : 0), "appring");
 }
 
 Task Door::exitFinalDoor() {

@@ -13,12 +13,12 @@ void EyeWall::Update() {
     PlayerHands* p = gp ? gp->hands() : nullptr;
     if (!pupil || !p) return;
     Room* own = currentRoom() ? currentRoom() : gameObject().GetComponentInParent<Room>();
-    if (!own || gp->currentRoom.get() != own) return;
+    if (!own || gp->currentRoom().get() != own) return;
     dir = p->position() - transform().position().xy();
     const Vector2 n = dir.normalized();
     localPos = {n.x * radius * xRatio, n.y * radius};
     pupil->transform().SetLocalPosition({localPos.x, localPos.y, pupil->transform().localPosition().z});
-    dir.y *= gp->ratioY;
+    dir.y *= gp->def.ratioY;
     scaleRatio = dir.magnitude() / 70 + 0.9f;
     pupil->transform().SetLocalScale({scaleRatio, scaleRatio, scaleRatio});
 }

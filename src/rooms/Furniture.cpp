@@ -78,7 +78,7 @@ float Furniture::GetDistanceFromPlayer() const {
     PlayerHands* p = playerRef.get();
     if (!p) return -1;
     GameRun* gp = GameRun::instance(engine());
-    const float ratioY = gp ? gp->ratioY : 1.8f;
+    const float ratioY = gp ? gp->def.ratioY : 1.8f;
     Vector2 d = NoticePoint() - p->position();
     d.y *= ratioY / depthRatio;
     if (d.y < 0) d.y *= 1.5f;
@@ -94,7 +94,7 @@ Vector2 Furniture::NoticePoint() const {
 bool Furniture::CheckSide(const PlayerHands& p) const {
     Vector3 g = GraphicsTransform().position();
     Vector2 pos = p.position();
-    Vector2 h = p.boxSize;
+    Vector2 h = p.boxSize();
     if (interactSide.y > 0 && !(g.y < pos.y + h.y * 0.5f)) return false;
     if (interactSide.y < 0 && !(g.y > pos.y + h.y * 0.5f)) return false;
     if (interactSide.x > 0) return g.x < pos.x + h.x * 0.5f;

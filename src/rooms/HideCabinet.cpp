@@ -106,11 +106,11 @@ Task HideCabinet::interact() {
     SetOpenStatus(1);
     co_await Seconds{half};
     p = player();
-    if (!p || p->pepsi) co_return;
+    if (!p || p->pepsi()) co_return;
     const Vector3 at = transform().position();
     p->Hide(true, Vector2{at.x, at.y + 1});
     if (SkeletonAnimation* s = skeleton.get()) {
-        s->transform().SetLocalScale({static_cast<float>(p->axisDir.x), 1, 1});
+        s->transform().SetLocalScale({static_cast<float>(p->axisDir().x), 1, 1});
         s->gameObject().SetActive(true);
     }
     co_await Seconds{half};
@@ -121,7 +121,7 @@ Task HideCabinet::interact() {
 void HideCabinet::Update() {
     if (promptPending) {
         PlayerHands* p = player();
-        if (!p || p->currentFurniture.get() != this)
+        if (!p || p->currentFurniture().get() != this)
             promptPending = false;
         else if (p->LungHealthy() && CanInteract())
             Notifi(true);
@@ -149,11 +149,11 @@ Task HideCabinet::uninteract() {
     hideTimeRemain = 0;
     const float half = HalfHideTime();
     co_await Seconds{half};
-    if (PlayerHands* p = player(); p && !p->pepsi) {
+    if (PlayerHands* p = player(); p && !p->pepsi()) {
         const Vector3 g = GraphicsTransform().position();
         p->SetPos({g.x, g.y - 0.15f});
         // Leaving by the stick has already left the hide state; the push-out still has to.
-        if (p->hidden) p->Hide(false);
+        if (p->hidden()) p->Hide(false);
         p->BackToIdle();
         p->ActiveScan(true);
     }

@@ -11,8 +11,8 @@ namespace sh {
 HideCabinet* HideView::Occupied() const {
     GameRun* gp = GameRun::instance(engine());
     PlayerHands* p = gp ? gp->hands() : nullptr;
-    if (!p || !p->hidden) return nullptr;
-    return dynamic_cast<HideCabinet*>(p->currentFurniture.get());
+    if (!p || !p->hidden()) return nullptr;
+    return dynamic_cast<HideCabinet*>(p->currentFurniture().get());
 }
 
 void HideView::Awake() {

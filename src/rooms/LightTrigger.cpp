@@ -11,7 +11,7 @@ void LightTrigger::OnTriggerEnter2D(Collider2D&) {
     triggered = true;
     GameRun* gp = GameRun::instance(engine());
     PlayerHands* p = gp ? gp->hands() : nullptr;
-    if (Room* r = p ? p->currentRoom.get() : nullptr) r->LightFlashing(flashCount, 0.02f, 0.04f);
+    if (Room* r = p ? p->currentRoom().get() : nullptr) r->LightFlashing(flashCount, 0.02f, 0.04f);
 }
 
 }  // namespace sh

@@ -268,7 +268,7 @@ void Room::WakeMonsters() {
 
 void Room::PlayerEnter() {
     GameRun* gp = GameRun::instance(engine());
-    if (roomId >= 2 && gp && !gp->noInterAdPlease) {
+    if (roomId >= 2 && gp && !gp->noInterAdPlease()) {
         if (BackgroundMusic* music = BackgroundMusic::instance(engine())) {
             AudioSystem* audio = engine().GetSystem<AudioSystem>();
             AudioClipPtr clip = (!roomMusic.empty() && audio) ? audio->GetClip(roomMusic) : nullptr;
@@ -515,7 +515,7 @@ void Room::PlayTerrorSound() {
     terrorSoundPlayed = true;
     if (SoundManager* sm = SoundManager::instance(engine()))
         sm->PlaySfx(DataOf(engine()).terror, 0, 0.8f, false);
-    if (player) player->GetScared(player->lookDir.x, 0.1f, true);
+    if (player) player->GetScared(player->lookDir().x, 0.1f, true);
 }
 
 }  // namespace sh

@@ -82,7 +82,7 @@ Task TrapDoor::appring(float seconds) {
 
 void TrapDoor::PlayerGoBack(PlayerHands& p) {
     const float d = Vector2::Distance(behindPos(), frontPos());
-    StartSequence(appring(p.movementSpeed > 0 ? d / p.movementSpeed : 0), "appring");
+    StartSequence(appring(p.movementSpeed() > 0 ? d / p.movementSpeed() : 0), "appring");
 }
 
 void TrapDoor::OnTriggerStay2D(Collider2D& other) {

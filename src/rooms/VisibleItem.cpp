@@ -82,7 +82,7 @@ void VisibleItem::Import(std::shared_ptr<FurniteStatus> inStatus) {
 
 bool VisibleItem::CanInteract() const {
     PlayerHands* p = player();
-    return thisStatus && !thisStatus->interacted && !(p && p->isPickingItem);
+    return thisStatus && !thisStatus->interacted && !(p && p->isPickingItem());
 }
 
 void VisibleItem::Notifi(bool value) {

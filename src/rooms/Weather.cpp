@@ -39,7 +39,7 @@ void Weather::ThunderStrike() {
 Task Weather::thunderStrike(int angleId, std::vector<float> strengths) {
     GameRun* gp = GameRun::instance(engine());
     PlayerHands* p = gp ? gp->hands() : nullptr;
-    Ref<Room> room = p ? p->currentRoom.get() : nullptr;
+    Ref<Room> room = p ? p->currentRoom().get() : nullptr;
     const bool soft = flash::ReduceFlashing(engine());
     for (std::size_t i = 0; i < strengths.size(); ++i) {
         if (Room* r = room.get())

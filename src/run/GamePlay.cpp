@@ -51,43 +51,43 @@ void GamePlay::Creation() {
     if (GameManager* gm = GameManager::instance(engine())) camRatio = gm->camRatio();
     for (Camera* cam : engine().scene().FindObjectsOfType<Camera>())
         if (cam->isMain) cam->orthographicSize = camRatio * 5.4f;
-    totalRooms = 0;
-    for (const auto& g : roomGroups) totalRooms += static_cast<int>(g.rooms.size());
+    totalRooms_ = 0;
+    for (const auto& g : def.roomGroups) totalRooms_ += static_cast<int>(g.rooms.size());
 
-    lastLoadFailed = false;
+    lastLoadFailed_ = false;
     bool restored = false;
     if (SaveLoadSystem::HasKey(engine(), kStatusKey)) {
         // An unreadable file is moved aside here and the run starts anew.
-        gameStatus = SaveLoadSystem::LoadOrSetAside<GameStatus>(engine(), kStatusKey);
-        if (!gameStatus) lastLoadFailed = true;
+        gameStatus_ = SaveLoadSystem::LoadOrSetAside<GameStatus>(engine(), kStatusKey);
+        if (!gameStatus_) lastLoadFailed_ = true;
         std::string why;
-        if (gameStatus && !LoadRooms(why)) {
+        if (gameStatus_ && !LoadRooms(why)) {
             SaveLoadSystem::SetAside(SaveLoadSystem::StoreOf(engine()), kStatusKey, {}, why);
             log().Warning("saved run does not fit the level data (" + why + "); a new run starts");
-            lastLoadFailed = true;
-            gameStatus = nullptr;
+            lastLoadFailed_ = true;
+            gameStatus_ = nullptr;
         }
-        restored = gameStatus != nullptr;
+        restored = gameStatus_ != nullptr;
     }
     if (restored) {
         spawnHome();
-        playButtonText = "continue";
+        playButtonText_ = "continue";
     } else {
-        gameStatus = std::make_shared<GameStatus>();
+        gameStatus_ = std::make_shared<GameStatus>();
         CreateRooms();
         spawnHome();
-        if (player) gameStatus->playerStatus = player->InitData();
-        playButtonText = "play";
+        if (player) gameStatus_->playerStatus = player->InitData();
+        playButtonText_ = "play";
     }
     ApplyActiveWindow();
 }
 
 void GamePlay::ApplyActiveWindow() {
-    for (std::size_t i = 0; i < instantiatedRooms.size(); ++i) {
-        Room* r = instantiatedRooms[i].get();
+    for (std::size_t i = 0; i < instantiatedRooms_.size(); ++i) {
+        Room* r = instantiatedRooms_[i].get();
         if (!r) continue;
         const int id = static_cast<int>(i);
-        if (currentRoomId - 1 <= id && id <= currentRoomId + 1)
+        if (currentRoomId_ - 1 <= id && id <= currentRoomId_ + 1)
             r->Enable();
         else
             r->Disable();
@@ -113,9 +113,9 @@ Room* GamePlay::CloneRoom(const PrefabRef& tpl) {
 
 void GamePlay::CreateRooms() {
     if (player) player->transform().SetParent(&transform(), true);
-    DestroyRooms(instantiatedRooms);
+    DestroyRooms(instantiatedRooms_);
     CreateTrapRooms(nullptr);
-    currentRoomId = 0;
+    currentRoomId_ = 0;
     CreateGroup(0);
     PlaceRoom(0);
 }
@@ -136,50 +136,51 @@ bool GamePlay::LoadRooms(std::string& why) {
         }
         return true;
     };
-    if (!fits(gameStatus->roomStatuses, roomGroups, "room") ||
-        !fits(gameStatus->trapRoomStatuses, trapRoomGroups, "trap room"))
+    if (!fits(gameStatus_->roomStatuses, def.roomGroups, "room") ||
+        !fits(gameStatus_->trapRoomStatuses, def.trapRoomGroups, "trap room"))
         return false;
     std::size_t trapCount = 0;
-    for (const auto& g : trapRoomGroups) trapCount += g.rooms.size();
-    if (gameStatus->trapRoomStatuses.size() != trapCount) {
-        why = std::to_string(gameStatus->trapRoomStatuses.size()) + " trap rooms saved, " +
+    for (const auto& g : def.trapRoomGroups) trapCount += g.rooms.size();
+    if (gameStatus_->trapRoomStatuses.size() != trapCount) {
+        why = std::to_string(gameStatus_->trapRoomStatuses.size()) + " trap rooms saved, " +
               std::to_string(trapCount) + " in the level data";
         return false;
     }
-    if (static_cast<int>(gameStatus->roomStatuses.size()) > totalRooms || gameStatus->roomStatuses.empty()) {
-        why = std::to_string(gameStatus->roomStatuses.size()) + " rooms saved, the run has " +
-              std::to_string(totalRooms);
+    if (static_cast<int>(gameStatus_->roomStatuses.size()) > totalRooms_ ||
+        gameStatus_->roomStatuses.empty()) {
+        why = std::to_string(gameStatus_->roomStatuses.size()) + " rooms saved, the run has " +
+              std::to_string(totalRooms_);
         return false;
     }
-    if (!gameStatus->playerStatus) gameStatus->playerStatus = std::make_shared<PlayerStatus>();
+    if (!gameStatus_->playerStatus) gameStatus_->playerStatus = std::make_shared<PlayerStatus>();
 
-    CreateTrapRooms(&gameStatus->trapRoomStatuses);
-    DestroyRooms(instantiatedRooms);
-    const auto statuses = gameStatus->roomStatuses;
+    CreateTrapRooms(&gameStatus_->trapRoomStatuses);
+    DestroyRooms(instantiatedRooms_);
+    const auto statuses = gameStatus_->roomStatuses;
     for (std::size_t i = 0; i < statuses.size(); ++i) {
         const auto& s = statuses[i];
         const PrefabRef& tpl =
-            roomGroups[static_cast<std::size_t>(s->groupId)].rooms[static_cast<std::size_t>(s->roomId)];
+            def.roomGroups[static_cast<std::size_t>(s->groupId)].rooms[static_cast<std::size_t>(s->roomId)];
         Room* room = CloneRoom(tpl);
         if (!room) {
             why = "room template " + tpl.name + " cannot be built";
-            DestroyRooms(instantiatedRooms);
+            DestroyRooms(instantiatedRooms_);
             return false;
         }
         room->Place(s->groupId, s->roomId, static_cast<int>(i), 0);
         room->ImportData(s);
-        instantiatedRooms.push_back(room);
+        instantiatedRooms_.push_back(room);
     }
     PlaceRoom(0);
     return true;
 }
 
 void GamePlay::CreateTrapRooms(const std::vector<std::shared_ptr<RoomStatus>>* statuses) {
-    DestroyRooms(instantiatedTrapRooms);
+    DestroyRooms(instantiatedTrapRooms_);
     int j = 0;
-    for (std::size_t g = 0; g < trapRoomGroups.size(); ++g) {
-        for (std::size_t k = 0; k < trapRoomGroups[g].rooms.size(); ++k) {
-            Room* room = CloneRoom(trapRoomGroups[g].rooms[k]);
+    for (std::size_t g = 0; g < def.trapRoomGroups.size(); ++g) {
+        for (std::size_t k = 0; k < def.trapRoomGroups[g].rooms.size(); ++k) {
+            Room* room = CloneRoom(def.trapRoomGroups[g].rooms[k]);
             if (!room) continue;
             room->Place(static_cast<int>(g), static_cast<int>(k), j, 30);
             if (statuses && static_cast<std::size_t>(j) < statuses->size()) {
@@ -189,10 +190,10 @@ void GamePlay::CreateTrapRooms(const std::vector<std::shared_ptr<RoomStatus>>* s
                 room->ImportData(nullptr);
                 room->PutItems();
                 room->ImportMonsDatas(nullptr);
-                gameStatus->trapRoomStatuses.push_back(room->thisStatus);
+                gameStatus_->trapRoomStatuses.push_back(room->thisStatus);
             }
             room->Disable();
-            instantiatedTrapRooms.push_back(room);
+            instantiatedTrapRooms_.push_back(room);
             ++j;
         }
     }
@@ -200,8 +201,8 @@ void GamePlay::CreateTrapRooms(const std::vector<std::shared_ptr<RoomStatus>>* s
 
 void GamePlay::CreateGroup(int r) {
     int s = 0;
-    for (std::size_t gi = 0; gi < roomGroups.size(); ++gi) {
-        const auto& group = roomGroups[gi].rooms;
+    for (std::size_t gi = 0; gi < def.roomGroups.size(); ++gi) {
+        const auto& group = def.roomGroups[gi].rooms;
         if (s < r) {
             s += static_cast<int>(group.size());
             continue;
@@ -227,8 +228,8 @@ void GamePlay::CreateGroup(int r) {
             room->ImportData(nullptr);
             room->ImportMonsDatas(nullptr);
             room->PutItems();
-            gameStatus->roomStatuses.push_back(room->thisStatus);
-            instantiatedRooms.push_back(room);
+            gameStatus_->roomStatuses.push_back(room->thisStatus);
+            instantiatedRooms_.push_back(room);
             if (p > r) room->Disable();
             ++p;
         }
@@ -237,14 +238,14 @@ void GamePlay::CreateGroup(int r) {
 }
 
 void GamePlay::PlaceRoom(int r) {
-    currentRoomId = r;
-    currentRoom = GetRoom(r);
+    currentRoomId_ = r;
+    currentRoom_ = GetRoom(r);
     ApplyActiveWindow();
 }
 
 void GamePlay::spawnHome() {
-    noInterAdPlease = false;
-    gameStatus->boosterUIOpened = false;
+    noInterAdPlease_ = false;
+    gameStatus_->boosterUIOpened = false;
     if (SoundManager* sm = SoundManager::instance(engine())) sm->ClearLoopSfxs();
     Show(topUI, false);
     if (NotifiItemManager* n = notifiItemManager.get()) n->Close();
@@ -255,11 +256,11 @@ void GamePlay::spawnHome() {
     }
     if (Player* p = player.get()) {
         p->transform().SetParent(&transform(), true);
-        if (Room* room = currentRoom.get()) {
+        if (Room* room = currentRoom_.get()) {
             p->WakeUp(*room);
             room->PlayerEnter();
         }
-        p->SetPos(startPos);
+        p->SetPos(def.startPos);
     }
     if (Text* t = collectedCoinText.get())
         if (Transform* parent = t->transform().parent()) parent->gameObject().SetActive(false);
@@ -269,22 +270,22 @@ void GamePlay::spawnHome() {
 void GamePlay::LetsGo() {
     // The home screen's tune gives way to the run's own music.
     if (SoundManager* sm = SoundManager::instance(engine())) sm->StopBGMusics();
-    auto ps = gameStatus->playerStatus;
+    auto ps = gameStatus_->playerStatus;
     if (ps) {
         // In a trap room the run's current room is the one whose trap door leads there.
         int target = ps->currentRoomId;
         if (ps->inTrapRoom) {
-            target = currentRoomId;
+            target = currentRoomId_;
             if (Room* trap = GetTrapRoom(ps->currentRoomId))
                 if (trap->backwardDoor && trap->backwardDoor->connectedTrapDoor)
                     if (Room* holder = trap->backwardDoor->connectedTrapDoor->currentRoom())
                         target = holder->roomId;
         }
-        target = std::clamp(target, 0, std::max(0, static_cast<int>(instantiatedRooms.size()) - 1));
+        target = std::clamp(target, 0, std::max(0, static_cast<int>(instantiatedRooms_.size()) - 1));
         // A restored record is not the player's own yet, even when it was saved in room 0 (a revive
         // there): the player must adopt it, or its health, item and position would not be kept.
-        const bool adopted = player && player->thisStatus == ps;
-        if (target != currentRoomId || ps->inTrapRoom || !adopted) {
+        const bool adopted = player && player->thisStatus() == ps;
+        if (target != currentRoomId_ || ps->inTrapRoom || !adopted) {
             if (target > 1)
                 if (BackgroundMusic* bg = BackgroundMusic::instance(engine()); bg && !bg->bgClips.empty())
                     bg->PlayRandomBGMusic();
@@ -293,27 +294,28 @@ void GamePlay::LetsGo() {
             OpenCollectCoinUI();
         }
     }
-    for (std::size_t i = 0; i < instantiatedRooms.size() && i < gameStatus->roomStatuses.size(); ++i)
-        if (Room* r = instantiatedRooms[i].get()) r->ImportMonsDatas(gameStatus->roomStatuses[i]);
-    for (std::size_t j = 0; j < instantiatedTrapRooms.size() && j < gameStatus->trapRoomStatuses.size(); ++j)
-        if (Room* r = instantiatedTrapRooms[j].get()) r->ImportMonsDatas(gameStatus->trapRoomStatuses[j]);
+    for (std::size_t i = 0; i < instantiatedRooms_.size() && i < gameStatus_->roomStatuses.size(); ++i)
+        if (Room* r = instantiatedRooms_[i].get()) r->ImportMonsDatas(gameStatus_->roomStatuses[i]);
+    for (std::size_t j = 0; j < instantiatedTrapRooms_.size() && j < gameStatus_->trapRoomStatuses.size();
+         ++j)
+        if (Room* r = instantiatedTrapRooms_[j].get()) r->ImportMonsDatas(gameStatus_->trapRoomStatuses[j]);
     if (GameObject* b = playBtn.get()) {
         if (Transform* parent = b->transform().parent())
             parent->gameObject().SetActive(false);
         else
             b->SetActive(false);
     }
-    if (Room* r = currentRoom.get()) r->ReadyFirt();
+    if (Room* r = currentRoom_.get()) r->ReadyFirt();
     if (player) player->Ready();
     Show(topUI, true);
 }
 
 void GamePlay::Replay() {
-    gameStatus = std::make_shared<GameStatus>();
+    gameStatus_ = std::make_shared<GameStatus>();
     CreateRooms();
     spawnHome();
-    if (player) gameStatus->playerStatus = player->InitData();
-    playButtonText = "play";
+    if (player) gameStatus_->playerStatus = player->InitData();
+    playButtonText_ = "play";
 }
 
 void GamePlay::GoHome() {
@@ -322,7 +324,7 @@ void GamePlay::GoHome() {
 }
 
 void GamePlay::SaveStatus() {
-    if (gameStatus) SaveLoadSystem::Save(engine(), *gameStatus, kStatusKey);
+    if (gameStatus_) SaveLoadSystem::Save(engine(), *gameStatus_, kStatusKey);
 }
 
 void GamePlay::SaveAtArrival(const Room& room) {
@@ -333,7 +335,7 @@ void GamePlay::SaveAtArrival(const Room& room) {
 void GamePlay::SaveRunInProgress() {
     // Before the first save point and after a death there is no run to continue. A door walk saves on
     // arrival, and a knocked-down player must not escape the blow by quitting.
-    if (Player* p = player.get(); p && (p->pepsi || p->goingThroughDoor())) return;
+    if (Player* p = player.get(); p && (p->pepsi() || p->goingThroughDoor())) return;
     if (SaveLoadSystem::HasKey(engine(), kStatusKey)) SaveStatus();
 }
 
@@ -351,70 +353,70 @@ void GamePlay::DeleteStatus() {
 
 bool GamePlay::CheckNextRoomSpawned(int roomId) {
     const int n = roomId + 1;
-    if (n >= totalRooms) return false;
-    if (n >= static_cast<int>(instantiatedRooms.size())) CreateGroup(n);
+    if (n >= totalRooms_) return false;
+    if (n >= static_cast<int>(instantiatedRooms_.size())) CreateGroup(n);
     RefreshPathGrid();
     return true;
 }
 
 Room* GamePlay::GetSpawnedRoom(const Room& room, bool getNext) const {
     const int id = room.roomId;
-    if (getNext) return id >= totalRooms - 1 ? nullptr : GetRoom(id + 1);
+    if (getNext) return id >= totalRooms_ - 1 ? nullptr : GetRoom(id + 1);
     return id < 1 ? nullptr : GetRoom(id - 1);
 }
 
 Room* GamePlay::GetRoom(int id) const {
-    if (id < 0 || id >= static_cast<int>(instantiatedRooms.size())) return nullptr;
-    return instantiatedRooms[static_cast<std::size_t>(id)].get();
+    if (id < 0 || id >= static_cast<int>(instantiatedRooms_.size())) return nullptr;
+    return instantiatedRooms_[static_cast<std::size_t>(id)].get();
 }
 
 Room* GamePlay::GetTrapRoom(int id) const {
-    if (id < 0 || id >= static_cast<int>(instantiatedTrapRooms.size())) return nullptr;
-    return instantiatedTrapRooms[static_cast<std::size_t>(id)].get();
+    if (id < 0 || id >= static_cast<int>(instantiatedTrapRooms_.size())) return nullptr;
+    return instantiatedTrapRooms_[static_cast<std::size_t>(id)].get();
 }
 
 void GamePlay::GoToNextRoom() {
-    ++currentRoomId;
-    currentRoom = GetRoom(currentRoomId);
-    if (Room* r = currentRoom.get()) r->PlayerEnter();
-    if (currentRoomId > 1)
-        if (Room* old = GetRoom(currentRoomId - 2)) old->Disable();
-    if (currentRoomId + 1 < static_cast<int>(instantiatedRooms.size()))
-        if (Room* next = GetRoom(currentRoomId + 1)) next->Enable();
+    ++currentRoomId_;
+    currentRoom_ = GetRoom(currentRoomId_);
+    if (Room* r = currentRoom_.get()) r->PlayerEnter();
+    if (currentRoomId_ > 1)
+        if (Room* old = GetRoom(currentRoomId_ - 2)) old->Disable();
+    if (currentRoomId_ + 1 < static_cast<int>(instantiatedRooms_.size()))
+        if (Room* next = GetRoom(currentRoomId_ + 1)) next->Enable();
 }
 
 void GamePlay::GoToPrevRoom(bool fromTrapRoom) {
     if (fromTrapRoom) {
-        Room* trap = currentRoom.get();
+        Room* trap = currentRoom_.get();
         TrapDoor* door = trap && trap->backwardDoor ? trap->backwardDoor->connectedTrapDoor.get() : nullptr;
-        if (door && door->currentRoom()) currentRoom = door->currentRoom();
+        if (door && door->currentRoom()) currentRoom_ = door->currentRoom();
     } else {
-        --currentRoomId;
-        currentRoom = GetRoom(currentRoomId);
-        if (currentRoomId < static_cast<int>(instantiatedRooms.size()) - 2)
-            if (Room* r = GetRoom(currentRoomId + 2)) r->Disable();
-        if (currentRoomId - 1 >= 0)
-            if (Room* r = GetRoom(currentRoomId - 1)) r->Enable();
+        --currentRoomId_;
+        currentRoom_ = GetRoom(currentRoomId_);
+        if (currentRoomId_ < static_cast<int>(instantiatedRooms_.size()) - 2)
+            if (Room* r = GetRoom(currentRoomId_ + 2)) r->Disable();
+        if (currentRoomId_ - 1 >= 0)
+            if (Room* r = GetRoom(currentRoomId_ - 1)) r->Enable();
     }
-    if (Room* r = currentRoom.get()) {
+    if (Room* r = currentRoom_.get()) {
         r->Enable();
         r->PlayerBack();
     }
 }
 
 void GamePlay::GoToTrapRoom(Room& trapRoom) {
-    currentRoom = &trapRoom;
+    currentRoom_ = &trapRoom;
     trapRoom.PlayerEnter();
 }
 
 Room* GamePlay::GetRndTrapRoom(int trapGroupId) {
-    if (trapGroupId < 0 || trapGroupId >= static_cast<int>(trapRoomGroups.size())) return nullptr;
+    if (trapGroupId < 0 || trapGroupId >= static_cast<int>(def.trapRoomGroups.size())) return nullptr;
     std::size_t s = 0;
-    for (int g = 0; g < trapGroupId; ++g) s += trapRoomGroups[static_cast<std::size_t>(g)].rooms.size();
-    const std::size_t n = trapRoomGroups[static_cast<std::size_t>(trapGroupId)].rooms.size();
+    for (int g = 0; g < trapGroupId; ++g) s += def.trapRoomGroups[static_cast<std::size_t>(g)].rooms.size();
+    const std::size_t n = def.trapRoomGroups[static_cast<std::size_t>(trapGroupId)].rooms.size();
     std::vector<Room*> candidates;
-    for (std::size_t j = s; j < s + n && j < instantiatedTrapRooms.size(); ++j) {
-        Room* r = instantiatedTrapRooms[j].get();
+    for (std::size_t j = s; j < s + n && j < instantiatedTrapRooms_.size(); ++j) {
+        Room* r = instantiatedTrapRooms_[j].get();
         if (r && r->backwardDoor && !r->backwardDoor->connectedTrapDoor) candidates.push_back(r);
     }
     // The level data is checked to give every trap door a free room; a door left without one stays shut.
@@ -428,19 +430,19 @@ Room* GamePlay::GetRndTrapRoom(int trapGroupId) {
 Room* GamePlay::GetRoomAtPosition(float x) const {
     auto index = static_cast<long long>((static_cast<double>(x) + 10.551) / 24.0);
     if (index < 0) index = 0;
-    if (index >= static_cast<long long>(instantiatedRooms.size())) return nullptr;
-    return instantiatedRooms[static_cast<std::size_t>(index)].get();
+    if (index >= static_cast<long long>(instantiatedRooms_.size())) return nullptr;
+    return instantiatedRooms_[static_cast<std::size_t>(index)].get();
 }
 
 Task GamePlay::refreshPathGrid() {
     co_await NextFrame{};
     GridGraph* grid = engine().GetSystem<GridGraph>();
-    Room* r = currentRoom.get();
+    Room* r = currentRoom_.get();
     if (!grid || !r) co_return;
     Vector3 p = r->transform().position();
     Vector2 center{p.x, p.y - 3.8f};
     if (grid->width() == 0)
-        grid->SetGrid(center, pathGridWidth, pathGridDepth, pathGridNodeSize);
+        grid->SetGrid(center, def.pathGridWidth, def.pathGridDepth, def.pathGridNodeSize);
     else
         grid->SetCenter(center);
     grid->Scan();
@@ -454,40 +456,40 @@ PrefabRef* GamePlay::GetMonsterTemplate(EMonster monsterType) {
     PrefabRef* t = nullptr;
     switch (monsterType) {
         case EMonster::Spider:
-            t = &spiderTemplate;
+            t = &def.spiderTemplate;
             break;
         case EMonster::RoomMonster_Creech:
-            t = &screechTemplate;
+            t = &def.screechTemplate;
             break;
         case EMonster::RoomMonster_Rush:
-            t = &rushTemplate;
+            t = &def.rushTemplate;
             break;
         case EMonster::RoomMonster_Ambush:
-            t = &ambushTemplate;
+            t = &def.ambushTemplate;
             break;
         case EMonster::RoomMonster_Eyes:
-            t = &eyesTemplate;
+            t = &def.eyesTemplate;
             break;
         case EMonster::RoomMonster_Halt:
-            t = &haltTemplate;
+            t = &def.haltTemplate;
             break;
         case EMonster::RoomMonster_Seek:
-            t = &seekTemplate;
+            t = &def.seekTemplate;
             break;
         case EMonster::RoomMonster_Figure:
-            t = &figureTemplate;
+            t = &def.figureTemplate;
             break;
         case EMonster::Bendy:
-            t = &bendyTemplate;
+            t = &def.bendyTemplate;
             break;
         case EMonster::RoomMonster_Yogi:
-            t = &yogiTemplate;
+            t = &def.yogiTemplate;
             break;
         case EMonster::ToiletMon:
-            t = &toiletMonTemplate;
+            t = &def.toiletMonTemplate;
             break;
         case EMonster::BlackHand:
-            t = &blackHandTemplate;
+            t = &def.blackHandTemplate;
             break;
         default:
             return nullptr;
@@ -514,9 +516,9 @@ void GamePlay::IndexItemTemplates() {
         engine().scene().Destroy(made);
         return kind;
     };
-    for (const auto& ref : pickableItemTemplates)
+    for (const auto& ref : def.pickableItemTemplates)
         if (auto k = probe(ref, false)) pickableIndex.push_back({*k, &ref});
-    for (const auto& ref : visibleItemTemplates)
+    for (const auto& ref : def.visibleItemTemplates)
         if (auto k = probe(ref, true)) visibleIndex.push_back({*k, &ref});
 }
 
@@ -537,8 +539,8 @@ GameObject* GamePlay::GetVisibleItem(EPickable itemType) {
 }
 
 void GamePlay::CollectCoin(int amount) {
-    gameStatus->coinCollected += amount;
-    if (Text* t = collectedCoinText.get()) t->SetText(std::to_string(gameStatus->coinCollected));
+    gameStatus_->coinCollected += amount;
+    if (Text* t = collectedCoinText.get()) t->SetText(std::to_string(gameStatus_->coinCollected));
     if (GameManager* gm = GameManager::instance(engine()))
         if (gm->userData()) gm->userData()->AddCoin(amount, true);
     // The wallet has just been written: the run must be too, or a continue would offer the taken coin again.
@@ -548,25 +550,25 @@ void GamePlay::CollectCoin(int amount) {
 
 void GamePlay::OpenCollectCoinUI() {
     if (Text* t = collectedCoinText.get()) {
-        t->SetText(std::to_string(gameStatus->coinCollected));
+        t->SetText(std::to_string(gameStatus_->coinCollected));
         if (Transform* parent = t->transform().parent()) parent->gameObject().SetActive(true);
     }
 }
 
 void GamePlay::OpenBoosterUI() {
-    if (gameStatus->boosterUIOpened) return;
-    gameStatus->boosterUIOpened = true;
+    if (gameStatus_->boosterUIOpened) return;
+    gameStatus_->boosterUIOpened = true;
     Show(boosterUI, true);
 }
 
 FlyCoin* GamePlay::GetFlyCoin() {
-    for (auto& c : flyCoins)
+    for (auto& c : flyCoins_)
         if (c && !c->isFlying) return c.get();
-    if (!flyCoinTemplate) return nullptr;
-    GameObject* made = engine().scene().Instantiate(flyCoinTemplate.prefab, &transform());
+    if (!def.flyCoinTemplate) return nullptr;
+    GameObject* made = engine().scene().Instantiate(def.flyCoinTemplate.prefab, &transform());
     FlyCoin* coin = made ? made->GetComponent<FlyCoin>() : nullptr;
     if (!coin && made) coin = made->AddComponent<FlyCoin>();
-    if (coin) flyCoins.push_back(coin);
+    if (coin) flyCoins_.push_back(coin);
     return coin;
 }
 
@@ -576,7 +578,7 @@ void GamePlay::Victory() {
     Show(topUI, false);
     Show(endGameUI, true);
     // The attribution report goes through the analytics manager once it exists.
-    log().Info("level reached " + std::to_string(currentRoomId));
+    log().Info("level reached " + std::to_string(currentRoomId_));
 }
 
 void GamePlay::_Interact() {
@@ -595,7 +597,7 @@ Task GamePlay::haha() {
 void GamePlay::Jump(bool next) {
     Player* p = player.get();
     if (!p || p->goingThroughDoor()) return;
-    Room* here = p->currentRoom.get();
+    Room* here = p->currentRoom().get();
     if (!here) return;
     Room* target = nullptr;
     if (next) {
@@ -610,7 +612,7 @@ void GamePlay::Jump(bool next) {
         GoToPrevRoom(false);
     }
     if (target) {
-        p->currentRoom = target;
+        p->SkippedTo(*target);
         if (target->backwardDoor) p->SetPos(target->backwardDoor->frontAnchor());
     }
     p->Entered();

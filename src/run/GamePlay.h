@@ -53,7 +53,6 @@ public:
     void _Interact() override;
     void _OpenSetting();
     void Jump(bool next) override;
-    void IDemandNoInterAds(bool yes) { noInterAdPlease = yes; }
 
     // Level-data checks that span templates: every trap group holds at least as many rooms as there are
     // trap doors naming it in the run's rooms. `gameRoot` names the template that carries GamePlay.

@@ -109,23 +109,23 @@ GameState QueryState(Engine& engine, bool withPieces) {
     Player* player = gp ? gp->player.get() : nullptr;
     if (!gp || !player) return s;
     s.ready = true;
-    s.roomPosition = gp->currentRoomId;
-    s.totalRooms = gp->totalRooms;
-    Room* room = player->currentRoom.get();
-    if (!room) room = gp->currentRoom.get();
+    s.roomPosition = gp->currentRoomId();
+    s.totalRooms = gp->totalRooms();
+    Room* room = player->currentRoom().get();
+    if (!room) room = gp->currentRoom().get();
     if (room) {
         s.roomTemplate = TemplateName(room->gameObject());
         s.inTrapRoom = room->isTrapRoom();
     }
     s.playerState = StateName(player->stateMachine.get());
-    s.health = player->currentHealth;
-    if (player->thisStatus && player->thisStatus->currentItem != EPickable::Null)
-        s.heldItem = std::string(NameOf(player->thisStatus->currentItem));
-    s.inputFrozen = player->inputFrozen;
+    s.health = player->currentHealth();
+    if (player->thisStatus() && player->thisStatus()->currentItem != EPickable::Null)
+        s.heldItem = std::string(NameOf(player->thisStatus()->currentItem));
+    s.inputFrozen = player->inputFrozen();
     s.goingThroughDoor = player->goingThroughDoor();
     s.playerPosition = player->position();
-    s.playerFacing = player->axisDir.x;
-    if (gp->gameStatus) s.runCoins = gp->gameStatus->coinCollected;
+    s.playerFacing = player->axisDir().x;
+    if (gp->gameStatus()) s.runCoins = gp->gameStatus()->coinCollected;
     if (GameManager* gm = GameManager::instance(engine); gm && gm->userData()) {
         const UserData& w = *gm->userData();
         s.walletCoins = w.coin;
@@ -173,13 +173,13 @@ GameState QueryState(Engine& engine, bool withPieces) {
         s.screen = "shop";
     else if (Shown(gp->playBtn))
         s.screen = "home";
-    if (const Furniture* f = player->currentFurniture.get()) {
+    if (const Furniture* f = player->currentFurniture().get()) {
         s.prompt = f->gameObject().name;
         s.promptKind = PieceKind(*f);
     }
-    s.won = !player->pepsi && s.playerState == "none" && !s.inTrapRoom && gp->totalRooms > 0 &&
-            gp->currentRoomId == gp->totalRooms - 1;
-    if (player->lastKiller != EMonster::None) s.lastKiller = std::string(NameOf(player->lastKiller));
+    s.won = !player->pepsi() && s.playerState == "none" && !s.inTrapRoom && gp->totalRooms() > 0 &&
+            gp->currentRoomId() == gp->totalRooms() - 1;
+    if (player->lastKiller() != EMonster::None) s.lastKiller = std::string(NameOf(player->lastKiller()));
     if (room && withPieces)
         for (Furniture* f : room->gameObject().GetComponentsInChildren<Furniture>()) {
             PieceFact p;

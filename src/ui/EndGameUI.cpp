@@ -72,7 +72,7 @@ void EndGameUI::Show() {
     GameRun* gp = GameRun::instance(engine());
     if (GameObject* b = gohomeBtn.get()) b->SetActive(true);
     if (Text* t = doorsText.get()) {
-        const int doors = gp ? std::max(0, gp->totalRooms - 1) : 0;
+        const int doors = gp ? std::max(0, gp->totalRooms() - 1) : 0;
         t->SetText("You passed all <color=#D6A94E>" + std::to_string(doors) + "</color> doors");
     }
     if (Text* t = timeText.get()) t->SetText("Time  " + FormatTime(runSeconds(engine())));

@@ -20,17 +20,18 @@ void HealthUI::Start() {
     for (Slider* s : {healthSlider.get(), decreaseSlider.get()})
         if (s) {
             s->SetMinValue(0);
-            s->SetMaxValue(p->maxHealth);
-            s->SetValue(p->currentHealth);
+            s->SetMaxValue(p->def.maxHealth);
+            s->SetValue(p->currentHealth());
         }
-    decreaseValue = p->currentHealth;
+    decreaseValue = p->currentHealth();
 }
 
 void HealthUI::Update() {
     Slider* front = healthSlider.get();
     if (!front) return;
     // A restored run or a revive sets the health without an event: the front bar still shows the truth.
-    if (Player* p = player.get(); p && front->value() != p->currentHealth) front->SetValue(p->currentHealth);
+    if (Player* p = player.get(); p && front->value() != p->currentHealth())
+        front->SetValue(p->currentHealth());
     const float target = front->value();
     if (decreaseValue == target) return;
     const float t = std::min(1.f, 8.f * time().deltaTime());

@@ -124,7 +124,7 @@ void PepsiUI::Open(EMonster monster, int passedDoors) {
     Activate(youDiedImage, true);
     Activate(roomReachedText, true);
     GameRun* gp = GameRun::instance(engine());
-    const int doors = gp ? gp->totalRooms - 1 : 0;
+    const int doors = gp ? gp->totalRooms() - 1 : 0;
     if (Text* t = roomReachedText.get())
         t->SetText("Reached <color=green>" + std::to_string(passedDoors) + "/" + std::to_string(doors) +
                    "</color> Doors");
@@ -224,7 +224,7 @@ Task PepsiUI::returnBack(bool revive) {
     if (revive) {
         Player* p = gp ? gp->player.get() : nullptr;
         if (p)
-            if (Room* r = p->currentRoom.get()) r->KillRoomMonsters();
+            if (Room* r = p->currentRoom().get()) r->KillRoomMonsters();
         if (p) p->Revive();
         if (gp) gp->SaveStatus();
     } else if (gp) {

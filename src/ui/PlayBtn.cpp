@@ -53,8 +53,8 @@ void PlayBtn::Update() {
         return;
     }
     // The run says which word fits: a saved run found at start, a fresh one after a replay.
-    if (GameRun* gp = GameRun::instance(engine()); gp && !gp->playButtonText.empty())
-        SetContinue(gp->playButtonText == "continue");
+    if (GameRun* gp = GameRun::instance(engine()); gp && !gp->playButtonText().empty())
+        SetContinue(gp->playButtonText() == "continue");
 }
 
 void PlayBtn::OnPointerDown(PointerEventData&) {

@@ -17,7 +17,7 @@ bool SettingsUI::InPlay(Engine& engine) {
     if (!gp) return false;
     const GameObject* top = gp->topUI.get();
     const Player* p = gp->player.get();
-    return top && top->activeSelf() && p && !p->pepsi;
+    return top && top->activeSelf() && p && !p->pepsi();
 }
 
 void SettingsUI::Open(bool home) {

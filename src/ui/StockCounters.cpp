@@ -109,7 +109,7 @@ void StockCounter::OfferOne() {
 void VitaminUI::_click() {
     UserData* w = wallet();
     Player* p = thePlayer();
-    if (!w || !p || p->pepsi) return;
+    if (!w || !p || p->pepsi()) return;
     if (w->vitamin <= 0) return OfferOne();
     // Nothing to heal: the bottle stays in the wallet and the counter says so.
     if (p->isFullHealth()) return ShakeOf(*this);
@@ -122,16 +122,16 @@ void VitaminUI::_click() {
 void LockpickUI::_click() {
     UserData* w = wallet();
     Player* p = thePlayer();
-    if (!w || !p || p->pepsi) return;
+    if (!w || !p || p->pepsi()) return;
     if (w->lockpick <= 0) return OfferOne();
-    if (p->currentHoldItem) return ShakeOf(*this);
+    if (p->currentHoldItem()) return ShakeOf(*this);
     GameRun* gp = GameRun::instance(engine());
     GameObject* made = gp ? gp->GetPickableItem(EPickable::Lockpick) : nullptr;
     PickableItem* item = made ? made->GetComponent<PickableItem>() : nullptr;
     if (!item) return;
     if (SoundManager* sm = SoundManager::instance(engine())) sm->PlaySfx(gp->gameData().itemPopOut, 0, 0.8f);
     const Vector2 at = p->position();
-    made->transform().SetPosition({at.x + 2.f * static_cast<float>(p->axisDir.x), at.y + 3.f, 0});
+    made->transform().SetPosition({at.x + 2.f * static_cast<float>(p->axisDir().x), at.y + 3.f, 0});
     // The wallet pays only for a lockpick the hand has taken.
     if (p->PickItem(*item, 0))
         w->AddLockpick(-1, true);
@@ -190,7 +190,7 @@ void FlashLightUI::_click() {
     UserData* w = wallet();
     Player* p = thePlayer();
     FlashLight* fl = p ? p->flashLight.get() : nullptr;
-    if (!w || !fl || p->pepsi) return;
+    if (!w || !fl || p->pepsi()) return;
     if (w->flashLight > 0) {
         if (fl->battery > 0) {
             p->TurnFlashLight(!fl->isOn, false);

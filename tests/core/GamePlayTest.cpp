@@ -22,22 +22,22 @@ using GamePlayTest = RunFixture;
 
 TEST_F(GamePlayTest, NewRunHoldsTheFirstGroupInSomeOrderAndEveryTrapRoom) {
     MakeGame(2, 4, 3);
-    ASSERT_EQ(gp->gameStatus->roomStatuses.size(), 4u);
-    EXPECT_EQ(gp->gameStatus->trapRoomStatuses.size(), 3u);
-    EXPECT_EQ(gp->instantiatedTrapRooms.size(), 3u);
-    EXPECT_EQ(gp->totalRooms, 8);
+    ASSERT_EQ(gp->gameStatus()->roomStatuses.size(), 4u);
+    EXPECT_EQ(gp->gameStatus()->trapRoomStatuses.size(), 3u);
+    EXPECT_EQ(gp->instantiatedTrapRooms().size(), 3u);
+    EXPECT_EQ(gp->totalRooms(), 8);
     std::set<int> ids;
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(gp->gameStatus->roomStatuses[i]->groupId, 0);
-        ids.insert(gp->gameStatus->roomStatuses[i]->roomId);
+        EXPECT_EQ(gp->gameStatus()->roomStatuses[i]->groupId, 0);
+        ids.insert(gp->gameStatus()->roomStatuses[i]->roomId);
         // The room's own record is the run's record, not a copy.
-        EXPECT_EQ(gp->instantiatedRooms[i]->thisStatus, gp->gameStatus->roomStatuses[i]);
+        EXPECT_EQ(gp->instantiatedRooms()[i]->thisStatus, gp->gameStatus()->roomStatuses[i]);
     }
     EXPECT_EQ(ids, (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(ActiveRooms(), (std::vector<int>{0, 1}));
-    for (auto& t : gp->instantiatedTrapRooms) EXPECT_FALSE(t->gameObject().activeSelf());
-    EXPECT_EQ(gp->playButtonText, "play");
-    EXPECT_EQ(player->position(), gp->startPos);
+    for (auto& t : gp->instantiatedTrapRooms()) EXPECT_FALSE(t->gameObject().activeSelf());
+    EXPECT_EQ(gp->playButtonText(), "play");
+    EXPECT_EQ(player->position(), gp->def.startPos);
 }
 
 TEST_F(GamePlayTest, EveryOrderOfAGroupCanComeUp) {
@@ -47,7 +47,7 @@ TEST_F(GamePlayTest, EveryOrderOfAGroupCanComeUp) {
     for (int run = 0; run < 300 && orders.size() < 24; ++run) {
         gp->Replay();
         std::vector<int> order;
-        for (const auto& s : gp->gameStatus->roomStatuses) order.push_back(s->roomId);
+        for (const auto& s : gp->gameStatus()->roomStatuses) order.push_back(s->roomId);
         orders.insert(order);
         Step();
     }
@@ -58,16 +58,16 @@ TEST_F(GamePlayTest, ActiveWindowFollowsEveryMove) {
     MakeGame(3, 4);
     // Forward through two group boundaries, then back.
     for (int target = 1; target <= 10; ++target) {
-        ASSERT_TRUE(gp->CheckNextRoomSpawned(gp->currentRoomId));
+        ASSERT_TRUE(gp->CheckNextRoomSpawned(gp->currentRoomId()));
         gp->GoToNextRoom();
-        ASSERT_EQ(gp->currentRoomId, target);
+        ASSERT_EQ(gp->currentRoomId(), target);
         std::vector<int> want{target - 1, target};
-        if (target + 1 < static_cast<int>(gp->instantiatedRooms.size())) want.push_back(target + 1);
+        if (target + 1 < static_cast<int>(gp->instantiatedRooms().size())) want.push_back(target + 1);
         EXPECT_EQ(ActiveRooms(), want) << "after moving to " << target;
     }
     for (int target = 9; target >= 0; --target) {
         gp->GoToPrevRoom(false);
-        ASSERT_EQ(gp->currentRoomId, target);
+        ASSERT_EQ(gp->currentRoomId(), target);
         std::vector<int> want;
         for (int i = std::max(0, target - 1); i <= target + 1; ++i) want.push_back(i);
         EXPECT_EQ(ActiveRooms(), want) << "after moving back to " << target;
@@ -77,12 +77,12 @@ TEST_F(GamePlayTest, ActiveWindowFollowsEveryMove) {
 TEST_F(GamePlayTest, AskingForTheNextRoomBuildsWholeGroupsAndStopsAtTheEnd) {
     MakeGame(2, 4);
     EXPECT_TRUE(gp->CheckNextRoomSpawned(2));
-    EXPECT_EQ(gp->instantiatedRooms.size(), 4u);
+    EXPECT_EQ(gp->instantiatedRooms().size(), 4u);
     EXPECT_TRUE(gp->CheckNextRoomSpawned(3));
-    EXPECT_EQ(gp->instantiatedRooms.size(), 8u);
-    for (std::size_t i = 4; i < 8; ++i) EXPECT_EQ(gp->gameStatus->roomStatuses[i]->groupId, 1);
+    EXPECT_EQ(gp->instantiatedRooms().size(), 8u);
+    for (std::size_t i = 4; i < 8; ++i) EXPECT_EQ(gp->gameStatus()->roomStatuses[i]->groupId, 1);
     EXPECT_FALSE(gp->CheckNextRoomSpawned(7));
-    EXPECT_EQ(gp->instantiatedRooms.size(), 8u);
+    EXPECT_EQ(gp->instantiatedRooms().size(), 8u);
     EXPECT_EQ(gp->GetSpawnedRoom(*gp->GetRoom(7), true), nullptr);
     EXPECT_EQ(gp->GetSpawnedRoom(*gp->GetRoom(0), false), nullptr);
     EXPECT_EQ(gp->GetSpawnedRoom(*gp->GetRoom(4), false), gp->GetRoom(3));
@@ -118,18 +118,18 @@ TEST_F(GamePlayTest, RoomsStandSideBySideAndTrapRoomsAbove) {
 TEST_F(GamePlayTest, FlyingCoinPoolGrowsOnlyWhenEveryCoinFlies) {
     Add("t/coin", R"({"version": 1, "root": {"name": "Coin", "components": [{"type": "FlyCoin"}]}})");
     MakeGame(1, 4);
-    gp->flyCoinTemplate = {"t/coin", eng->prefabs().Get("t/coin")};
+    gp->def.flyCoinTemplate = {"t/coin", eng->prefabs().Get("t/coin")};
     FlyCoin* a = gp->GetFlyCoin();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(gp->GetFlyCoin(), a);
     a->isFlying = true;
     FlyCoin* b = gp->GetFlyCoin();
     EXPECT_NE(b, a);
-    EXPECT_EQ(gp->flyCoins.size(), 2u);
+    EXPECT_EQ(gp->flyCoins().size(), 2u);
     a->isFlying = false;
     b->isFlying = true;
     EXPECT_EQ(gp->GetFlyCoin(), a);
-    EXPECT_EQ(gp->flyCoins.size(), 2u);
+    EXPECT_EQ(gp->flyCoins().size(), 2u);
 }
 
 TEST_F(GamePlayTest, MonsterKindsWithoutTemplateGiveNone) {
@@ -139,17 +139,17 @@ TEST_F(GamePlayTest, MonsterKindsWithoutTemplateGiveNone) {
     EXPECT_EQ(gp->GetMonsterTemplate(EMonster::Spider), nullptr);  // no template set yet
     Add("t/spider",
         R"({"version": 1, "root": {"name": "Spider", "components": [{"type": "Monster", "monsterType": "Spider"}]}})");
-    gp->spiderTemplate = {"t/spider", eng->prefabs().Get("t/spider")};
-    EXPECT_EQ(gp->GetMonsterTemplate(EMonster::Spider), &gp->spiderTemplate);
+    gp->def.spiderTemplate = {"t/spider", eng->prefabs().Get("t/spider")};
+    EXPECT_EQ(gp->GetMonsterTemplate(EMonster::Spider), &gp->def.spiderTemplate);
 }
 
 TEST_F(GamePlayTest, TrapDoorsOfOneGroupNeverShareATrapRoomAndKeepTheirLinkAfterRestore) {
     NewGameRoot();
-    gp->roomGroups.push_back(Group({"t/trapdoor", "t/plain_0", "t/trapdoor"}));
-    gp->trapRoomGroups.push_back(Group({"t/cellar", "t/cellar"}));
+    gp->def.roomGroups.push_back(Group({"t/trapdoor", "t/plain_0", "t/trapdoor"}));
+    gp->def.trapRoomGroups.push_back(Group({"t/cellar", "t/cellar"}));
     Step();
     std::vector<int> linked;
-    for (auto& r : gp->instantiatedRooms)
+    for (auto& r : gp->instantiatedRooms())
         for (TrapDoor* t : r->gameObject().GetComponentsInChildren<TrapDoor>(true)) {
             ASSERT_TRUE(t->nextRoom);
             EXPECT_EQ(t->nextRoom->backwardDoor->connectedTrapDoor.get(), t);
@@ -162,7 +162,7 @@ TEST_F(GamePlayTest, TrapDoorsOfOneGroupNeverShareATrapRoomAndKeepTheirLinkAfter
     gp->GoHome();
     Step();
     std::vector<int> after;
-    for (auto& r : gp->instantiatedRooms)
+    for (auto& r : gp->instantiatedRooms())
         for (TrapDoor* t : r->gameObject().GetComponentsInChildren<TrapDoor>(true)) {
             ASSERT_TRUE(t->nextRoom);
             EXPECT_EQ(t->nextRoom.get(), gp->GetTrapRoom(t->thisStatus->connectedTrapRoomId));
@@ -175,54 +175,54 @@ TEST_F(GamePlayTest, TrapDoorsOfOneGroupNeverShareATrapRoomAndKeepTheirLinkAfter
 TEST_F(GamePlayTest, RestoredRunWaitsAtHomeThenResumesInTheSavedRoom) {
     MakeGame(5, 4);
     for (int id = 0; id < 18; ++id) ASSERT_TRUE(gp->CheckNextRoomSpawned(id));
-    ASSERT_EQ(gp->instantiatedRooms.size(), 20u);
+    ASSERT_EQ(gp->instantiatedRooms().size(), 20u);
     std::vector<int> order;
-    for (const auto& s : gp->gameStatus->roomStatuses) order.push_back(s->roomId);
-    gp->gameStatus->playerStatus->currentRoomId = 17;
-    gp->gameStatus->playerStatus->posX = 17 * 24 - 2;
-    gp->gameStatus->playerStatus->posY = -3;
+    for (const auto& s : gp->gameStatus()->roomStatuses) order.push_back(s->roomId);
+    gp->gameStatus()->playerStatus->currentRoomId = 17;
+    gp->gameStatus()->playerStatus->posX = 17 * 24 - 2;
+    gp->gameStatus()->playerStatus->posY = -3;
     gp->SaveStatus();
 
     gp->GoHome();
     Step();
-    EXPECT_FALSE(gp->lastLoadFailed);
-    EXPECT_EQ(gp->playButtonText, "continue");
-    EXPECT_EQ(gp->currentRoomId, 0);
-    EXPECT_EQ(gp->instantiatedRooms.size(), 20u);
+    EXPECT_FALSE(gp->lastLoadFailed());
+    EXPECT_EQ(gp->playButtonText(), "continue");
+    EXPECT_EQ(gp->currentRoomId(), 0);
+    EXPECT_EQ(gp->instantiatedRooms().size(), 20u);
     std::vector<int> restored;
-    for (const auto& s : gp->gameStatus->roomStatuses) restored.push_back(s->roomId);
+    for (const auto& s : gp->gameStatus()->roomStatuses) restored.push_back(s->roomId);
     EXPECT_EQ(restored, order);
     EXPECT_EQ(ActiveRooms(), (std::vector<int>{0, 1}));
-    EXPECT_EQ(player->position(), gp->startPos);
+    EXPECT_EQ(player->position(), gp->def.startPos);
 
     gp->LetsGo();
-    EXPECT_EQ(gp->currentRoomId, 17);
-    EXPECT_EQ(gp->currentRoom.get(), gp->GetRoom(17));
+    EXPECT_EQ(gp->currentRoomId(), 17);
+    EXPECT_EQ(gp->currentRoom().get(), gp->GetRoom(17));
     EXPECT_EQ(ActiveRooms(), (std::vector<int>{16, 17, 18}));
     EXPECT_EQ(player->position(), (Vector2{17 * 24 - 2, -3}));
-    EXPECT_FALSE(player->inputFrozen);
+    EXPECT_FALSE(player->inputFrozen());
 }
 
 TEST_F(GamePlayTest, ResumingInATrapRoomMakesItsTrapDoorsRoomTheRunsRoom) {
     NewGameRoot();
-    gp->roomGroups.push_back(Group({"t/plain_0", "t/plain_1", "t/trapdoor"}));
-    gp->trapRoomGroups.push_back(Group({"t/cellar"}));
+    gp->def.roomGroups.push_back(Group({"t/plain_0", "t/plain_1", "t/trapdoor"}));
+    gp->def.trapRoomGroups.push_back(Group({"t/cellar"}));
     Step();
     int holder = -1;
-    for (std::size_t i = 0; i < gp->instantiatedRooms.size(); ++i)
-        if (!gp->instantiatedRooms[i]->gameObject().GetComponentsInChildren<TrapDoor>(true).empty())
+    for (std::size_t i = 0; i < gp->instantiatedRooms().size(); ++i)
+        if (!gp->instantiatedRooms()[i]->gameObject().GetComponentsInChildren<TrapDoor>(true).empty())
             holder = static_cast<int>(i);
     ASSERT_GE(holder, 0);
-    gp->gameStatus->playerStatus->inTrapRoom = true;
-    gp->gameStatus->playerStatus->currentRoomId = 0;  // trap room 0
+    gp->gameStatus()->playerStatus->inTrapRoom = true;
+    gp->gameStatus()->playerStatus->currentRoomId = 0;  // trap room 0
     gp->SaveStatus();
     gp->GoHome();
     Step();
     gp->LetsGo();
-    EXPECT_EQ(gp->currentRoomId, holder);
-    EXPECT_EQ(gp->currentRoom.get(), gp->GetTrapRoom(0));
+    EXPECT_EQ(gp->currentRoomId(), holder);
+    EXPECT_EQ(gp->currentRoom().get(), gp->GetTrapRoom(0));
     EXPECT_TRUE(gp->GetTrapRoom(0)->gameObject().activeSelf());
-    EXPECT_EQ(player->currentRoom.get(), gp->GetTrapRoom(0));
+    EXPECT_EQ(player->currentRoom().get(), gp->GetTrapRoom(0));
 }
 
 // A saved run that cannot be used is moved aside and a new run is built in its place.
@@ -230,10 +230,10 @@ class BadSaveTest : public RunFixture {
 protected:
     std::string SavePath() { return SaveLoadSystem::PathOf(eng->dataFolder(), GamePlay::kStatusKey); }
     void ExpectNewRunWithFileSetAside() {
-        EXPECT_TRUE(gp->lastLoadFailed);
-        EXPECT_EQ(gp->playButtonText, "play");
-        EXPECT_EQ(gp->gameStatus->roomStatuses.size(), 4u);
-        EXPECT_EQ(gp->gameStatus->trapRoomStatuses.size(), 2u);
+        EXPECT_TRUE(gp->lastLoadFailed());
+        EXPECT_EQ(gp->playButtonText(), "play");
+        EXPECT_EQ(gp->gameStatus()->roomStatuses.size(), 4u);
+        EXPECT_EQ(gp->gameStatus()->trapRoomStatuses.size(), 2u);
         if (auto* w = eng->GetSystem<SaveWriter>()) w->WaitAll();
         EXPECT_FALSE(std::filesystem::exists(SavePath()));
         EXPECT_TRUE(std::filesystem::exists(SavePath() + std::string(SaveLoadSystem::kCorruptSuffix)));
@@ -275,10 +275,10 @@ TEST_F(GamePlayRestoreTest, WatchingMonstersNearHomeAreRestoredOnceNotSpawnedAga
     Add("t/watched", R"({"version": 1, "root": {"name": "Watched",
         "components": [{"type": "Room", "roomMonsterType": "RoomMonster_Eyes"}]}})");
     NewGameRoot();
-    gp->eyesTemplate = {"t/eyes", eng->prefabs().Get("t/eyes")};
-    gp->roomGroups.push_back(Group({"t/watched", "t/watched", "t/watched"}));
+    gp->def.eyesTemplate = {"t/eyes", eng->prefabs().Get("t/eyes")};
+    gp->def.roomGroups.push_back(Group({"t/watched", "t/watched", "t/watched"}));
     Step();  // rooms 0 and 1 first become active and spawn their eyes
-    gp->gameStatus->playerStatus->currentRoomId = 1;
+    gp->gameStatus()->playerStatus->currentRoomId = 1;
     gp->SaveStatus();
 
     gp->GoHome();
@@ -299,7 +299,7 @@ TEST_F(GamePlayRestoreTest, WatchingMonstersNearHomeAreRestoredOnceNotSpawnedAga
 TEST_F(GamePlayRestoreTest, ARunSavedInTheFirstRoomIsAdoptedOnContinue) {
     // A revive in room 0 saves the run there; continuing must give the player that record back.
     MakeGame(1, 4, 0);
-    auto& ps = *gp->gameStatus->playerStatus;
+    auto& ps = *gp->gameStatus()->playerStatus;
     ps.health = 40;
     ps.posX = -2;
     ps.posY = -3;
@@ -307,8 +307,8 @@ TEST_F(GamePlayRestoreTest, ARunSavedInTheFirstRoomIsAdoptedOnContinue) {
     gp->GoHome();
     Step();
     gp->LetsGo();
-    EXPECT_EQ(player->thisStatus, gp->gameStatus->playerStatus);
-    EXPECT_EQ(player->currentHealth, 40);
+    EXPECT_EQ(player->thisStatus(), gp->gameStatus()->playerStatus);
+    EXPECT_EQ(player->currentHealth(), 40);
     EXPECT_EQ(player->position(), (Vector2{-2, -3}));
 }
 

@@ -37,7 +37,7 @@ TEST_F(AmbushTest, ItKillsInTheOpenUnderItsOwnNameAndAHiddenPlayerLives) {
         EXPECT_EQ(ambush->monsterType, EMonster::RoomMonster_Ambush);
         EXPECT_GT(ambush->monsterData.goThroughDoor, 2) << "more passes than the rush";
         Seconds(10);  // the wait and every pass
-        EXPECT_EQ(player().lastKiller, c.killer);
+        EXPECT_EQ(player().lastKiller(), c.killer);
         EXPECT_EQ(game.Find<Rush>(), nullptr) << "gone after its passes";
         if (c.killer == EMonster::None) continue;
         PepsiUI* ui = game.Find<PepsiUI>();

@@ -33,7 +33,7 @@ protected:
         game.PressPlay();
     }
     Bendy* IntoTheStatueHall() { return StartBy<Bendy>(drive, 60, 90); }
-    Room& room() { return *drive.player().currentRoom; }
+    Room& room() { return *drive.player().currentRoom(); }
     Player& player() { return drive.player(); }
     float FloorY(float depth) { return room().transform().position().y - depth; }
     void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
@@ -109,7 +109,7 @@ TEST_F(BendyTest, NearItTheLampsBlinkItRunsAndOnlyHidingOrADoorSavesThePlayer) {
                 Until([&] { return b->statue->activeSelf() == false; }, 6);
                 Seconds(0.3f);
                 Snap("statue_runs");
-                Until([&] { return player().lastKiller != EMonster::None; }, 10);
+                Until([&] { return player().lastKiller() != EMonster::None; }, 10);
                 break;
             case Case::HideOnceItRuns:
                 WalkUpTo(*b);
@@ -140,7 +140,7 @@ TEST_F(BendyTest, NearItTheLampsBlinkItRunsAndOnlyHidingOrADoorSavesThePlayer) {
         game.afterFrame = nullptr;
         drive.Release();
         EXPECT_EQ(ranAt >= 0, c.wakes);
-        EXPECT_EQ(player().lastKiller == EMonster::Bendy, c.dies);
+        EXPECT_EQ(player().lastKiller() == EMonster::Bendy, c.dies);
         if (c.wakes) {
             EXPECT_LT(lampsLowest, lampsBefore * 0.5f) << "the lamps blink first";
             ASSERT_GE(detectedAt, 0);

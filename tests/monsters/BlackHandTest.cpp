@@ -76,8 +76,8 @@ TEST_F(BlackHandTest, ItSweepsItsLineForEverAndItsEndsFollowATrapRoom) {
         Replay();
         Room* r = &room();
         if (c.trapRoom) {
-            ASSERT_FALSE(gp().instantiatedTrapRooms.empty());
-            r = gp().instantiatedTrapRooms.front().get();
+            ASSERT_FALSE(gp().instantiatedTrapRooms().empty());
+            r = gp().instantiatedTrapRooms().front().get();
             r->Enable();
         }
         const float roomY = r->transform().position().y;
@@ -130,7 +130,7 @@ TEST_F(BlackHandTest, ATouchInTheOpenKillsAtTheBlowAndNothingElseSetsItOff) {
         ASSERT_NE(hand, nullptr);
         MonsterStateMachine& sm = *hand->stateMachine;
         bool grabbed = false;
-        for (int f = 0; f < 8 * 60 && player().lastKiller == EMonster::None; ++f) {
+        for (int f = 0; f < 8 * 60 && player().lastKiller() == EMonster::None; ++f) {
             game.Frames(1);
             const auto& playing = sm.skeleton ? sm.skeleton->state().current() : nullptr;
             const bool attacking = playing && playing->animationName() == "attack";
@@ -143,9 +143,9 @@ TEST_F(BlackHandTest, ATouchInTheOpenKillsAtTheBlowAndNothingElseSetsItOff) {
             }
         }
         EXPECT_EQ(grabbed, c.dies);
-        EXPECT_EQ(player().lastKiller == EMonster::BlackHand, c.dies);
+        EXPECT_EQ(player().lastKiller() == EMonster::BlackHand, c.dies);
         if (!c.dies) {
-            EXPECT_EQ(player().currentHealth, 100);
+            EXPECT_EQ(player().currentHealth(), 100);
             continue;
         }
         PepsiUI* ui = game.Find<PepsiUI>();
@@ -155,7 +155,7 @@ TEST_F(BlackHandTest, ATouchInTheOpenKillsAtTheBlowAndNothingElseSetsItOff) {
         ASSERT_NE(note, nullptr);
         ASSERT_TRUE(ui->playText);
         EXPECT_EQ(ui->playText->content, note->notes1.front());
-        EXPECT_EQ(player().lastKiller, EMonster::BlackHand) << "a second blow changes nothing";
+        EXPECT_EQ(player().lastKiller(), EMonster::BlackHand) << "a second blow changes nothing";
     }
 }
 

@@ -54,7 +54,7 @@ TEST_F(BoneFireTest, ItBurnsAPlayerInTheOpenOncePerIntervalAndSparesAHiddenOne) 
         // Just short of a second: the first burn at once, then one every 1/hitPerSec s.
         Seconds(0.95f);
         const float burns = c.burns ? std::ceil(0.95f * static_cast<float>(fire->hitPerSec)) : 0;
-        EXPECT_FLOAT_EQ(player().currentHealth, 100 - fire->damage * burns);
+        EXPECT_FLOAT_EQ(player().currentHealth(), 100 - fire->damage * burns);
     }
 }
 
@@ -67,7 +67,7 @@ TEST_F(BoneFireTest, ItKillsNamesItselfAndGoesOut) {
     ASSERT_GT(fire->damage, 0);
     const float secondsToDie = std::ceil(100 / fire->damage) / static_cast<float>(fire->hitPerSec);
     Seconds(secondsToDie + 0.5f);
-    EXPECT_EQ(player().lastKiller, EMonster::BoneFire);
+    EXPECT_EQ(player().lastKiller(), EMonster::BoneFire);
     EXPECT_FALSE(fire->gameObject().activeSelf()) << "out once it has killed";
     PepsiUI* ui = game.Find<PepsiUI>();
     ASSERT_TRUE(ui && ui->isOpen());
@@ -81,8 +81,8 @@ TEST_F(BoneFireTest, WalkingStraightThroughCostsAFewBurnsNotALife) {
     ASSERT_NE(fire, nullptr);
     game.HoldKey(SDL_SCANCODE_D, 180);
     EXPECT_GT(player().position().x, p.x + 5) << "through and out the other side";
-    EXPECT_LT(player().currentHealth, 100);
-    EXPECT_GE(player().currentHealth, 100 - 3 * fire->damage);
+    EXPECT_LT(player().currentHealth(), 100);
+    EXPECT_GE(player().currentHealth(), 100 - 3 * fire->damage);
 }
 
 }  // namespace

@@ -37,18 +37,18 @@ protected:
     void StandAt(float dx, float dy, int facing) {
         game.HoldKey(facing > 0 ? SDL_SCANCODE_D : SDL_SCANCODE_A, 10);
         game.Frames(2);
-        ASSERT_EQ(player().axisDir.x, facing);
+        ASSERT_EQ(player().axisDir().x, facing);
         player().SetPos(RoomAt(dx, dy));
         game.Frames(1);
     }
     // Frames (from now) at which the player lost health, over `seconds`.
     std::vector<int> Blows(float seconds) {
         std::vector<int> at;
-        float last = player().currentHealth;
+        float last = player().currentHealth();
         for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
             game.Frames(1);
-            if (player().currentHealth < last) at.push_back(f);
-            last = player().currentHealth;
+            if (player().currentHealth() < last) at.push_back(f);
+            last = player().currentHealth();
         }
         return at;
     }
@@ -134,7 +134,7 @@ TEST_F(EyesTest, TheyKillOneWhoKeepsLookingAndTheDeathScreenNamesThem) {
     ASSERT_NE(e, nullptr);
     ASSERT_NO_FATAL_FAILURE(StandAt(7, -4.2f, 1));
     Blows(6);
-    ASSERT_EQ(player().lastKiller, EMonster::RoomMonster_Eyes);
+    ASSERT_EQ(player().lastKiller(), EMonster::RoomMonster_Eyes);
     PepsiUI* ui = game.Find<PepsiUI>();
     ASSERT_TRUE(ui && ui->isOpen());
     game.Frames(180);

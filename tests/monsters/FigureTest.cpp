@@ -38,7 +38,7 @@ protected:
         ASSERT_EQ(game.startError(), "");
         game.Frames(2);
         game.TapPlay();
-        ASSERT_FALSE(player().inputFrozen) << "play has not started";
+        ASSERT_FALSE(player().inputFrozen()) << "play has not started";
     }
     void Replay() {
         game.Restart();
@@ -46,7 +46,7 @@ protected:
     }
     GamePlay& gp() { return *GamePlay::instance(*game); }
     Player& player() { return *gp().player; }
-    Room& room() { return *player().currentRoom; }
+    Room& room() { return *player().currentRoom(); }
     void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
     Figure* SetLoose() {
         player().SetPos({PaceFrom(), PaceY()});
@@ -120,7 +120,7 @@ TEST_F(FigureTest, ACaughtPlayerIsBeatenToDeathUnlessHiddenWhenTheFirstBlowFalls
         if (hideAtLeap) player().Hide(true);
         Seconds(4);
         if (!hideAtLeap) {
-            EXPECT_EQ(player().lastKiller, EMonster::RoomMonster_Figure);
+            EXPECT_EQ(player().lastKiller(), EMonster::RoomMonster_Figure);
             PepsiUI* ui = game.Find<PepsiUI>();
             ASSERT_TRUE(ui && ui->isOpen());
             Seconds(3);
@@ -128,8 +128,8 @@ TEST_F(FigureTest, ACaughtPlayerIsBeatenToDeathUnlessHiddenWhenTheFirstBlowFalls
             ASSERT_NE(ui->NoteOf(EMonster::RoomMonster_Figure), nullptr);
             EXPECT_EQ(ui->playText->content, ui->NoteOf(EMonster::RoomMonster_Figure)->notes1.front());
         } else {
-            EXPECT_EQ(player().lastKiller, EMonster::None);
-            EXPECT_FALSE(player().pepsi);
+            EXPECT_EQ(player().lastKiller(), EMonster::None);
+            EXPECT_FALSE(player().pepsi());
             EXPECT_FALSE(sm.Is(sm.attackState.get())) << "it gives up and stands";
         }
     }

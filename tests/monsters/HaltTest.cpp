@@ -52,7 +52,7 @@ TEST_F(HaltTest, ItHurtsOnlyThoseWhoStayInItsWay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Replay();
-        ASSERT_EQ(player().axisDir.x, 1);
+        ASSERT_EQ(player().axisDir().x, 1);
         Halt* h = SetLoose();
         ASSERT_NE(h, nullptr);
         const Vector2 start = player().position();
@@ -62,24 +62,24 @@ TEST_F(HaltTest, ItHurtsOnlyThoseWhoStayInItsWay) {
         if (c.hide) player().Hide(true);
         bool jumped = false;
         // Up to the first blow: a player worn down to nothing is no longer attackable, and it sleeps then.
-        for (int frame = 0; frame < static_cast<int>(c.seconds * 60) && player().currentHealth == 100;
+        for (int frame = 0; frame < static_cast<int>(c.seconds * 60) && player().currentHealth() == 100;
              ++frame) {
             if (c.walk != SDL_SCANCODE_UNKNOWN && frame == 0) game.KeyDown(c.walk);
             if (c.walk != SDL_SCANCODE_UNKNOWN && frame == c.walkFrames) game.KeyUp(c.walk);
             const bool wasVanishing = Vanishing(*h);
             game.Frames(1);
-            if (!wasVanishing && Vanishing(*h) && !player().hidden) {
+            if (!wasVanishing && Vanishing(*h) && !player().hidden()) {
                 jumped = true;
                 Snap("halt_vanishes");
                 game.Frames(1);
                 EXPECT_TRUE(Is(*h, h->stateMachine->appearState)) << "it shows up again the next frame";
-                EXPECT_NEAR(h->position().x, player().position().x + 6.f * player().axisDir.x, 0.2f);
+                EXPECT_NEAR(h->position().x, player().position().x + 6.f * player().axisDir().x, 0.2f);
                 EXPECT_FALSE(h->audioSource) << "its drone stops at the first jump and stays off";
             }
         }
         if (c.walk != SDL_SCANCODE_UNKNOWN) game.KeyUp(c.walk);
         if (c.hurt) Snap(c.walk == SDL_SCANCODE_UNKNOWN ? "halt_blow" : "halt_walked_into");
-        EXPECT_EQ(player().currentHealth < 100, c.hurt);
+        EXPECT_EQ(player().currentHealth() < 100, c.hurt);
         EXPECT_EQ(jumped, c.jumpsAhead);
         EXPECT_EQ(Asleep(*h), c.asleep);
         if (!c.asleep) continue;
@@ -87,7 +87,7 @@ TEST_F(HaltTest, ItHurtsOnlyThoseWhoStayInItsWay) {
         player().Hide(false);
         game.Frames(120);
         EXPECT_TRUE(Asleep(*h)) << "coming out of hiding does not wake it";
-        EXPECT_EQ(player().currentHealth, 100);
+        EXPECT_EQ(player().currentHealth(), 100);
         h->WakeUp();
         game.Frames(5);
         EXPECT_TRUE(Is(*h, h->stateMachine->appearState)) << "the room's wake-up brings it back ahead";
@@ -99,16 +99,16 @@ TEST_F(HaltTest, InsideItsHitBoxABlowLandsEvery036Seconds) {
     Halt* h = SetLoose();
     ASSERT_NE(h, nullptr);
     std::vector<int> blows;
-    float last = player().currentHealth;
-    for (int frame = 0; frame < 8 * 60 && player().lastKiller == EMonster::None; ++frame) {
+    float last = player().currentHealth();
+    for (int frame = 0; frame < 8 * 60 && player().lastKiller() == EMonster::None; ++frame) {
         game.Frames(1);
-        if (player().currentHealth < last) blows.push_back(frame);
-        last = player().currentHealth;
+        if (player().currentHealth() < last) blows.push_back(frame);
+        last = player().currentHealth();
     }
     ASSERT_GE(blows.size(), 3u);
     for (std::size_t i = 1; i < blows.size(); ++i)
         EXPECT_NEAR(blows[i] - blows[i - 1], 0.36 * 60, 1.5) << "blow " << i;
-    EXPECT_EQ(player().lastKiller, EMonster::RoomMonster_Halt);
+    EXPECT_EQ(player().lastKiller(), EMonster::RoomMonster_Halt);
     PepsiUI* ui = game.Find<PepsiUI>();
     ASSERT_TRUE(ui && ui->isOpen());
     game.Frames(180);
@@ -146,7 +146,7 @@ TEST_F(HaltTest, ItsRecordIsTheRoomsOwnAndItComesOnAgainInAContinuedRun) {
     EXPECT_EQ(game.Find<Halt>(), back);
     game.Frames(30);
     EXPECT_FALSE(Asleep(*back)) << "the player is in its room: it comes on as before";
-    EXPECT_NEAR(back->position().x, player().position().x + 6.f * player().axisDir.x, 1.5f);
+    EXPECT_NEAR(back->position().x, player().position().x + 6.f * player().axisDir().x, 1.5f);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ Kind* StartBy(KeyDriver& drive, int from, int to) {
     for (int r = from; r <= to; ++r)
         if (Room* room = BuildUpTo(drive.gp(), r); room && PlacedIn<Kind>(*room)) {
             drive.StartIn(r);
-            return PlacedIn<Kind>(*drive.player().currentRoom);
+            return PlacedIn<Kind>(*drive.player().currentRoom());
         }
     return nullptr;
 }

@@ -49,12 +49,12 @@ TEST_F(RushTest, OnlyAHiddenPlayerLivesThroughItsPasses) {
         game.Restart();
         Play();
         player().Hide(c.hidden);
-        player().pepsi = c.down;
+        if (c.down) player().Pepsi();
         ASSERT_NE(SetLoose(), nullptr);
         Seconds(1);
         EXPECT_TRUE(RoomKeepsRushRecord()) << "a rush on its way is saved with the room";
         Seconds(12);  // the wait and both passes
-        EXPECT_EQ(player().lastKiller, c.killer);
+        EXPECT_EQ(player().lastKiller(), c.killer);
         EXPECT_EQ(game.Find<Rush>(), nullptr) << "the rush vanishes after its passes";
         EXPECT_FALSE(RoomKeepsRushRecord()) << "and its record leaves the room";
     }
@@ -79,7 +79,7 @@ TEST_F(RushTest, ItsWarningIsCaptionedOnlyForPlayersWhoAskedForCaptions) {
 TEST_F(RushTest, TheDeathScreenTellsOfTheRush) {
     ASSERT_NE(SetLoose(), nullptr);
     Seconds(8);
-    ASSERT_EQ(player().lastKiller, EMonster::RoomMonster_Rush);
+    ASSERT_EQ(player().lastKiller(), EMonster::RoomMonster_Rush);
     PepsiUI* ui = game.Find<PepsiUI>();
     ASSERT_TRUE(ui && ui->isOpen());
     Seconds(3);
@@ -111,11 +111,11 @@ TEST_F(RushTest, ItsRecordIsTheRoomsOwnAndComesBackWithAContinuedRun) {
     // It starts over from its warning and runs a full series again: the player in the open dies.
     player().Hide(false);
     Seconds(8);
-    EXPECT_EQ(player().lastKiller, EMonster::RoomMonster_Rush);
+    EXPECT_EQ(player().lastKiller(), EMonster::RoomMonster_Rush);
 }
 
 TEST_F(RushTest, ADoorWalkChangesRoomAtTheFarSideAndReportsOnceAtTheEnd) {
-    gp().CheckNextRoomSpawned(gp().currentRoomId);
+    gp().CheckNextRoomSpawned(gp().currentRoomId());
     Room& from = room();
     Room* to = gp().GetRoom(from.roomId + 1);
     ASSERT_NE(to, nullptr);

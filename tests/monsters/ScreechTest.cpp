@@ -33,7 +33,7 @@ protected:
     }
     GamePlay& gp() { return *GamePlay::instance(*game); }
     Player& player() { return *gp().player; }
-    Room& room() { return *player().currentRoom; }
+    Room& room() { return *player().currentRoom(); }
     void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
     Screech* SetLoose() {
         room().roomMonsterType = EMonster::RoomMonster_Creech;
@@ -50,12 +50,12 @@ protected:
         return false;
     }
     // A tap of the stick turns the character round (and moves it a hair).
-    void TurnRound() { game.HoldKey(player().axisDir.x > 0 ? SDL_SCANCODE_A : SDL_SCANCODE_D, 3); }
+    void TurnRound() { game.HoldKey(player().axisDir().x > 0 ? SDL_SCANCODE_A : SDL_SCANCODE_D, 3); }
     // To the left end of the floor, then facing right: the back against the wall.
     void BackToTheLeftWall() {
         game.HoldKey(SDL_SCANCODE_A, 360);
         game.HoldKey(SDL_SCANCODE_D, 3);
-        ASSERT_EQ(player().axisDir.x, 1);
+        ASSERT_EQ(player().axisDir().x, 1);
     }
 
     // A picture of the moment, for a look by eye, when STILLHOUSE_SCREENS_PNG names a folder.
@@ -88,7 +88,7 @@ TEST_F(ScreechTest, TurningToItsScreechInTimeIsTheOnlyDefenceInTheOpen) {
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(UntilWarned(*s, 12)) << "an open back draws it in within seconds";
         EXPECT_FALSE(s->gfx->activeSelf()) << "unseen while it screeches";
-        const float before = player().currentHealth;
+        const float before = player().currentHealth();
         const int turnAt = c.turnAfter < 0 ? -1 : static_cast<int>(std::lround(c.turnAfter * 60));
         bool seen = false;
         for (int frame = 0; frame < 190; ++frame) {
@@ -97,7 +97,7 @@ TEST_F(ScreechTest, TurningToItsScreechInTimeIsTheOnlyDefenceInTheOpen) {
             if (!seen && s->gfx->activeSelf()) Snap(std::string("screech_") + (c.hit ? "strikes" : "caught"));
             seen = seen || s->gfx->activeSelf();
         }
-        EXPECT_EQ(player().currentHealth < before, c.hit);
+        EXPECT_EQ(player().currentHealth() < before, c.hit);
         EXPECT_TRUE(seen) << "caught or striking, it shows itself";
         MonsterStateMachine& sm = *s->stateMachine;
         EXPECT_TRUE(sm.Is(sm.hidingState.get()) || sm.Is(sm.chaseState.get())) << "and goes back to lurking";
@@ -116,7 +116,7 @@ TEST_F(ScreechTest, ABackToTheWallOrAHidingPlaceKeepsItAway) {
         Screech* s = SetLoose();
         ASSERT_NE(s, nullptr);
         EXPECT_FALSE(UntilWarned(*s, 15));
-        EXPECT_EQ(player().currentHealth, 100);
+        EXPECT_EQ(player().currentHealth(), 100);
         if (hide) continue;
         // A step away from the wall opens the back: it comes after all.
         game.HoldKey(SDL_SCANCODE_D, 40);
@@ -127,11 +127,11 @@ TEST_F(ScreechTest, ABackToTheWallOrAHidingPlaceKeepsItAway) {
 TEST_F(ScreechTest, TwoStrikesKillAndTheDeathScreenNamesIt) {
     Screech* s = SetLoose();
     ASSERT_NE(s, nullptr);
-    for (int strike = 0; strike < 2 && player().lastKiller == EMonster::None; ++strike) {
+    for (int strike = 0; strike < 2 && player().lastKiller() == EMonster::None; ++strike) {
         ASSERT_TRUE(UntilWarned(*s, 12));
         Seconds(2.6f);
     }
-    ASSERT_EQ(player().lastKiller, EMonster::RoomMonster_Creech);
+    ASSERT_EQ(player().lastKiller(), EMonster::RoomMonster_Creech);
     PepsiUI* ui = game.Find<PepsiUI>();
     ASSERT_TRUE(ui && ui->isOpen());
     Seconds(3);

@@ -49,13 +49,13 @@ protected:
                                      to->rightDoorFrontAnchor());
         // Until the walk is over: a walk asked for while one goes on would be lost.
         const StateMachine& sm = *player().stateMachine;
-        for (int i = 0; i < 600 && (player().currentRoom.get() != to || sm.Is(sm.goToOtherRoomState.get()));
+        for (int i = 0; i < 600 && (player().currentRoom().get() != to || sm.Is(sm.goToOtherRoomState.get()));
              ++i)
             game.Frames(1);
-        ASSERT_EQ(player().currentRoom.get(), to);
+        ASSERT_EQ(player().currentRoom().get(), to);
     }
     bool AnyRoomKeeps(const std::shared_ptr<MonsterStatus>& record) {
-        for (int id = 0; id <= gp().currentRoomId + 2; ++id)
+        for (int id = 0; id <= gp().currentRoomId() + 2; ++id)
             if (Room* r = gp().GetRoom(id)) {
                 const auto& list = r->thisStatus->monsterStatuses;
                 if (std::find(list.begin(), list.end(), record) != list.end()) return true;
@@ -106,11 +106,11 @@ TEST_F(SeekTest, ItLetsGoOnlyAPlayerWhoGetsBeyondTheRoomItFollowsInto) {
             WalkOn(1);
         }
         Seconds(12);
-        EXPECT_EQ(player().lastKiller, c.killer);
+        EXPECT_EQ(player().lastKiller(), c.killer);
         if (c.escape != Escape::None) {
             EXPECT_EQ(game.Find<SeekMon>(), nullptr) << "a player beyond its last room is let go";
             EXPECT_NE(Music(), "chaseTune") << "and the chase tune gives way";
-            EXPECT_FALSE(gp().noInterAdPlease);
+            EXPECT_FALSE(gp().noInterAdPlease());
         }
     }
 }
@@ -122,7 +122,7 @@ TEST_F(SeekTest, HidingHoldsItIdleAndComingOutWakesItOnThatFrame) {
     Seconds(5);
     MonsterStateMachine& sm = *seek->stateMachine;
     EXPECT_TRUE(sm.Is(sm.idleState.get()));
-    EXPECT_EQ(player().lastKiller, EMonster::None);
+    EXPECT_EQ(player().lastKiller(), EMonster::None);
     player().Hide(false);
     game.Frames(1);
     EXPECT_TRUE(sm.Is(sm.chaseState.get()));
@@ -134,17 +134,17 @@ TEST_F(SeekTest, ABoltMissesAPlayerWhoStepsOffTheMarkInTime) {
     MonsterStateMachine& sm = *seek->stateMachine;
     for (int i = 0; i < 600 && !sm.Is(sm.attackState.get()); ++i) game.Frames(1);
     ASSERT_TRUE(sm.Is(sm.attackState.get()));
-    const float health = player().currentHealth;
+    const float health = player().currentHealth();
     Seconds(0.22f);  // the strike point is taken
     player().SetPos(player().position() + Vector2{seek->monsterData.attackDist + 0.5f, 0});
     Seconds(0.2f);
-    EXPECT_EQ(player().currentHealth, health);
+    EXPECT_EQ(player().currentHealth(), health);
 }
 
 TEST_F(SeekTest, TheDeathScreenTellsOfTheSeeker) {
     ASSERT_NE(SetLoose(), nullptr);
-    for (int i = 0; i < 20 * 60 && player().lastKiller == EMonster::None; ++i) game.Frames(1);
-    ASSERT_EQ(player().lastKiller, EMonster::RoomMonster_Seek);
+    for (int i = 0; i < 20 * 60 && player().lastKiller() == EMonster::None; ++i) game.Frames(1);
+    ASSERT_EQ(player().lastKiller(), EMonster::RoomMonster_Seek);
     PepsiUI* ui = game.Find<PepsiUI>();
     ASSERT_TRUE(ui && ui->isOpen());
     Seconds(3);

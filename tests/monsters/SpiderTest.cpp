@@ -38,7 +38,7 @@ protected:
     }
     GamePlay& gp() { return *GamePlay::instance(*game); }
     Player& player() { return *gp().player; }
-    Room& room() { return *player().currentRoom; }
+    Room& room() { return *player().currentRoom(); }
     void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
     Table* TableHere() {
         for (Table* t : game->scene().FindObjectsOfType<Table>())
@@ -116,7 +116,7 @@ TEST_F(SpiderTest, TheLeapBitesWhereThePlayerIsHeadingAndMissesAChangeOfCourse) 
         }
         if (c.walkAfter) game.KeyUp(key(c.walkAfter));
         EXPECT_TRUE(lifted) << "the leap lifts it off the floor";
-        EXPECT_EQ(player().currentHealth, c.bitten ? 100 - bite : 100);
+        EXPECT_EQ(player().currentHealth(), c.bitten ? 100 - bite : 100);
         const auto& records = room().thisStatus->monsterStatuses;
         const bool kept = std::find(records.begin(), records.end(), record) != records.end();
         EXPECT_EQ(Spiders().size(), c.bitten ? 0u : 1u) << "a bite is its last act";
@@ -140,7 +140,7 @@ TEST_F(SpiderTest, SeveralComeOutTogetherAndWaitWhileThePlayerHides) {
         EXPECT_TRUE(s->stateMachine->Is(s->stateMachine->idleState.get())) << "waiting for the player";
         EXPECT_FALSE(Leaping(*s));
     }
-    EXPECT_EQ(player().currentHealth, 100);
+    EXPECT_EQ(player().currentHealth(), 100);
     player().Hide(false);
     Seconds(0.2f);
     for (Spider* s : out) EXPECT_EQ(s->status->currentState, EMonsterState::chase) << "and on again";
@@ -159,9 +159,9 @@ TEST_F(SpiderTest, SeveralComeOutTogetherAndWaitWhileThePlayerHides) {
 TEST_F(SpiderTest, BitesCanKillAndTheDeathScreenNamesSpiders) {
     ASSERT_NE(Release(2).size(), 0u);
     const float bite = Spiders().front()->monsterData.damage;
-    player().currentHealth = 1.5f * bite;
-    for (int i = 0; i < 20 * 60 && player().lastKiller == EMonster::None; ++i) game.Frames(1);
-    ASSERT_EQ(player().lastKiller, EMonster::Spider) << "two bites of a standing player";
+    player().GetHit(player().currentHealth() - 1.5f * bite, 1, EMonster::None);
+    for (int i = 0; i < 20 * 60 && player().lastKiller() == EMonster::None; ++i) game.Frames(1);
+    ASSERT_EQ(player().lastKiller(), EMonster::Spider) << "two bites of a standing player";
     PepsiUI* ui = game.Find<PepsiUI>();
     ASSERT_TRUE(ui && ui->isOpen());
     Seconds(3);

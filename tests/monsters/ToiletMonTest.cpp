@@ -33,7 +33,7 @@ protected:
     }
     // Into the run's first bathroom, standing mid-floor: the shipped room and its own toilet monster.
     ToiletMon* IntoTheBathroom() { return StartBy<ToiletMon>(drive, 30, 70); }
-    Room& room() { return *drive.player().currentRoom; }
+    Room& room() { return *drive.player().currentRoom(); }
     Player& player() { return drive.player(); }
     float FloorY(float depth) { return room().transform().position().y - depth; }
     void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
@@ -117,18 +117,18 @@ TEST_F(ToiletMonTest, ItWakesForWhatComesNearAndForgetsAHiddenPlayer) {
                 break;
             case Case::HiddenWithinReach: {
                 player().Hide(true);
-                player().transform().SetPosition({at.x + 0.5f, at.y - 0.4f, 0});
+                player().SetPos({at.x + 0.5f, at.y - 0.4f});
                 game.Frames(2);
                 const Vector3 area = t->triggerCol->transform().position();
                 SlideABodyInto(game, room(), {area.x, area.y});
                 Seconds(4);
-                EXPECT_TRUE(player().hidden);
+                EXPECT_TRUE(player().hidden());
                 break;
             }
         }
         game.afterFrame = nullptr;
         EXPECT_EQ(woke, c.wakes);
-        EXPECT_EQ(player().currentHealth < 100, c.hurt);
+        EXPECT_EQ(player().currentHealth() < 100, c.hurt);
         if (c.wakes && c.how != Case::HideFromTheChase && c.how != Case::HiddenWithinReach) {
             EXPECT_TRUE(t->eyes->activeSelf()) << "awake, its eyes are open";
         }
@@ -140,13 +140,13 @@ TEST_F(ToiletMonTest, FourBlowsKillAndTheDeathScreenNamesIt) {
     ASSERT_NE(t, nullptr);
     std::vector<float> healths;
     game.afterFrame = [&] {
-        if (healths.empty() || player().currentHealth != healths.back())
-            healths.push_back(player().currentHealth);
+        if (healths.empty() || player().currentHealth() != healths.back())
+            healths.push_back(player().currentHealth());
     };
     drive.WalkTo({t->position().x, t->position().y - 0.4f}, 0.3f, 6);
-    ASSERT_TRUE(Until([&] { return player().lastKiller != EMonster::None; }, 20));
+    ASSERT_TRUE(Until([&] { return player().lastKiller() != EMonster::None; }, 20));
     game.afterFrame = nullptr;
-    EXPECT_EQ(player().lastKiller, EMonster::ToiletMon);
+    EXPECT_EQ(player().lastKiller(), EMonster::ToiletMon);
     EXPECT_EQ(healths, (std::vector<float>{100, 75, 50, 25, 0})) << "a quarter of the health a blow";
     PepsiUI* ui = game.Find<PepsiUI>();
     ASSERT_TRUE(ui && ui->isOpen());

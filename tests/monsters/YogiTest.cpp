@@ -44,7 +44,7 @@ protected:
         ASSERT_EQ(game.startError(), "");
         game.Frames(2);
         game.TapPlay();
-        ASSERT_FALSE(player().inputFrozen) << "play has not started";
+        ASSERT_FALSE(player().inputFrozen()) << "play has not started";
     }
     void Replay() {
         game.Restart();
@@ -52,7 +52,7 @@ protected:
     }
     GamePlay& gp() { return *GamePlay::instance(*game); }
     Player& player() { return *gp().player; }
-    Room& room() { return *player().currentRoom; }
+    Room& room() { return *player().currentRoom(); }
     Vector2 origin() { return {room().transform().position().x, room().transform().position().y}; }
 
     // The player stands in the middle of its drop zone; the monster drops.
@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(YogiTest, ItDropsWithACaptionedWarningScaresTheStillPlayerAndRunsASecondOrSoAfterLanding) {
-    const int scaredBefore = player().scaredCount;
+    const int scaredBefore = player().scaredCount();
     game.Find<SoundManager>()->SetCaptions(true);
     YogaMaster* y = SetLoose();
     ASSERT_NE(y, nullptr);
@@ -106,7 +106,7 @@ TEST_F(YogiTest, ItDropsWithACaptionedWarningScaresTheStillPlayerAndRunsASecondO
     const int fall = 45 + Until([&] { return In(*y, sm.idleState.get()); }, 120);
     EXPECT_NEAR(fall, 60, 4) << "the fall takes about a second";
     EXPECT_FLOAT_EQ(y->GfxHeight(), 0);
-    EXPECT_EQ(player().scaredCount, scaredBefore + 1) << "scared on landing";
+    EXPECT_EQ(player().scaredCount(), scaredBefore + 1) << "scared on landing";
     const int stand = Until([&] { return In(*y, sm.chaseState.get()); }, 120);
     EXPECT_GE(stand, 59);
     EXPECT_LE(stand, 91);
@@ -156,13 +156,13 @@ TEST_F(YogiTest, ACaughtPlayerDiesAtTheFifthBlowUnlessHiddenBeforeTheFirst) {
         int blowsAtDeath = -1;
         Until(
             [&] {
-                if (player().lastKiller != EMonster::None && blowsAtDeath < 0) blowsAtDeath = attack->hitId;
+                if (player().lastKiller() != EMonster::None && blowsAtDeath < 0) blowsAtDeath = attack->hitId;
                 return blowsAtDeath >= 0;
             },
             4 * 60);
         if (c.killed) {
             Snap("yogi_last_blow");
-            EXPECT_EQ(player().lastKiller, EMonster::RoomMonster_Yogi);
+            EXPECT_EQ(player().lastKiller(), EMonster::RoomMonster_Yogi);
             EXPECT_EQ(blowsAtDeath, 5) << "knocked down at the first, dead at the fifth";
             PepsiUI* ui = game.Find<PepsiUI>();
             ASSERT_TRUE(ui && ui->isOpen());
@@ -171,8 +171,8 @@ TEST_F(YogiTest, ACaughtPlayerDiesAtTheFifthBlowUnlessHiddenBeforeTheFirst) {
             ASSERT_NE(ui->NoteOf(EMonster::RoomMonster_Yogi), nullptr);
             EXPECT_EQ(ui->playText->content, ui->NoteOf(EMonster::RoomMonster_Yogi)->notes1.front());
         } else {
-            EXPECT_EQ(player().lastKiller, EMonster::None);
-            EXPECT_FALSE(player().pepsi) << "no knock-down";
+            EXPECT_EQ(player().lastKiller(), EMonster::None);
+            EXPECT_FALSE(player().pepsi()) << "no knock-down";
             EXPECT_FALSE(In(*y, sm.attackState.get())) << "it missed and stands";
         }
     }

@@ -36,7 +36,7 @@ TEST(PlayerCutsTest, TheEndOfAScareStandsUpOnlyAScaredPlayer) {
         EXPECT_EQ(sm.Is(sm.idleState.get()), c.idleAfter) << c.what;
         if (!c.idleAfter) {
             EXPECT_EQ(sm.currentState, nullptr) << c.what;
-            EXPECT_TRUE(p.pepsi) << c.what;
+            EXPECT_TRUE(p.pepsi()) << c.what;
             EXPECT_EQ(p.position(), at) << c.what << ": no hop back while down";
         }
     }
@@ -99,13 +99,13 @@ TEST(PlayerCutsTest, TheHeartbeatStartsAgainAfterARevive) {
     Player& p = *w.player;
     p.HeartBeating(0.35f);
     w.Seconds(1);
-    ASSERT_GT(p.offset, 0.35f);
+    ASSERT_GT(p.heartBeatGap(), 0.35f);
     p.Ded(EMonster::RoomMonster_Seek);
     p.Revive();
     w.Seconds(0.5f);
     p.HeartBeating(0.35f);
     w.Seconds(1);
-    EXPECT_GT(p.offset, 0.36f) << "the gap grows with each beat";
+    EXPECT_GT(p.heartBeatGap(), 0.36f) << "the gap grows with each beat";
 }
 
 TEST(PlayerCutsTest, SpaceBehindSeesObstaclesBehindThePlayerOnly) {
@@ -130,7 +130,7 @@ TEST(PlayerCutsTest, SpaceBehindSeesObstaclesBehindThePlayerOnly) {
         if (c.dx != 0) {
             GameObject* o = w.game->scene().CreateGameObject("crate");
             o->layer = physics.NameToLayer(c.layer);
-            const Vector2 at = p.position() + p.rootPos;
+            const Vector2 at = p.position() + p.def.rootPos;
             o->transform().SetPosition({at.x - c.dx, at.y, 0});
             o->AddComponent<BoxCollider2D>()->size = {0.5f, 0.5f};
         }

@@ -29,9 +29,9 @@ TEST(PlayerTest, StartsInRoomZeroIdleWithInputReleased) {
     StateMachine* sm = w.player->stateMachine.get();
     ASSERT_NE(sm, nullptr);
     EXPECT_TRUE(sm->Is(sm->idleState.get()));
-    EXPECT_FALSE(w.player->inputFrozen);
-    EXPECT_TRUE(w.player->scanning);
-    EXPECT_EQ(w.player->currentHealth, 100);
+    EXPECT_FALSE(w.player->inputFrozen());
+    EXPECT_TRUE(w.player->scanning());
+    EXPECT_EQ(w.player->currentHealth(), 100);
 }
 
 TEST(PlayerTest, FacingAndLookDirectionFollowTheInput) {
@@ -53,14 +53,13 @@ TEST(PlayerTest, FacingAndLookDirectionFollowTheInput) {
     for (const Case& c : cases) {
         PlayerWorld w;
         Player& p = *w.player;
-        p.lookDir = {1, 0};
-        p.axisDir = {1, 1};
+        p.Look({1, 0});
         if (c.look)
             p.Look(c.dir);
         else
             p.Move(c.dir);
-        EXPECT_EQ(p.lookDir, c.lookDir) << c.what;
-        EXPECT_EQ(p.axisDir, c.axis) << c.what;
+        EXPECT_EQ(p.lookDir(), c.lookDir) << c.what;
+        EXPECT_EQ(p.axisDir(), c.axis) << c.what;
     }
 }
 
@@ -68,22 +67,22 @@ TEST(PlayerTest, WalkingIsSlowerUpTheFloorAndStaysInsideTheRoom) {
     PlayerWorld w;
     Player& p = *w.player;
     p.Move({1, 0});
-    const float across = p.velocity.x;
+    const float across = p.vel().x;
     p.Move({0, 1});
     // 1 - cos(60 degrees) = 0.5 of the horizontal speed.
-    EXPECT_NEAR(p.velocity.y, across * 0.5f, 1e-4f);
-    EXPECT_EQ(p.velocity.x, 0);
+    EXPECT_NEAR(p.vel().y, across * 0.5f, 1e-4f);
+    EXPECT_EQ(p.vel().x, 0);
 
     // Pushing left for long ends at the room's left edge at the player's depth.
     w.game.KeyDown(SDL_SCANCODE_A);
     w.game.Frames(3);
     w.game.Frames(240);
     w.game.KeyUp(SDL_SCANCODE_A);
-    Room* room = p.currentRoom.get();
+    Room* room = p.currentRoom().get();
     ASSERT_NE(room, nullptr);
     auto [lo, hi] = room->limitX(p.position().y);
     EXPECT_NEAR(p.position().x, lo, 0.1f);
-    EXPECT_EQ(p.axisDir.x, -1);
+    EXPECT_EQ(p.axisDir().x, -1);
     EXPECT_LT(p.graphic->transform().localScale().x, 0);  // the visual faces left
 }
 
@@ -98,13 +97,13 @@ TEST(PlayerTest, HitsAreIgnoredWhileHiddenGoingThroughADoorOrDown) {
     for (const Case& c : cases) {
         PlayerWorld w;
         Player& p = *w.player;
-        p.hidden = c.hidden;
-        p.pepsi = c.pepsi;
+        p.Hide(c.hidden);
+        if (c.pepsi) p.Pepsi();
         if (c.door) p.GoingThroughDoor(true);
         int events = 0;
         p.onHealthChanged.Add([&](float, float) { ++events; });
         EXPECT_FALSE(p.GetHit(40, 1, EMonster::RoomMonster_Seek)) << c.what;
-        EXPECT_EQ(p.currentHealth, 100) << c.what;
+        EXPECT_EQ(p.currentHealth(), 100) << c.what;
         EXPECT_EQ(events, 0) << c.what;
         StateMachine& sm = *p.stateMachine;
         EXPECT_FALSE(sm.Is(sm.getHitState.get())) << c.what;
@@ -117,10 +116,10 @@ TEST(PlayerTest, AHitShowsTheHitAndReturnsToIdle) {
     std::vector<std::pair<float, float>> events;
     p.onHealthChanged.Add([&](float a, float c) { events.push_back({a, c}); });
     EXPECT_FALSE(p.GetHit(30, 1, EMonster::RoomMonster_Seek));
-    EXPECT_EQ(p.currentHealth, 70);
+    EXPECT_EQ(p.currentHealth(), 70);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], (std::pair<float, float>{-30, 70}));
-    EXPECT_EQ(p.thisStatus->health, 70);  // kept in the record, so a continue keeps the hit
+    EXPECT_EQ(p.thisStatus()->health, 70);  // kept in the record, so a continue keeps the hit
     StateMachine& sm = *p.stateMachine;
     EXPECT_TRUE(sm.Is(sm.getHitState.get()));
     w.Seconds(1.5f);
@@ -138,27 +137,27 @@ TEST(PlayerTest, AKillingHitEndsTheRunCountsTheDeathAndLogsIt) {
 
     EXPECT_TRUE(p.GetHit(100, 1, EMonster::RoomMonster_Halt));
     w.Seconds(0.2f);
-    EXPECT_EQ(p.currentHealth, 0);
-    EXPECT_TRUE(p.pepsi);
+    EXPECT_EQ(p.currentHealth(), 0);
+    EXPECT_TRUE(p.pepsi());
     EXPECT_FALSE(SaveLoadSystem::HasKey(*w.game, GamePlay::kStatusKey));
     EXPECT_EQ(user->dedCount, deaths + 1);
-    EXPECT_EQ(p.lastKiller, EMonster::RoomMonster_Halt);
+    EXPECT_EQ(p.lastKiller(), EMonster::RoomMonster_Halt);
     EXPECT_EQ(p.stateMachine->currentState, nullptr);
-    EXPECT_TRUE(p.inputFrozen);
+    EXPECT_TRUE(p.inputFrozen());
     EXPECT_TRUE(p.bloodPuddle->activeSelf());
 
     // Dead, the body no longer moves: no input reaches it and physics keeps the zero velocity.
     const Vector2 at = p.position();
     w.game.HoldKey(SDL_SCANCODE_D, 30);
     EXPECT_EQ(p.position(), at);
-    EXPECT_EQ(p.rb->velocity, (Vector2{0, 0}));
+    EXPECT_EQ(p.gameObject().GetComponent<Rigidbody2D>()->velocity, (Vector2{0, 0}));
     EXPECT_FALSE(p.GetHit(10, 1, EMonster::RoomMonster_Halt));
 
     w.Seconds(4.2f);
     auto file = Files::ReadAll(FirebaseManager::Of(*w.game)->path());
     ASSERT_TRUE(file.has_value());
     const std::string& text = *file;
-    const std::string room = p.currentRoom->gameObject().name;
+    const std::string room = p.currentRoom()->gameObject().name;
     EXPECT_NE(text.find(R"("event":"player_die")"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("causedby":"RoomMonster_Halt")"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("roomName":")" + room + "\""), std::string::npos) << text;
@@ -194,22 +193,22 @@ TEST(PlayerTest, CarryRules) {
         ASSERT_NE(item, nullptr) << c.what;
         EXPECT_EQ(p.PickItem(*item, 2), c.taken) << c.what;
         w.Seconds(0.4f);
-        ASSERT_NE(p.currentHoldItem.get(), nullptr) << c.what;
-        EXPECT_EQ(p.currentHoldItem->itemType, c.heldAfter) << c.what;
-        EXPECT_EQ(p.thisStatus->currentItem, c.heldAfter) << c.what;
-        EXPECT_FLOAT_EQ(p.movementRatio, c.speedRatio) << c.what;
+        ASSERT_NE(p.currentHoldItem().get(), nullptr) << c.what;
+        EXPECT_EQ(p.currentHoldItem()->itemType, c.heldAfter) << c.what;
+        EXPECT_EQ(p.thisStatus()->currentItem, c.heldAfter) << c.what;
+        EXPECT_FLOAT_EQ(p.movementRatio(), c.speedRatio) << c.what;
         Transform* anchor = IsHandItem(c.heldAfter) ? &p.hand->transform() : &p.carryAnchor->transform();
-        EXPECT_EQ(p.currentHoldItem->transform().parent(), anchor) << c.what;
+        EXPECT_EQ(p.currentHoldItem()->transform().parent(), anchor) << c.what;
     }
 }
 
 TEST(PlayerTest, ACoinIsCountedAndGivingAwayEmptiesTheHands) {
     PlayerWorld w;
     Player& p = *w.player;
-    const int before = w.gp->gameStatus->coinCollected;
+    const int before = w.gp->gameStatus()->coinCollected;
     ASSERT_TRUE(w.Pick(EPickable::Coin, 3));
-    EXPECT_EQ(w.gp->gameStatus->coinCollected, before + 3);
-    EXPECT_EQ(p.currentHoldItem.get(), nullptr);
+    EXPECT_EQ(w.gp->gameStatus()->coinCollected, before + 3);
+    EXPECT_EQ(p.currentHoldItem().get(), nullptr);
 
     ASSERT_TRUE(w.Pick(EPickable::Painting_Hexa));
     EXPECT_EQ(p.stateMachine->idleState->moveAnim, "idle_pickup");
@@ -217,8 +216,8 @@ TEST(PlayerTest, ACoinIsCountedAndGivingAwayEmptiesTheHands) {
     ASSERT_NE(given, nullptr);
     EXPECT_EQ(given->itemType, EPickable::Painting_Hexa);
     EXPECT_EQ(given->transform().parent(), nullptr);
-    EXPECT_EQ(p.thisStatus->currentItem, EPickable::Null);
-    EXPECT_EQ(p.movementRatio, 1);
+    EXPECT_EQ(p.thisStatus()->currentItem, EPickable::Null);
+    EXPECT_EQ(p.movementRatio(), 1);
     EXPECT_EQ(p.stateMachine->idleState->moveAnim, "idle");
     EXPECT_EQ(p.UseItem(), nullptr);
 }
@@ -230,10 +229,10 @@ TEST(PlayerTest, HealingIsCappedAndReportsTheAmount) {
     std::vector<std::pair<float, float>> events;
     p.onHealthChanged.Add([&](float a, float c) { events.push_back({a, c}); });
     p.Heal(30);
-    EXPECT_EQ(p.currentHealth, 100);
+    EXPECT_EQ(p.currentHealth(), 100);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], (std::pair<float, float>{30, 100}));
-    EXPECT_EQ(p.thisStatus->health, 100);
+    EXPECT_EQ(p.thisStatus()->health, 100);
     EXPECT_TRUE(p.isFullHealth());
 }
 
@@ -247,7 +246,7 @@ TEST(PlayerTest, APickedFlashlightChargesUpToTheCapAndSwitchesOn) {
     EXPECT_TRUE(fl.isOn);
     EXPECT_TRUE(fl.gameObject().activeSelf());
     EXPECT_NEAR(fl.battery, 90, 0.5f);  // capped, minus what the light used since
-    EXPECT_EQ(p.thisStatus->flashLightOn, true);
+    EXPECT_EQ(p.thisStatus()->flashLightOn, true);
     EXPECT_EQ(p.stateMachine->idleState->moveAnim, "idle_light");
 
     // Turning it on again changes nothing; switched off it does not drain.
@@ -272,8 +271,8 @@ TEST(PlayerTest, AnEmptyBatteryFlickersAndSwitchesOff) {
     w.Seconds(0.5f);
     EXPECT_FALSE(fl.isOn);
     EXPECT_FALSE(fl.gameObject().activeSelf());
-    EXPECT_FALSE(p.thisStatus->flashLightOn);
-    EXPECT_EQ(p.thisStatus->flashLightBattety, 0);
+    EXPECT_FALSE(p.thisStatus()->flashLightOn);
+    EXPECT_EQ(p.thisStatus()->flashLightBattety, 0);
 }
 
 TEST(PlayerTest, ScaresReturnToIdleAndAreRefusedWhileBusy) {
@@ -282,7 +281,7 @@ TEST(PlayerTest, ScaresReturnToIdleAndAreRefusedWhileBusy) {
     StateMachine& sm = *p.stateMachine;
     p.GetScared(-1, 0.1f, false);
     EXPECT_TRUE(sm.Is(sm.scaredState.get()));
-    EXPECT_EQ(p.axisDir.x, -1);
+    EXPECT_EQ(p.axisDir().x, -1);
     w.Seconds(0.25f);
     EXPECT_TRUE(sm.Is(sm.scaredState.get()));
     w.Seconds(0.1f);
@@ -295,9 +294,11 @@ TEST(PlayerTest, ScaresReturnToIdleAndAreRefusedWhileBusy) {
     EXPECT_NEAR(p.position().x, from.x - 1, 0.05f);
     EXPECT_TRUE(sm.Is(sm.idleState.get()));
 
-    p.hidden = true;
+    const int scares = p.scaredCount();
+    p.Hide(true);
     p.GetScared(1, 0, false);
-    EXPECT_TRUE(sm.Is(sm.idleState.get()));
+    EXPECT_EQ(p.scaredCount(), scares);
+    EXPECT_FALSE(sm.Is(sm.scaredState.get()));
 }
 
 TEST(PlayerTest, ChangingToTheCurrentStateKeepsItsAnimationRunning) {
@@ -329,16 +330,16 @@ TEST(PlayerTest, OutOfBreathUntilTheLungsRefill) {
     p.Suffocated();
     EXPECT_FALSE(p.LungHealthy());
     EXPECT_TRUE(p.lungIcon->activeSelf());
-    EXPECT_GT(p.offset, 0);  // the heartbeat runs
+    EXPECT_GT(p.heartBeatGap(), 0);  // the heartbeat runs
     w.Seconds(9.5f);
     EXPECT_FALSE(p.LungHealthy());
     w.Seconds(0.6f);
     EXPECT_TRUE(p.LungHealthy());
     EXPECT_FALSE(p.lungIcon->activeSelf());
     // Beats from a 0.35 s gap, each 0.01 s longer, until the gap reaches 0.6 s: about 12.5 s in all.
-    EXPECT_GT(p.offset, 0);
+    EXPECT_GT(p.heartBeatGap(), 0);
     w.Seconds(3.5f);
-    EXPECT_EQ(p.offset, 0);
+    EXPECT_EQ(p.heartBeatGap(), 0);
 }
 
 }  // namespace
@@ -358,8 +359,8 @@ TEST(PlayerTest, WalkingOutOfTheFinalDoorStopsPlayWithoutADeath) {
     EXPECT_EQ(user->dedCount, deaths);
     EXPECT_TRUE(SaveLoadSystem::HasKey(*w.game, GamePlay::kStatusKey));
     EXPECT_EQ(w.player->stateMachine->currentState, nullptr);
-    EXPECT_TRUE(w.player->inputFrozen);
-    EXPECT_FALSE(w.player->pepsi);
+    EXPECT_TRUE(w.player->inputFrozen());
+    EXPECT_FALSE(w.player->pepsi());
 }
 
 }  // namespace
@@ -386,7 +387,7 @@ TEST(PlayerTest, TheFlashlightKeySwitchesTheLightOnlyWithBattery) {
         w.game.KeyUp(SDL_SCANCODE_F);
         w.game.Frames(1);
         EXPECT_EQ(fl.isOn, expectOn);
-        EXPECT_EQ(w.player->thisStatus->flashLightOn, expectOn);
+        EXPECT_EQ(w.player->thisStatus()->flashLightOn, expectOn);
     }
 }
 

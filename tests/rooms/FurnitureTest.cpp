@@ -14,7 +14,6 @@ protected:
         RunFixture::SetUp();
         MakeGame(1, 4, 0);
         room = gp->GetRoom(0);
-        player->boxSize = {0.8f, 0.5f};
     }
     Furniture* Piece(Vector2 at, const std::string& name = "Piece") {
         GameObject* o = eng->scene().CreateGameObject(name, &room->transform());

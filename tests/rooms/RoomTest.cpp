@@ -217,7 +217,7 @@ TEST_F(RoomTest, LockSystemOpensTheDoorOnlyWhenEveryPartIsUsed) {
 TEST_F(RoomTest, WatchingMonsterSpawnsAtFirstActivationAndNeverAgainAfterRestore) {
     Add("t/figure", R"({"version": 1, "root": {"name": "Figure", "components": [{"type": "Monster",
         "monsterType": "RoomMonster_Figure"}]}})");
-    gp->figureTemplate = {"t/figure", eng->prefabs().Get("t/figure")};
+    gp->def.figureTemplate = {"t/figure", eng->prefabs().Get("t/figure")};
     Room* room = Build("t/library", RoomText(R"("roomMonsterType": "RoomMonster_Figure")", ""));
     room->ImportData(nullptr);
     room->ImportMonsDatas(nullptr);

@@ -80,10 +80,10 @@ protected:
         for (int g = 0; g < groups; ++g) {
             std::vector<std::string> names;
             for (int k = 0; k < perGroup; ++k) names.push_back("t/plain_" + std::to_string(k % 4));
-            gp->roomGroups.push_back(Group(names));
+            gp->def.roomGroups.push_back(Group(names));
         }
         if (trapRooms > 0)
-            gp->trapRoomGroups.push_back(Group(std::vector<std::string>(trapRooms, "t/cellar")));
+            gp->def.trapRoomGroups.push_back(Group(std::vector<std::string>(trapRooms, "t/cellar")));
         Step();
         return gp;
     }
@@ -103,8 +103,8 @@ protected:
     // Run positions of the active rooms.
     std::vector<int> ActiveRooms() const {
         std::vector<int> out;
-        for (std::size_t i = 0; i < gp->instantiatedRooms.size(); ++i)
-            if (gp->instantiatedRooms[i] && gp->instantiatedRooms[i]->gameObject().activeSelf())
+        for (std::size_t i = 0; i < gp->instantiatedRooms().size(); ++i)
+            if (gp->instantiatedRooms()[i] && gp->instantiatedRooms()[i]->gameObject().activeSelf())
                 out.push_back(static_cast<int>(i));
         return out;
     }

@@ -82,7 +82,7 @@ TEST_F(ContainerTest, BookcaseThrowsAKeyTwoUnitsToItsSideWhereItBecomesAFloorIte
     EXPECT_EQ(landed->itemType, EPickable::Key);
     const Vector3 at = books->transform().position();
     EXPECT_NEAR(landed->posX, at.x + 2.f, 1e-3f);
-    EXPECT_NEAR(landed->posY, at.y - 2.f / gp->ratioY, 1e-3f);
+    EXPECT_NEAR(landed->posY, at.y - 2.f / gp->def.ratioY, 1e-3f);
     VisibleItem* floorItem = nullptr;
     for (auto* v : room->gameObject().GetComponentsInChildren<VisibleItem>())
         if (v->thisStatus == landed) floorItem = v;
@@ -138,9 +138,9 @@ TEST_F(ContainerTest, FloorVitaminBottleIsOfferedOnlyWhileThePlayerIsHurt) {
     floorItem->avatar = pick;
     floorItem->SetRoom(*room);
     floorItem->Import(nullptr);
-    player->currentHealth = player->maxHealth;
+    player->Heal(player->def.maxHealth);
     EXPECT_FALSE(floorItem->CanInteract()) << "full health";
-    player->currentHealth = player->maxHealth / 2;
+    player->GetHit(player->def.maxHealth / 2, 1, EMonster::None);
     EXPECT_TRUE(floorItem->CanInteract()) << "hurt";
 }
 

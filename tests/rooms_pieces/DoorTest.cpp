@@ -63,15 +63,15 @@ TEST_F(DoorTest, HiddenOrDownedPlayerInTheTriggerNeverGoesThrough) {
     door->locked = false;
     auto* body = player->gameObject().AddComponent<BoxCollider2D>();
     StandAtRightEdge(*first, -3.5f);
-    player->controlDir = {1, 0};
+    player->Move({1, 0});
     for (int which = 0; which < 2; ++which) {
-        player->hidden = which == 0;
-        player->pepsi = which == 1;
+        player->Hide(which == 0);
+        if (which == 1) player->Pepsi();
         door->OnTriggerStay2D(*body);
         EXPECT_FALSE(door->autoGo) << (which == 0 ? "hidden" : "downed");
         EXPECT_FALSE(door->thisStatus->interacted);
     }
-    player->hidden = player->pepsi = false;
+    player->Revive();
     door->OnTriggerStay2D(*body);
     EXPECT_TRUE(door->autoGo);
     EXPECT_TRUE(door->thisStatus->opened);
@@ -82,7 +82,7 @@ TEST_F(DoorTest, LockedDoorSwallowsAPushAndCoolsDownForASecond) {
     Door* door = RoomAt(0)->exitDoor.get();
     auto* body = player->gameObject().AddComponent<BoxCollider2D>();
     StandAtRightEdge(*RoomAt(0), -3.5f);
-    player->controlDir = {1, 0};
+    player->Move({1, 0});
     door->OnTriggerStay2D(*body);
     EXPECT_TRUE(door->autoGo);
     EXPECT_FALSE(door->thisStatus->opened);

@@ -95,16 +95,16 @@ protected:
         player = p->AddComponent<Player>();
         gp->player = player;
         for (const char* n : {"t/key", "t/lockpick", "t/circle"})
-            gp->pickableItemTemplates.push_back({n, eng->prefabs().Get(n)});
-        gp->visibleItemTemplates.push_back({"t/visible_key", eng->prefabs().Get("t/visible_key")});
-        gp->roomGroups.push_back(Group(rooms));
+            gp->def.pickableItemTemplates.push_back({n, eng->prefabs().Get(n)});
+        gp->def.visibleItemTemplates.push_back({"t/visible_key", eng->prefabs().Get("t/visible_key")});
+        gp->def.roomGroups.push_back(Group(rooms));
         if (trapRooms > 0)
-            gp->trapRoomGroups.push_back(Group(std::vector<std::string>(trapRooms, "t/cellar")));
+            gp->def.trapRoomGroups.push_back(Group(std::vector<std::string>(trapRooms, "t/cellar")));
         Step();
         return gp;
     }
 
-    Room* RoomAt(int i) const { return gp->instantiatedRooms.at(static_cast<std::size_t>(i)).get(); }
+    Room* RoomAt(int i) const { return gp->instantiatedRooms().at(static_cast<std::size_t>(i)).get(); }
 
     template <class T>
     T* In(Room& room, const std::string& name) const {

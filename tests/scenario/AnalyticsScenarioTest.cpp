@@ -146,7 +146,7 @@ TEST(AnalyticsScenario, DeathReviveAndReplaySendTheCatalogueWithItsParameters) {
     game.Frames(2);
     game.HoldKey(SDL_SCANCODE_RETURN, 1);
     game.HoldKey(SDL_SCANCODE_D, 30);
-    const std::string room = drive.player().currentRoom->gameObject().name;
+    const std::string room = drive.player().currentRoom()->gameObject().name;
 
     // First death: its interstitial (the art tapped), the notes, then the revive by a rewarded card.
     drive.player().GetHit(200, 1, EMonster::RoomMonster_Rush);

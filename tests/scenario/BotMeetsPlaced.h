@@ -31,7 +31,7 @@ PlacedMeeting BotMeets(std::uint64_t seed, int from, int to, bool heed, float se
     KeyDriver drive{game};
     Kind* k = StartBy<Kind>(drive, from, to);
     if (!k) return out;
-    out.room = drive.gp().currentRoomId;
+    out.room = drive.gp().currentRoomId();
     const Ref<Kind> kind = k;
     BotOptions o;
     o.seed = seed;
@@ -45,16 +45,16 @@ PlacedMeeting BotMeets(std::uint64_t seed, int from, int to, bool heed, float se
         game.Frames(1);
         bot.AfterFrame(*game, info);
         Player& p = drive.player();
-        if (Kind* m = kind.get(); m && m->currentRoom.get() == p.currentRoom.get()) {
+        if (Kind* m = kind.get(); m && m->currentRoom.get() == p.currentRoom().get()) {
             const MonsterStateMachine& sm = *m->stateMachine;
             out.woke = out.woke || !sm.Is(sm.appearState.get());
-            out.hidden = out.hidden || p.hidden;
+            out.hidden = out.hidden || p.hidden();
         }
         if (bot.report().highestRoom > out.room) break;
     }
     bot.Finish(*game, 0);
     out.report = bot.report();
-    out.killer = drive.player().lastKiller;
+    out.killer = drive.player().lastKiller();
     return out;
 }
 

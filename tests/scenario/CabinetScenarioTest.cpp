@@ -30,7 +30,7 @@ protected:
         game.Tap({480, 370});                          // play
         game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
         game.Frames(2);
-        ASSERT_FALSE(player().inputFrozen);
+        ASSERT_FALSE(player().inputFrozen());
     }
 
     GamePlay& gp() { return *GamePlay::instance(*game); }
@@ -44,8 +44,8 @@ protected:
             EXPECT_NE(r, nullptr) << "no wardrobe in the first rooms";
             if (!r) std::abort();
             if (auto cabinets = r->gameObject().GetComponentsInChildren<HideCabinet>(); !cabinets.empty()) {
-                while (gp().currentRoomId < id) {
-                    gp().CheckNextRoomSpawned(gp().currentRoomId);
+                while (gp().currentRoomId() < id) {
+                    gp().CheckNextRoomSpawned(gp().currentRoomId());
                     gp().GoToNextRoom();
                 }
                 HideCabinet& c = *cabinets.front();
@@ -65,7 +65,7 @@ protected:
     }
     int LitBulbs() {
         int lit = 0;
-        for (auto& b : player().currentRoom->lightBulbs) lit += b && b->isOn();
+        for (auto& b : player().currentRoom()->lightBulbs) lit += b && b->isOn();
         return lit;
     }
     bool ViewShown() {
@@ -78,7 +78,7 @@ protected:
 
 TEST_F(CabinetScenario, HidesByTheUseKeyRunsOutOfAirIsPushedOutAndWaitsForBreath) {
     HideCabinet& cabinet = StandBeforeCabinet();
-    Room& room = *player().currentRoom;
+    Room& room = *player().currentRoom();
     const int litBefore = LitBulbs();
     ASSERT_GT(litBefore, 0);
     GameObject* mo = game->scene().CreateGameObject("Lurker");
@@ -88,16 +88,16 @@ TEST_F(CabinetScenario, HidesByTheUseKeyRunsOutOfAirIsPushedOutAndWaitsForBreath
 
     Use();
     Seconds(0.3f);
-    EXPECT_TRUE(player().hidden);
+    EXPECT_TRUE(player().hidden());
     EXPECT_EQ(cabinet.openStatus(), 0);
     EXPECT_FALSE(player().CanAttackBy(*monster));
     EXPECT_FALSE(player().GetHit(30, 1, EMonster::RoomMonster_Seek));
-    EXPECT_EQ(player().currentHealth, player().maxHealth);
+    EXPECT_EQ(player().currentHealth(), player().def.maxHealth);
     EXPECT_EQ(LitBulbs(), 0) << "the room goes dark while the player hides";
     EXPECT_TRUE(ViewShown());
 
     Seconds(5.2f);  // five seconds of air from the doors closing, then the doors open to let the player out
-    EXPECT_FALSE(player().hidden);
+    EXPECT_FALSE(player().hidden());
     EXPECT_FALSE(player().LungHealthy());
     EXPECT_EQ(LitBulbs(), litBefore);
     EXPECT_FALSE(ViewShown());
@@ -110,26 +110,26 @@ TEST_F(CabinetScenario, HidesByTheUseKeyRunsOutOfAirIsPushedOutAndWaitsForBreath
     Seconds(0.5f);
     Use();
     Seconds(0.3f);
-    EXPECT_FALSE(player().hidden);
+    EXPECT_FALSE(player().hidden());
     Seconds(10);
     ASSERT_TRUE(player().LungHealthy());
     player().SetPos({g.x - 0.3f, g.y - 0.6f});
     game.Frames(3);
     Use();
     Seconds(0.12f);
-    ASSERT_TRUE(player().hidden);
+    ASSERT_TRUE(player().hidden());
     // The stick does not take the player out before the hide state's 0.2 s; afterwards it does.
     game.KeyDown(SDL_SCANCODE_A);
     game.Frames(3);
     game.KeyUp(SDL_SCANCODE_A);
     game.Frames(1);
-    EXPECT_TRUE(player().hidden);
+    EXPECT_TRUE(player().hidden());
     Seconds(0.3f);
     game.KeyDown(SDL_SCANCODE_A);
     game.Frames(3);
     game.KeyUp(SDL_SCANCODE_A);
     Seconds(0.4f);
-    EXPECT_FALSE(player().hidden);
+    EXPECT_FALSE(player().hidden());
     EXPECT_TRUE(player().LungHealthy()) << "leaving in time keeps the breath";
     EXPECT_TRUE(cabinet.CanInteract());
     game->scene().Destroy(mo);
@@ -143,9 +143,9 @@ TEST_F(CabinetScenario, AJackWardrobeScaresOnceFreezesTheControlsAndIsNeverOffer
     Use();
     game.Frames(2);
     EXPECT_EQ(cabinet.openStatus(), 2);
-    EXPECT_FALSE(player().hidden);
+    EXPECT_FALSE(player().hidden());
     EXPECT_TRUE(scare->playing());
-    EXPECT_EQ(player().scaredCount, 1);
+    EXPECT_EQ(player().scaredCount(), 1);
     Seconds(0.7f);
     // No key moves the player during the scare.
     const Vector2 before = player().position();
@@ -165,8 +165,8 @@ TEST_F(CabinetScenario, AJackWardrobeScaresOnceFreezesTheControlsAndIsNeverOffer
     EXPECT_GT(player().position().x, after.x + 0.3f);
     Use();
     Seconds(0.5f);
-    EXPECT_FALSE(player().hidden);
-    EXPECT_EQ(player().scaredCount, 1);
+    EXPECT_FALSE(player().hidden());
+    EXPECT_EQ(player().scaredCount(), 1);
 }
 
 }  // namespace

@@ -21,12 +21,12 @@ Outcome Meet(bool heedWarnings) {
     auto arrived = [&](GameHarness& game) {
         const Eyes* e = game.Find<Eyes>();
         const GamePlay* gp = GamePlay::instance(*game);
-        out.madeBeforeEntering = e && gp && e->currentRoom->roomId == gp->currentRoomId + 1;
+        out.madeBeforeEntering = e && gp && e->currentRoom->roomId == gp->currentRoomId() + 1;
     };
     out.meeting =
         MeetRoomMonster(EMonster::RoomMonster_Eyes, heedWarnings, arrived, [&](GameHarness& game, Player& p) {
             const Eyes* e = game.Find<Eyes>();
-            if (!e || e->currentRoom.get() != p.currentRoom.get()) return;
+            if (!e || e->currentRoom.get() != p.currentRoom().get()) return;
             out.met = true;
             if (!snapped && p.position().x > e->position().x) {
                 snapped = true;

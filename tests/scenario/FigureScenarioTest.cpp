@@ -29,7 +29,7 @@ void SaveRunAtTheListenersHall(GameHarness& game) {
     GamePlay& gp = *GamePlay::instance(*game);
     ASSERT_NE(MoveRunToFirstRoomOf(gp, EMonster::RoomMonster_Figure), nullptr)
         << "no listener's hall in the run";
-    gp.SaveAtArrival(*gp.currentRoom);
+    gp.SaveAtArrival(*gp.currentRoom());
 }
 
 // The bot goes on from that hall until it has died, left the hall (when it heeds the listener: a bot that
@@ -43,7 +43,7 @@ Outcome PlayTheListenersHall(bool heed) {
         seed, heed, 180,
         [&](Engine& engine, const BotReport& r) {
             if (const Figure* f = engine.scene().FindObjectOfType<Figure>();
-                f && f->player && f->currentRoom == f->player->currentRoom) {
+                f && f->player && f->currentRoom == f->player->currentRoom()) {
                 out.met = true;
                 // A picture of its first run to a heard step, for a look by eye, when
                 // STILLHOUSE_SCREENS_PNG names a folder.

@@ -25,12 +25,12 @@ Outcome Meet(bool heedWarnings) {
     out.meeting =
         MeetRoomMonster(EMonster::RoomMonster_Halt, heedWarnings, nullptr, [&](GameHarness& game, Player& p) {
             Halt* h = game.Find<Halt>();
-            if (!h || h->currentRoom.get() != p.currentRoom.get()) return;
+            if (!h || h->currentRoom.get() != p.currentRoom().get()) return;
             MonsterStateMachine& sm = *h->stateMachine;
             const bool comingOn = sm.Is(sm.chaseState.get()) || sm.Is(sm.appearState.get());
             out.met = out.met || comingOn;
-            out.hidFromIt = out.hidFromIt || (out.met && p.hidden);
-            out.sleptAfter = out.hidFromIt && !p.hidden && sm.Is(sm.idleState.get());
+            out.hidFromIt = out.hidFromIt || (out.met && p.hidden());
+            out.sleptAfter = out.hidFromIt && !p.hidden() && sm.Is(sm.idleState.get());
             if (comingOn && !snapped && std::abs(h->position().x - p.position().x) < 3.5f) {
                 snapped = true;
                 SnapMeeting(game, "halt_encounter");

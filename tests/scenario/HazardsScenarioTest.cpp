@@ -27,10 +27,10 @@ int ContinueInTheHall(GameHarness& game) {
     game.Frames(2);
     GamePlay& gp = *GamePlay::instance(*game);
     int at = -1;
-    for (int id = 0; id < gp.totalRooms && at < 0; ++id)
+    for (int id = 0; id < gp.totalRooms() && at < 0; ++id)
         if (Room* r = BuildUpTo(gp, id); r && r->gameObject().name == kHall) at = id;
-    if (at < 0 || !gp.gameStatus || !gp.gameStatus->playerStatus) return -1;
-    gp.gameStatus->playerStatus->currentRoomId = at;
+    if (at < 0 || !gp.gameStatus() || !gp.gameStatus()->playerStatus) return -1;
+    gp.gameStatus()->playerStatus->currentRoomId = at;
     gp.SaveStatus();
     game.Restart();
     game.Frames(2);
@@ -66,15 +66,15 @@ TEST(HazardsScenario, TheBotTimesTheHandWalksRoundTheFiresAndLeavesUnhurt) {
         bot.AfterFrame(*game, info);
         GamePlay& gp = *GamePlay::instance(*game);
         Player& p = *gp.player;
-        if (gp.currentRoomId > out.hall) {
-            out.leftTo = gp.currentRoomId;
+        if (gp.currentRoomId() > out.hall) {
+            out.leftTo = gp.currentRoomId();
             break;
         }
         if (!bot.report().deaths.empty()) break;
         const BlackHand* hand = game.Find<BlackHand>();
-        if (!hand || hand->currentRoom != p.currentRoom) continue;
+        if (!hand || hand->currentRoom != p.currentRoom()) continue;
         out.met = true;
-        out.lowestHealth = std::min(out.lowestHealth, p.currentHealth);
+        out.lowestHealth = std::min(out.lowestHealth, p.currentHealth());
         const int now = p.position().x < hand->position().x ? -1 : 1;
         if (side != 0 && now != side) {
             ++out.crossings;
@@ -104,7 +104,7 @@ TEST(HazardsScenario, APlayerWhoStopsInTheHandsLineIsGrabbedAndKilled) {
     GamePlay& gp = *GamePlay::instance(*game);
     Player& p = *gp.player;
     const BlackHand* hand = game.Find<BlackHand>();
-    ASSERT_TRUE(hand && hand->currentRoom == p.currentRoom);
+    ASSERT_TRUE(hand && hand->currentRoom == p.currentRoom());
     // Walk right along the back of the floor (the fire there stands beyond the hand) up to its line.
     game.KeyDown(SDL_SCANCODE_W);
     game.Frames(60);
@@ -112,8 +112,8 @@ TEST(HazardsScenario, APlayerWhoStopsInTheHandsLineIsGrabbedAndKilled) {
     game.KeyDown(SDL_SCANCODE_D);
     for (int f = 0; f < 10 * 60 && p.position().x < hand->position().x; ++f) game.Frames(1);
     game.KeyUp(SDL_SCANCODE_D);
-    for (int f = 0; f < 10 * 60 && p.lastKiller == EMonster::None; ++f) game.Frames(1);
-    EXPECT_EQ(p.lastKiller, EMonster::BlackHand);
+    for (int f = 0; f < 10 * 60 && p.lastKiller() == EMonster::None; ++f) game.Frames(1);
+    EXPECT_EQ(p.lastKiller(), EMonster::BlackHand);
     game.Frames(60);
     PepsiUI* ui = game.Find<PepsiUI>();
     EXPECT_TRUE(ui && ui->isOpen());

@@ -29,7 +29,7 @@ void ExpectHome(GameHarness& game, const std::string& when) {
     EXPECT_FALSE(Shown(&hud->healthBar->gameObject())) << when;
     EXPECT_FALSE(Shown(&hud->flashLightBtn->gameObject())) << when;
     EXPECT_TRUE(Shown(&hud->playBtn->gameObject())) << when;
-    EXPECT_TRUE(gp.player->inputFrozen) << when;
+    EXPECT_TRUE(gp.player->inputFrozen()) << when;
 }
 
 // Play by key, then walk right: the HUD shows and the player moves.
@@ -40,7 +40,7 @@ void PlayAndWalk(GameHarness& game, const std::string& when) {
     GamePlay& gp = drive.gp();
     EXPECT_TRUE(Shown(gp.topUI.get())) << when;
     EXPECT_FALSE(Shown(gp.playBtn.get())) << when;
-    ASSERT_FALSE(drive.player().inputFrozen) << when;
+    ASSERT_FALSE(drive.player().inputFrozen()) << when;
     const float x = drive.player().position().x;
     game.HoldKey(SDL_SCANCODE_D, 40);
     EXPECT_GT(drive.player().position().x, x + 0.5f) << when;

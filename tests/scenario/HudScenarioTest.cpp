@@ -67,7 +67,7 @@ TEST(HudScenarioTest, CoinsFlyInTheGiftIsTakenAVitaminHealsAnEmptyCounterRefills
     p.GetHit(50, 1, EMonster::Spider);
     drive.Wait(1);
     drive.Press(SDL_SCANCODE_1);
-    EXPECT_EQ(p.currentHealth, p.maxHealth);
+    EXPECT_EQ(p.currentHealth(), p.def.maxHealth);
     EXPECT_EQ(wallet.vitamin, 0);
     VitaminUI& vitamins = *game.Find<VitaminUI>();
     EXPECT_TRUE(Shown(vitamins.rewardObj.get())) << "the empty counter offers an ad";

@@ -70,12 +70,12 @@ struct KeyDriver {
         game.KeyUp(key);
         game.Frames(1);
     }
-    bool Settled() const { return !player().goingThroughDoor() && player().currentRoom; }
+    bool Settled() const { return !player().goingThroughDoor() && player().currentRoom(); }
     // The debug start: the run moves on to room `id` by its own calls, as its doors would, and the player
     // stands in the middle of that room's floor. For cases deep in the run, past doors other tests walk.
     void StartIn(int id) {
-        while (gp().currentRoomId < id) {
-            gp().CheckNextRoomSpawned(gp().currentRoomId);
+        while (gp().currentRoomId() < id) {
+            gp().CheckNextRoomSpawned(gp().currentRoomId());
             gp().GoToNextRoom();
         }
         const Vector3 o = gp().GetRoom(id)->transform().position();
@@ -86,11 +86,11 @@ struct KeyDriver {
     // when none is reached in time.
     int WalkToTheFirstLockedDoor(float seconds = 40) {
         auto atLockedDoorRoom = [&] {
-            Room* r = player().currentRoom.get();
+            Room* r = player().currentRoom().get();
             return Settled() && r && !r->isTrapRoom() && r->exitDoor && r->exitDoor->locked;
         };
         if (!HoldUntil(true, false, false, false, atLockedDoorRoom, seconds)) return -1;
-        return gp().currentRoomId;
+        return gp().currentRoomId();
     }
     void Wait(float seconds) { game.Frames(static_cast<int>(seconds * 60)); }
 };

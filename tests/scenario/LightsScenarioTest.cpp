@@ -44,8 +44,8 @@ protected:
             if (id > 0) gp().CheckNextRoomSpawned(id - 1);  // groups may hold a single room
             Room* r = gp().GetRoom(id);
             if (!r || !want(*r)) continue;
-            while (gp().currentRoomId < id) {
-                gp().CheckNextRoomSpawned(gp().currentRoomId);
+            while (gp().currentRoomId() < id) {
+                gp().CheckNextRoomSpawned(gp().currentRoomId());
                 gp().GoToNextRoom();
             }
             const Vector3 o = r->transform().position();
@@ -123,7 +123,7 @@ TEST_F(LightsScenario, ABrokenBulbStaysBrokenAcrossQuitAndContinue) {
     gp().SaveStatus();
     game.Restart();
     Play();
-    EXPECT_EQ(gp().playButtonText, "continue");
+    EXPECT_EQ(gp().playButtonText(), "continue");
     Room* again = gp().GetRoom(id);
     ASSERT_NE(again, nullptr);
     LightBulb& restored = *again->lightBulbs.front();

@@ -50,9 +50,9 @@ int FirstSuchRoom(GamePlay& gp) {
 void StepUpTo(KeyDriver& drive, Furniture& piece) {
     const Vector3 at = piece.transform().position();
     ASSERT_TRUE(drive.WalkTo({at.x, at.y - 0.6f}, 0.3f));
-    if (drive.player().currentFurniture.get() != &piece) {
+    if (drive.player().currentFurniture().get() != &piece) {
         ASSERT_TRUE(drive.HoldUntil(
-            false, false, true, false, [&] { return drive.player().currentFurniture.get() == &piece; }, 3));
+            false, false, true, false, [&] { return drive.player().currentFurniture().get() == &piece; }, 3));
     }
 }
 

@@ -60,11 +60,11 @@ protected:
             gp().CheckNextRoomSpawned(id - 1);
             Room* r = gp().GetRoom(id);
             if (!r || !PropIn<T>(*r)) continue;
-            while (gp().currentRoomId < id) {
-                gp().CheckNextRoomSpawned(gp().currentRoomId);
+            while (gp().currentRoomId() < id) {
+                gp().CheckNextRoomSpawned(gp().currentRoomId());
                 gp().GoToNextRoom();
             }
-            while (gp().currentRoomId > id) gp().GoToPrevRoom(false);
+            while (gp().currentRoomId() > id) gp().GoToPrevRoom(false);
             const Vector3 o = r->transform().position();
             drive.player().SetPos({o.x - 6.5f, o.y - 2.8f});
             game.Frames(3);
@@ -126,7 +126,7 @@ TEST_F(PropsScenario, VaseAndFireplaceChangeOnceWhenWalkedPastAndStaySoAfterCont
     gp().SaveStatus();
     game.Restart();
     Play();
-    EXPECT_EQ(gp().playButtonText, "continue");
+    EXPECT_EQ(gp().playButtonText(), "continue");
     LoHoa& vaseAgain = *PropIn<LoHoa>(*gp().GetRoom(vaseRoomId));
     EXPECT_TRUE(vaseAgain.triggered);
     EXPECT_FALSE(vaseAgain.GraphicsTransform().gameObject().activeSelf()) << "a fallen vase stays gone";
@@ -147,7 +147,7 @@ TEST_F(PropsScenario, TelevisionPaysTenCoinsOf25ForAnAdWatchedToTheEndAndNothing
     const Vector3 tvAt = tv.transform().position();
     ASSERT_TRUE(drive.WalkTo({tvAt.x, tvAt.y - 0.5f}, 0.3f));
     drive.Wait(0.3f);
-    ASSERT_EQ(drive.player().currentFurniture.get(), &tv) << "the prompt offers the television";
+    ASSERT_EQ(drive.player().currentFurniture().get(), &tv) << "the prompt offers the television";
     HouseAdProvider* house = HouseAdProvider::Of(*game);
 
     struct Case {
@@ -169,7 +169,7 @@ TEST_F(PropsScenario, TelevisionPaysTenCoinsOf25ForAnAdWatchedToTheEndAndNothing
         EXPECT_TRUE(tv.CanInteract()) << c.what << ": usable again";
         EXPECT_TRUE(tv.audioSource && tv.audioSource->isPlaying()) << c.what << ": static again";
     }
-    EXPECT_EQ(drive.player().currentFurniture.get(), &tv) << "the prompt comes back after the payout";
+    EXPECT_EQ(drive.player().currentFurniture().get(), &tv) << "the prompt comes back after the payout";
 }
 
 TEST_F(PropsScenario, EyeFollowsThePlayerAboutItsRoom) {

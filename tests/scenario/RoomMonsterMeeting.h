@@ -75,10 +75,10 @@ inline int ContinueBeforeFirstRoomOf(GameHarness& game, EMonster kind) {
     game.Restart();
     if (!game.startError().empty()) return -1;
     game.Frames(2);
-    if (GamePlay::instance(*game)->playButtonText != "continue") return -1;
+    if (GamePlay::instance(*game)->playButtonText() != "continue") return -1;
     game.PressPlay();
     game.Frames(2);
-    return GamePlay::instance(*game)->currentRoomId == start ? room : -1;
+    return GamePlay::instance(*game)->currentRoomId() == start ? room : -1;
 }
 
 struct Meeting {
@@ -115,19 +115,19 @@ inline Meeting MeetRoomMonster(EMonster kind, bool heedWarnings,
         bot.AfterFrame(*game, info);
         GamePlay& gp = drive.gp();
         Player& p = drive.player();
-        if (p.lastKiller != EMonster::None) break;
-        if (gp.currentRoomId > out.room) {
+        if (p.lastKiller() != EMonster::None) break;
+        if (gp.currentRoomId() > out.room) {
             out.leftRoom = true;
             break;
         }
-        if (gp.currentRoomId != out.room || !p.currentRoom || p.currentRoom->isTrapRoom()) continue;
-        if (healthIn < 0) healthIn = p.currentHealth;
-        out.healthLost = healthIn - p.currentHealth;
+        if (gp.currentRoomId() != out.room || !p.currentRoom() || p.currentRoom()->isTrapRoom()) continue;
+        if (healthIn < 0) healthIn = p.currentHealth();
+        out.healthLost = healthIn - p.currentHealth();
         if (inRoom) inRoom(game, p);
     }
     bot.Finish(*game, 0);
     out.report = bot.report();
-    out.killer = drive.player().lastKiller;
+    out.killer = drive.player().lastKiller();
     return out;
 }
 

@@ -66,7 +66,7 @@ protected:
         game.Tap({480, 370});                          // play
         game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
         game.Frames(2);
-        ASSERT_FALSE(player().inputFrozen);
+        ASSERT_FALSE(player().inputFrozen());
     }
 
     GamePlay& gp() { return *GamePlay::instance(*game); }
@@ -76,11 +76,11 @@ protected:
 
     // The debug start: room `id` becomes current and the player stands at `at` (room-local) in it.
     void StandIn(int id, Vector2 at) {
-        while (gp().currentRoomId < id) {
-            gp().CheckNextRoomSpawned(gp().currentRoomId);
+        while (gp().currentRoomId() < id) {
+            gp().CheckNextRoomSpawned(gp().currentRoomId());
             gp().GoToNextRoom();
         }
-        while (gp().currentRoomId > id) gp().GoToPrevRoom(false);
+        while (gp().currentRoomId() > id) gp().GoToPrevRoom(false);
         StandIn(room(id), at);
     }
     // Makes room `id` current (building its group when needed), the player in the middle of its floor.
@@ -97,7 +97,7 @@ protected:
         const Vector3 o = r.transform().position();
         return {world.x - o.x, world.y - o.y};
     }
-    bool Settled() { return !player().goingThroughDoor() && player().currentRoom; }
+    bool Settled() { return !player().goingThroughDoor() && player().currentRoom(); }
 
     void Keys(bool right, bool left, bool up) {
         auto set = [&](bool want, SDL_Scancode k) { want ? game.KeyDown(k) : game.KeyUp(k); };
@@ -129,7 +129,7 @@ protected:
 TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
     // A template's doors are the same wherever the run places it, so each template's exit door is walked in
     // the first room that has it (the run holds 101 rooms of 44 templates).
-    const int last = gp().totalRooms - 1;
+    const int last = gp().totalRooms() - 1;
     std::set<std::string> templates;
     for (int id = 0; id < last; ++id) {
         Room& r = Enter(id);
@@ -144,7 +144,7 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
                 StandIn(id, {startX, d.y});
                 Hold(true, false, false, 1.6f);
                 EXPECT_TRUE(HintShows(door)) << where << " " << d.name;
-                EXPECT_EQ(gp().currentRoomId, id) << where << " " << d.name;
+                EXPECT_EQ(gp().currentRoomId(), id) << where << " " << d.name;
                 EXPECT_TRUE(door.locked);
             }
             GameObject* key = gp().GetPickableItem(EPickable::Key);
@@ -157,7 +157,7 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
         for (const Depth& d : kDepths) {
             StandIn(id, {startX, d.y});
             EXPECT_TRUE(
-                HoldUntil(true, false, false, [&] { return gp().currentRoomId == id + 1 && Settled(); }))
+                HoldUntil(true, false, false, [&] { return gp().currentRoomId() == id + 1 && Settled(); }))
                 << where << ": no way through the exit door from the " << d.name;
             EXPECT_EQ(player().HeldKind(), EPickable::Null) << "the key is used up";
         }
@@ -168,13 +168,13 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
 
 TEST_F(RoomsScenario, EveryBackwardDoorWalksByKeysFromTheFrontMiddleAndBack) {
     std::set<std::string> walked;  // once per template, as for the exit doors
-    for (int id = 1; id < gp().totalRooms; ++id) {
+    for (int id = 1; id < gp().totalRooms(); ++id) {
         Room& r = Enter(id);
         if (!walked.insert(Name(r)).second) continue;
         for (const Depth& d : kDepths) {
             StandIn(id, {Local(r, r.backwardDoor->frontAnchor()).x + 2, d.y});
             EXPECT_TRUE(
-                HoldUntil(false, true, false, [&] { return gp().currentRoomId == id - 1 && Settled(); }))
+                HoldUntil(false, true, false, [&] { return gp().currentRoomId() == id - 1 && Settled(); }))
                 << Name(r) << ": no way back from the " << d.name;
         }
     }
@@ -183,7 +183,7 @@ TEST_F(RoomsScenario, EveryBackwardDoorWalksByKeysFromTheFrontMiddleAndBack) {
 TEST_F(RoomsScenario, TrapDoorsTakeAPushIntoTheWallNotAWalkPast) {
     int trapDoors = 0;
     std::set<std::string> trapRooms;
-    for (int id = 0; id < gp().totalRooms; ++id) {
+    for (int id = 0; id < gp().totalRooms(); ++id) {
         for (TrapDoor* trap : Enter(id).gameObject().GetComponentsInChildren<TrapDoor>()) {
             ++trapDoors;
             const std::string where = Name(room(id));
@@ -193,20 +193,20 @@ TEST_F(RoomsScenario, TrapDoorsTakeAPushIntoTheWallNotAWalkPast) {
             EXPECT_TRUE(HoldUntil(
                 true, false, false, [&] { return Local(room(id), player().position()).x > x + 1.2f; }, 3))
                 << where;
-            EXPECT_FALSE(player().currentRoom->isTrapRoom()) << where << ": walked past into the trap room";
+            EXPECT_FALSE(player().currentRoom()->isTrapRoom()) << where << ": walked past into the trap room";
             EXPECT_FALSE(player().goingThroughDoor());
             for (const Depth& in : kDepths) {
                 StandIn(id, {x, in.y});
                 ASSERT_TRUE(HoldUntil(false, false, true,
-                                      [&] { return player().currentRoom->isTrapRoom() && Settled(); }))
+                                      [&] { return player().currentRoom()->isTrapRoom() && Settled(); }))
                     << where << ": no way into the trap door from the " << in.name;
-                Room& cellar = *player().currentRoom;
+                Room& cellar = *player().currentRoom();
                 trapRooms.insert(Name(cellar));
                 // Out again by the trap room's own door, from a different depth each time.
                 const Depth& out = kDepths[(&in - kDepths + 1) % 3];
                 StandIn(cellar, {Local(cellar, cellar.backwardDoor->frontAnchor()).x + 2, out.y});
                 EXPECT_TRUE(HoldUntil(false, true, false,
-                                      [&] { return player().currentRoom.get() == &room(id) && Settled(); }))
+                                      [&] { return player().currentRoom().get() == &room(id) && Settled(); }))
                     << Name(cellar) << ": no way out from the " << out.name;
             }
         }
@@ -242,7 +242,7 @@ TEST_F(RoomsScenario, PlayerInFrontOfFurnitureIsDrawnOverAllOfItsParts) {
                           {"back door", PiecesOf<BackwardDoor>},
                           {"trap door", PiecesOf<TrapDoor>}};
     int checked = 0;
-    for (int id = 1; id < gp().totalRooms; ++id) {
+    for (int id = 1; id < gp().totalRooms(); ++id) {
         Room& r = Enter(id);
         for (const Kind& kind : kinds) {
             for (GameObject* piece : kind.pieces(r)) {
@@ -300,11 +300,11 @@ TEST_F(RoomsScenario, TheDoorHidesThePlayerWalkingThroughIt) {
 // The run ends in the exit hall, whose door is wooden. (The hall stands no trap door, so a plate beside one
 // is not met in the shipped run any more.)
 bool EndsInAWoodenHall(GamePlay& gp) {
-    while (gp.currentRoomId < gp.totalRooms - 1) {
-        gp.CheckNextRoomSpawned(gp.currentRoomId);
+    while (gp.currentRoomId() < gp.totalRooms() - 1) {
+        gp.CheckNextRoomSpawned(gp.currentRoomId());
         gp.GoToNextRoom();
     }
-    const Room* last = gp.GetRoom(gp.totalRooms - 1);
+    const Room* last = gp.GetRoom(gp.totalRooms() - 1);
     return last && last->exitDoor && last->exitDoor->isWoodDoor;
 }
 
@@ -315,7 +315,7 @@ protected:
 };
 
 TEST_F(FinalRoomScenario, WoodenFinalDoorOpensWithoutAKeyAndItsPlateSaysExit) {
-    const int last = gp().totalRooms - 1;
+    const int last = gp().totalRooms() - 1;
     Room& r = Enter(last);
     Door& door = *r.exitDoor;
     ASSERT_TRUE(door.isWoodDoor) << Name(r);
@@ -327,7 +327,7 @@ TEST_F(FinalRoomScenario, WoodenFinalDoorOpensWithoutAKeyAndItsPlateSaysExit) {
     game.Frames(30);
     // At the door the use button does nothing with the key: the last door offers no prompt.
     StandIn(r, {r.limitX(-4.5f).second - r.transform().position().x, -4.5f});
-    EXPECT_NE(player().currentFurniture.get(), &door);
+    EXPECT_NE(player().currentFurniture().get(), &door);
     game.KeyDown(SDL_SCANCODE_E);
     game.Frames(2);
     game.KeyUp(SDL_SCANCODE_E);

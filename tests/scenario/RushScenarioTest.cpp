@@ -38,14 +38,14 @@ Outcome PlayPastTheFirstRushRoom(std::uint64_t seed, bool heedWarnings) {
         game.Frames(1);
         bot.AfterFrame(*game, info);
         const GamePlay* gp = GamePlay::instance(*game);
-        const Room* room = gp ? gp->currentRoom.get() : nullptr;
+        const Room* room = gp ? gp->currentRoom().get() : nullptr;
         if (out.rushRoom < 0 && room && !room->isTrapRoom() &&
             room->roomMonsterType == EMonster::RoomMonster_Rush)
-            out.rushRoom = gp->currentRoomId;
+            out.rushRoom = gp->currentRoomId();
         if (game.Find<Rush>()) {
             out.metRush = true;
             const Player* p = gp->player.get();
-            out.hidWhileLoose = out.hidWhileLoose || (p && p->hidden);
+            out.hidWhileLoose = out.hidWhileLoose || (p && p->hidden());
         }
         if (!bot.report().deaths.empty()) break;
         if (out.rushRoom >= 0 ? bot.report().roomsPassed > out.rushRoom

@@ -43,7 +43,7 @@ void QuitAndContinue(GameHarness& game) {
     game.Restart();
     ASSERT_EQ(game.startError(), "");
     game.Frames(2);
-    ASSERT_EQ(GamePlay::instance(*game)->playButtonText, "continue");
+    ASSERT_EQ(GamePlay::instance(*game)->playButtonText(), "continue");
     game.PressPlay();
     game.Frames(2);
 }
@@ -74,7 +74,7 @@ TEST(SaveScenarioTest, TrapRoomVisitCoinAndHitSurviveAQuit) {
     KeyDriver drive{game};
     game.PressPlay();
     game.Frames(2);
-    ASSERT_FALSE(drive.player().inputFrozen);
+    ASSERT_FALSE(drive.player().inputFrozen());
     const int trapRoomId = FirstTrapDoorRoom(drive.gp());
     ASSERT_GE(trapRoomId, 0);
     drive.StartIn(trapRoomId);
@@ -88,7 +88,7 @@ TEST(SaveScenarioTest, TrapRoomVisitCoinAndHitSurviveAQuit) {
     const Vector3 trapAt = traps[0]->transform().position();
     ASSERT_TRUE(drive.WalkTo({trapAt.x, trapAt.y - 0.3f}, 0.3f));
     ASSERT_TRUE(drive.HoldUntil(false, false, true, false, [&] {
-        return drive.player().currentRoom && drive.player().currentRoom->isTrapRoom() && drive.Settled();
+        return drive.player().currentRoom() && drive.player().currentRoom()->isTrapRoom() && drive.Settled();
     }));
     drive.Wait(0.5f);
     ASSERT_TRUE(SaveLoadSystem::HasKey(*game, GamePlay::kStatusKey));
@@ -97,11 +97,11 @@ TEST(SaveScenarioTest, TrapRoomVisitCoinAndHitSurviveAQuit) {
     {
         GamePlay& gp = drive.gp();
         Player& p = drive.player();
-        ASSERT_TRUE(p.currentRoom);
-        EXPECT_EQ(p.currentRoom.get(), gp.GetTrapRoom(0));
-        EXPECT_EQ(gp.currentRoom.get(), gp.GetTrapRoom(0));
-        EXPECT_EQ(gp.currentRoomId, trapRoomId);  // the room whose trap door leads here
-        EXPECT_FALSE(p.inputFrozen);
+        ASSERT_TRUE(p.currentRoom());
+        EXPECT_EQ(p.currentRoom().get(), gp.GetTrapRoom(0));
+        EXPECT_EQ(gp.currentRoom().get(), gp.GetTrapRoom(0));
+        EXPECT_EQ(gp.currentRoomId(), trapRoomId);  // the room whose trap door leads here
+        EXPECT_FALSE(p.inputFrozen());
     }
 
     // Take a coin in the trap room and quit without using any door: the wallet and the room agree.
@@ -113,9 +113,9 @@ TEST(SaveScenarioTest, TrapRoomVisitCoinAndHitSurviveAQuit) {
     const int coins = wallet.coin;
     const Vector3 at = piece->transform().position();
     ASSERT_TRUE(drive.WalkTo({at.x, at.y - 0.6f}, 0.3f));
-    if (drive.player().currentFurniture.get() != piece) {
+    if (drive.player().currentFurniture().get() != piece) {
         ASSERT_TRUE(drive.HoldUntil(
-            false, false, true, false, [&] { return drive.player().currentFurniture.get() == piece; }, 3));
+            false, false, true, false, [&] { return drive.player().currentFurniture().get() == piece; }, 3));
     }
     for (int i = 0; i < 4 && wallet.coin == coins; ++i) {
         drive.Press(SDL_SCANCODE_E);
@@ -129,15 +129,15 @@ TEST(SaveScenarioTest, TrapRoomVisitCoinAndHitSurviveAQuit) {
     QuitAndContinue(game);
     EXPECT_EQ(GameManager::instance(*game)->userData()->coin, walletAfter);
     Room& again = *drive.gp().GetTrapRoom(0);
-    EXPECT_EQ(drive.player().currentRoom.get(), &again);
+    EXPECT_EQ(drive.player().currentRoom().get(), &again);
     EXPECT_EQ(CoinsIn(again), offeredAfter) << "a taken coin is not offered again";
 
     // A hit, then quit: the continue keeps the damage.
     EXPECT_FALSE(drive.player().GetHit(30, 1, EMonster::RoomMonster_Seek));
     drive.Wait(1.5f);
     QuitAndContinue(game);
-    EXPECT_EQ(drive.player().currentHealth, 70);
-    EXPECT_EQ(drive.player().thisStatus, drive.gp().gameStatus->playerStatus);
+    EXPECT_EQ(drive.player().currentHealth(), 70);
+    EXPECT_EQ(drive.player().thisStatus(), drive.gp().gameStatus()->playerStatus);
 }
 
 }  // namespace

@@ -42,10 +42,10 @@ Outcome Meet(bool standStill) {
         if (driving) bot.AfterFrame(*game, info);
         Player* p = GamePlay::instance(*game)->player.get();
         Screech* s = game.Find<Screech>();
-        if (s && p && s->currentRoom.get() == p->currentRoom.get()) {
+        if (s && p && s->currentRoom.get() == p->currentRoom().get()) {
             if (out.metAt < 0) {
-                out.metAt = p->currentRoom->roomId;
-                healthAtMeeting = p->currentHealth;
+                out.metAt = p->currentRoom()->roomId;
+                healthAtMeeting = p->currentHealth();
             }
             MonsterStateMachine& sm = *s->stateMachine;
             if (sm.Is(sm.attackState.get()) && !out.screeched && standStill) {
@@ -54,15 +54,15 @@ Outcome Meet(bool standStill) {
                     game.KeyUp(k);
             }
             out.screeched = out.screeched || sm.Is(sm.attackState.get());
-            out.struck = out.struck || p->currentHealth < healthAtMeeting;
+            out.struck = out.struck || p->currentHealth() < healthAtMeeting;
         }
-        if (p && p->lastKiller != EMonster::None) break;
+        if (p && p->lastKiller() != EMonster::None) break;
         if (out.metAt >= 0 && bot.report().highestRoom > out.metAt) break;
         if (bot.report().roomsPassed >= 20 || !bot.report().deaths.empty()) break;
     }
     bot.Finish(*game, 0);
     out.report = bot.report();
-    out.killer = GamePlay::instance(*game)->player->lastKiller;
+    out.killer = GamePlay::instance(*game)->player->lastKiller();
     if (out.killer != EMonster::None) {
         game.Frames(60);
         PepsiUI* ui = game.Find<PepsiUI>();

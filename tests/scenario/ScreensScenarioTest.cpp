@@ -29,20 +29,20 @@ TEST(ScreensScenarioTest, DieReviveDieReplayPauseChangeASettingGoHomeAndPlayOn) 
     Snap(game, "home");
     game.PressPlay();
     game.HoldKey(SDL_SCANCODE_D, 30);
-    ASSERT_FALSE(drive.player().inputFrozen);
+    ASSERT_FALSE(drive.player().inputFrozen());
 
     // The first death of the run offers a revive; it stands the player up where it fell and saves the run.
     PepsiUI& ui = DieAndReadNotes(game, EMonster::RoomMonster_Rush, "death1");
     EXPECT_EQ(StripRichText(ui.roomReachedText->text),
-              "Reached 0/" + std::to_string(drive.gp().totalRooms - 1) + " Doors");
+              "Reached 0/" + std::to_string(drive.gp().totalRooms() - 1) + " Doors");
     EXPECT_FALSE(SaveLoadSystem::HasKey(*game, GamePlay::kStatusKey));
     const Vector2 fellAt = drive.player().position();
     TapOn(game, *ui.reviveBtn);
     EXPECT_TRUE(SitThroughAd(game, "revive_ad")) << "a revive costs a rewarded ad";
     drive.Wait(3.5f);
     EXPECT_FALSE(ui.isOpen());
-    EXPECT_FALSE(drive.player().pepsi);
-    EXPECT_EQ(drive.player().currentHealth, drive.player().maxHealth);
+    EXPECT_FALSE(drive.player().pepsi());
+    EXPECT_EQ(drive.player().currentHealth(), drive.player().def.maxHealth);
     EXPECT_NEAR(drive.player().position().x, fellAt.x, 0.5f);
     EXPECT_TRUE(SaveLoadSystem::HasKey(*game, GamePlay::kStatusKey));
     const float x = drive.player().position().x;

@@ -24,7 +24,7 @@ void SaveRunAtTheSeekersHall(GameHarness& game) {
     game.TapPlay();
     GamePlay& gp = *GamePlay::instance(*game);
     ASSERT_NE(MoveRunToFirstRoomOf(gp, EMonster::RoomMonster_Seek), nullptr) << "no seeker's hall in the run";
-    gp.SaveAtArrival(*gp.currentRoom);
+    gp.SaveAtArrival(*gp.currentRoom());
 }
 
 // Until the seeker has given up and the bot has passed a room, the bot died, or two minutes went by.

@@ -59,13 +59,13 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     KeyDriver drive{game};
     GamePlay& gp = drive.gp();
     Player& player = drive.player();
-    EXPECT_EQ(gp.playButtonText, "play");
+    EXPECT_EQ(gp.playButtonText(), "play");
 
     // Play: the button 200 reference pixels below the centre of the half-size screen.
     game.Tap({480, 370});
     game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
     game.Frames(2);
-    ASSERT_FALSE(player.inputFrozen);
+    ASSERT_FALSE(player.inputFrozen());
     // The case lies a few groups into the run, past doors the other scenarios walk by keys.
     const int id = FirstKeyRoomBeforeATrapDoor(gp);
     ASSERT_GE(id, 0);
@@ -78,7 +78,7 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     ASSERT_TRUE(door0->locked);
 
     // Walk right by keys; pushing into the locked door without a key types the hint.
-    auto atDoor = [&] { return player.currentFurniture.get() == door0; };
+    auto atDoor = [&] { return player.currentFurniture().get() == door0; };
     ASSERT_TRUE(drive.HoldUntil(true, false, true, false, atDoor));
     drive.Press(SDL_SCANCODE_E);
     drive.Wait(2);
@@ -89,37 +89,37 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     EXPECT_EQ(hint->worldText->text,
               "Need a <color=green>K</color><color=green>e</color><color=green>y</color>!");
     EXPECT_TRUE(door0->locked);
-    EXPECT_EQ(player.currentRoom.get(), room0);
+    EXPECT_EQ(player.currentRoom().get(), room0);
 
     // Back to the table: its drawers open one by one, the items go to the player; the key stays in hand.
     Table* table = TableHolding(*room0, EPickable::Key);
     ASSERT_NE(table, nullptr);
     const Vector3 tp = table->transform().position();
     ASSERT_TRUE(drive.WalkTo({tp.x, tp.y - 0.6f}, 0.3f));
-    if (player.currentFurniture.get() != table) {
+    if (player.currentFurniture().get() != table) {
         ASSERT_TRUE(drive.HoldUntil(
-            false, false, true, false, [&] { return player.currentFurniture.get() == table; }, 3));
+            false, false, true, false, [&] { return player.currentFurniture().get() == table; }, 3));
     }
-    const int coins = gp.gameStatus->coinCollected;
+    const int coins = gp.gameStatus()->coinCollected;
     for (int i = 0; i < static_cast<int>(table->pullers.size()); ++i) {
         drive.Press(SDL_SCANCODE_E);
         drive.Wait(0.6f);
     }
-    ASSERT_NE(player.currentHoldItem.get(), nullptr);
-    EXPECT_EQ(player.currentHoldItem->itemType, EPickable::Key);
-    EXPECT_EQ(player.thisStatus->currentItem, EPickable::Key);
-    EXPECT_GT(gp.gameStatus->coinCollected, coins);  // the coin in another drawer was taken too
+    ASSERT_NE(player.currentHoldItem().get(), nullptr);
+    EXPECT_EQ(player.currentHoldItem()->itemType, EPickable::Key);
+    EXPECT_EQ(player.thisStatus()->currentItem, EPickable::Key);
+    EXPECT_GT(gp.gameStatus()->coinCollected, coins);  // the coin in another drawer was taken too
 
     // Into the locked door with the key: it flies to the lock, the door opens and the walk takes the
     // player into the next room, where the run is saved.
     ASSERT_TRUE(drive.HoldUntil(true, false, true, false, atDoor));
     drive.Press(SDL_SCANCODE_E);
-    EXPECT_EQ(player.currentHoldItem.get(), nullptr);
+    EXPECT_EQ(player.currentHoldItem().get(), nullptr);
     ASSERT_TRUE(drive.HoldUntil(true, false, false, false,
-                                [&] { return gp.currentRoomId == id + 1 && drive.Settled(); }));
+                                [&] { return gp.currentRoomId() == id + 1 && drive.Settled(); }));
     EXPECT_FALSE(door0->locked);
     Room* room1 = gp.GetRoom(id + 1);
-    EXPECT_EQ(player.currentRoom.get(), room1);
+    EXPECT_EQ(player.currentRoom().get(), room1);
     drive.Wait(0.5f);
     auto saved = SaveLoadSystem::Load<GameStatus>(*game, GamePlay::kStatusKey);
     ASSERT_TRUE(saved);
@@ -129,11 +129,11 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
 
     // Back through the backward door into the key's room, and forward again through the open door.
     ASSERT_TRUE(drive.HoldUntil(false, true, false, false,
-                                [&] { return gp.currentRoomId == id && drive.Settled(); }));
-    EXPECT_EQ(player.currentRoom.get(), room0);
+                                [&] { return gp.currentRoomId() == id && drive.Settled(); }));
+    EXPECT_EQ(player.currentRoom().get(), room0);
     ASSERT_TRUE(drive.HoldUntil(true, false, false, false,
-                                [&] { return gp.currentRoomId == id + 1 && drive.Settled(); }));
-    EXPECT_EQ(player.currentRoom.get(), room1);
+                                [&] { return gp.currentRoomId() == id + 1 && drive.Settled(); }));
+    EXPECT_EQ(player.currentRoom().get(), room1);
 
     // Through the trap door into its trap room, and back out by the trap room's door.
     auto traps = room1->gameObject().GetComponentsInChildren<TrapDoor>();
@@ -142,38 +142,38 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     const Vector3 trapAt = trap->transform().position();
     ASSERT_TRUE(drive.WalkTo({trapAt.x, trapAt.y - 0.3f}, 0.3f));
     ASSERT_TRUE(drive.HoldUntil(false, false, true, false, [&] {
-        return player.currentRoom && player.currentRoom->isTrapRoom() && drive.Settled();
+        return player.currentRoom() && player.currentRoom()->isTrapRoom() && drive.Settled();
     }));
-    Room* trapRoom = player.currentRoom.get();
-    EXPECT_EQ(player.inPathRoom.get(), room1);
-    EXPECT_EQ(gp.currentRoomId, id + 1);
+    Room* trapRoom = player.currentRoom().get();
+    EXPECT_EQ(player.inPathRoom().get(), room1);
+    EXPECT_EQ(gp.currentRoomId(), id + 1);
     ASSERT_TRUE(drive.HoldUntil(false, true, false, false,
-                                [&] { return player.currentRoom.get() == room1 && drive.Settled(); }));
+                                [&] { return player.currentRoom().get() == room1 && drive.Settled(); }));
     EXPECT_NE(trapRoom, room1);
-    EXPECT_EQ(gp.currentRoomId, id + 1);
+    EXPECT_EQ(gp.currentRoomId(), id + 1);
     drive.Wait(0.5f);
-    const int coinsBefore = gp.gameStatus->coinCollected;
-    const EPickable heldBefore = player.thisStatus->currentItem;
-    const int roomBefore = gp.currentRoomId;
+    const int coinsBefore = gp.gameStatus()->coinCollected;
+    const EPickable heldBefore = player.thisStatus()->currentItem;
+    const int roomBefore = gp.currentRoomId();
 
     // Quit and start again: "continue" resumes in the same room, with the same items and open doors.
     game.Restart();
     ASSERT_EQ(game.startError(), "");
     game.Frames(2);
     GamePlay& gp2 = *GamePlay::instance(*game);
-    EXPECT_EQ(gp2.playButtonText, "continue");
+    EXPECT_EQ(gp2.playButtonText(), "continue");
     game.Tap({480, 370});
     game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
     game.Frames(2);
     Player& p2 = *gp2.player;
-    EXPECT_EQ(gp2.currentRoomId, roomBefore);
-    EXPECT_EQ(p2.currentRoom.get(), gp2.GetRoom(roomBefore));
-    EXPECT_EQ(gp2.gameStatus->coinCollected, coinsBefore);
-    EXPECT_EQ(p2.thisStatus->currentItem, heldBefore);
+    EXPECT_EQ(gp2.currentRoomId(), roomBefore);
+    EXPECT_EQ(p2.currentRoom().get(), gp2.GetRoom(roomBefore));
+    EXPECT_EQ(gp2.gameStatus()->coinCollected, coinsBefore);
+    EXPECT_EQ(p2.thisStatus()->currentItem, heldBefore);
     Door* reopened = gp2.GetRoom(id)->exitDoor.get();
     ASSERT_NE(reopened, nullptr);
     EXPECT_FALSE(reopened->locked);
-    EXPECT_FALSE(p2.inputFrozen);
+    EXPECT_FALSE(p2.inputFrozen());
     game.Screenshot("/tmp/slice_continue.png");
 }
 

@@ -73,8 +73,8 @@ TEST(SoundScenario, HomeTuneUntilPlayThenTheHintTypesAndTheDrawerSounds) {
     Player& player = drive.player();
 
     // The data reached the components in their Awake: the player's obstacle mask is the data's.
-    EXPECT_EQ(player.obstacleLM, game->GetSystem<PhysicsWorld>()->GetMask(data->obstacleLM.layers));
-    EXPECT_FALSE(player.obstacleLM.empty());
+    EXPECT_EQ(player.obstacleLM(), game->GetSystem<PhysicsWorld>()->GetMask(data->obstacleLM.layers));
+    EXPECT_FALSE(player.obstacleLM().empty());
     // The shipped drag threshold: 30 px at the reference density (a headless screen reports none).
     EXPECT_EQ(game->GetSystem<EventSystem>()->pixelDragThreshold, 30);
 
@@ -90,7 +90,7 @@ TEST(SoundScenario, HomeTuneUntilPlayThenTheHintTypesAndTheDrawerSounds) {
     // Play: the home tune fades out within a second.
     game.Tap(kPlayButton);
     game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
-    ASSERT_FALSE(player.inputFrozen);
+    ASSERT_FALSE(player.inputFrozen());
     game.Frames(70);
     EXPECT_FALSE(sm->bgSource);
     EXPECT_EQ(PlayingClip(*sm, data->menuMusic), nullptr);
@@ -103,7 +103,7 @@ TEST(SoundScenario, HomeTuneUntilPlayThenTheHintTypesAndTheDrawerSounds) {
     ASSERT_NE(door, nullptr);
     ASSERT_TRUE(door->locked);
     ASSERT_TRUE(
-        drive.HoldUntil(true, false, true, false, [&] { return player.currentFurniture.get() == door; }));
+        drive.HoldUntil(true, false, true, false, [&] { return player.currentFurniture().get() == door; }));
     NotifiItemManager* prompt = gp.notifiItemManager.get();
     ASSERT_TRUE(prompt && prompt->markerShown());
     GameObject* marker = prompt->notifiObj.get();
@@ -125,9 +125,9 @@ TEST(SoundScenario, HomeTuneUntilPlayThenTheHintTypesAndTheDrawerSounds) {
     Table* table = tables.front();
     const Vector3 at = table->transform().position();
     ASSERT_TRUE(drive.WalkTo({at.x, at.y - 0.6f}, 0.3f));
-    if (player.currentFurniture.get() != table) {
+    if (player.currentFurniture().get() != table) {
         ASSERT_TRUE(drive.HoldUntil(
-            false, false, true, false, [&] { return player.currentFurniture.get() == table; }, 3));
+            false, false, true, false, [&] { return player.currentFurniture().get() == table; }, 3));
     }
     drive.Press(SDL_SCANCODE_E);
     EXPECT_TRUE(HearWithin(game, *sm, data->drawerOpen, 0.5f));
@@ -139,17 +139,17 @@ TEST(SoundScenario, ContinuingARunInALaterRoomPlaysABackgroundTune) {
     game.Frames(2);
     {
         GamePlay& gp = *GamePlay::instance(*game);
-        ASSERT_TRUE(gp.gameStatus && gp.gameStatus->playerStatus);
+        ASSERT_TRUE(gp.gameStatus() && gp.gameStatus()->playerStatus);
         // A run saved in room 2 has built the groups up to it: the first rooms come one to a group.
         for (int id = 0; id < 2; ++id) ASSERT_TRUE(gp.CheckNextRoomSpawned(id));
         ASSERT_NE(gp.GetRoom(2), nullptr);
-        gp.gameStatus->playerStatus->currentRoomId = 2;
+        gp.gameStatus()->playerStatus->currentRoomId = 2;
         gp.SaveStatus();
     }
     game.Restart();
     ASSERT_EQ(game.startError(), "");
     game.Frames(2);
-    ASSERT_EQ(GamePlay::instance(*game)->playButtonText, "continue");
+    ASSERT_EQ(GamePlay::instance(*game)->playButtonText(), "continue");
     auto* bg = game.Find<BackgroundMusic>();
     auto* sm = game.Find<SoundManager>();
     ASSERT_TRUE(bg && sm);
@@ -158,7 +158,7 @@ TEST(SoundScenario, ContinuingARunInALaterRoomPlaysABackgroundTune) {
     game.Tap(kPlayButton);
     game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
     game.Frames(60);
-    EXPECT_EQ(GamePlay::instance(*game)->currentRoomId, 2) << "the run goes on in its saved room";
+    EXPECT_EQ(GamePlay::instance(*game)->currentRoomId(), 2) << "the run goes on in its saved room";
     ASSERT_TRUE(bg->audioSource);
     AudioSource* tune = bg->audioSource.get();
     EXPECT_TRUE(tune->isPlaying());
@@ -194,11 +194,11 @@ TEST(SoundScenario, ASoundTriggerFromLevelDataPlaysOnceAndScaresThePlayer) {
     ASSERT_TRUE(errors.empty()) << FormatDataErrors(errors);
     const Vector2 p = player.position();
     GameObject* creak = game->scene().Instantiate(game->prefabs().Get("test/creak"), Vector3{p.x + 2, p.y, 0},
-                                                  &player.currentRoom->transform());
+                                                  &player.currentRoom()->transform());
     ASSERT_NE(creak, nullptr);
     const AudioClipPtr clip = game->GetSystem<AudioSystem>()->GetClip("doorUp");
 
-    const int scaresBefore = player.scaredCount;
+    const int scaresBefore = player.scaredCount();
     drive.HoldUntil(
         true, false, false, false, [&] { return PlayingClip(*sm, clip) != nullptr; }, 3);
     AudioSource* heard = PlayingClip(*sm, clip);
@@ -206,14 +206,14 @@ TEST(SoundScenario, ASoundTriggerFromLevelDataPlaysOnceAndScaresThePlayer) {
     EXPECT_TRUE(heard->spatial());
     EXPECT_EQ(heard->transform().position(), Vector3(p.x + 2, p.y + 2, 0));
     drive.Wait(0.2f);
-    EXPECT_EQ(player.scaredCount, scaresBefore + 1);
+    EXPECT_EQ(player.scaredCount(), scaresBefore + 1);
 
     // Walking through it again plays nothing more.
     drive.HoldUntil(
         false, true, false, false, [&] { return player.position().x < p.x; }, 3);
     drive.HoldUntil(
         true, false, false, false, [&] { return player.position().x > p.x + 3; }, 3);
-    EXPECT_EQ(player.scaredCount, scaresBefore + 1);
+    EXPECT_EQ(player.scaredCount(), scaresBefore + 1);
 }
 
 }  // namespace

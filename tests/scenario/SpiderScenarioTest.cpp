@@ -60,17 +60,17 @@ Outcome Meet(bool standStill) {
         if (driving) bot.AfterFrame(*game, info);
         Player* p = GamePlay::instance(*game)->player.get();
         if (!p) continue;
-        if (!spiderRoom && LiveSpiders(*game, p->currentRoom.get()) > 0) {
-            spiderRoom = p->currentRoom.get();
+        if (!spiderRoom && LiveSpiders(*game, p->currentRoom().get()) > 0) {
+            spiderRoom = p->currentRoom().get();
             out.metAt = spiderRoom->roomId;
-            healthAtMeeting = p->currentHealth;
+            healthAtMeeting = p->currentHealth();
             if (standStill) {
                 driving = false;
                 for (SDL_Scancode k : {SDL_SCANCODE_A, SDL_SCANCODE_D, SDL_SCANCODE_W, SDL_SCANCODE_S})
                     game.KeyUp(k);
             }
         }
-        if (spiderRoom && p->currentRoom.get() == spiderRoom) {
+        if (spiderRoom && p->currentRoom().get() == spiderRoom) {
             out.released = std::max(out.released, LiveSpiders(*game, spiderRoom));
             std::vector<Spider*> now;
             for (Spider* s : game->scene().FindObjectsOfType<Spider>())
@@ -78,11 +78,11 @@ Outcome Meet(bool standStill) {
             for (Spider* s : now)
                 if (std::find(leaping.begin(), leaping.end(), s) == leaping.end()) ++out.leaps;
             leaping = now;
-            out.lost = healthAtMeeting - p->currentHealth;
+            out.lost = healthAtMeeting - p->currentHealth();
             for (Spider* s : game->scene().FindObjectsOfType<Spider>()) out.bite = s->monsterData.damage;
             out.left = LiveSpiders(*game, spiderRoom);
         }
-        if (p->lastKiller != EMonster::None) break;
+        if (p->lastKiller() != EMonster::None) break;
         if (spiderRoom && bot.report().highestRoom > out.metAt) break;
         if (standStill && spiderRoom && out.left == 0) break;
         if (!bot.report().deaths.empty()) break;

@@ -52,19 +52,19 @@ Opening PlayOpening(std::uint64_t seed) {
     const Vector3 tp = table->transform().position();
     drive.WalkTo({tp.x, tp.y - 0.6f}, 0.3f);
     drive.HoldUntil(
-        false, false, true, false, [&] { return player.currentFurniture.get() == table; }, 3);
-    for (int i = 0; i < static_cast<int>(table->pullers.size()) && !player.currentHoldItem; ++i) {
+        false, false, true, false, [&] { return player.currentFurniture().get() == table; }, 3);
+    for (int i = 0; i < static_cast<int>(table->pullers.size()) && !player.currentHoldItem(); ++i) {
         drive.Press(SDL_SCANCODE_E);
         drive.Wait(0.6f);
     }
-    out.keyTaken = player.currentHoldItem && player.currentHoldItem->itemType == EPickable::Key;
+    out.keyTaken = player.currentHoldItem() && player.currentHoldItem()->itemType == EPickable::Key;
     Door* door = room0->exitDoor.get();
-    drive.HoldUntil(true, false, true, false, [&] { return player.currentFurniture.get() == door; });
+    drive.HoldUntil(true, false, true, false, [&] { return player.currentFurniture().get() == door; });
     drive.Press(SDL_SCANCODE_E);
     const int next = out.lockedRoom + 1;
-    drive.HoldUntil(true, false, false, false, [&] { return gp.currentRoomId == next && drive.Settled(); });
+    drive.HoldUntil(true, false, false, false, [&] { return gp.currentRoomId() == next && drive.Settled(); });
     drive.Wait(0.5f);
-    out.roomReached = gp.currentRoomId;
+    out.roomReached = gp.currentRoomId();
     out.digests.push_back(game->StateHash());
     return out;
 }

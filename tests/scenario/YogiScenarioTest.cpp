@@ -48,18 +48,18 @@ Outcome Meet(bool standStill) {
         GamePlay& gp = *GamePlay::instance(*game);
         Player* p = gp.player.get();
         YogaMaster* y = game.Find<YogaMaster>();
-        if (y && p && y->currentRoom.get() == p->currentRoom.get()) {
+        if (y && p && y->currentRoom.get() == p->currentRoom().get()) {
             MonsterStateMachine& sm = *y->stateMachine;
-            if (out.metAt < 0) out.metAt = p->currentRoom->roomId;
+            if (out.metAt < 0) out.metAt = p->currentRoom()->roomId;
             if (standStill && driving && sm.Is(sm.idleState.get())) {
                 driving = false;
                 for (SDL_Scancode k : {SDL_SCANCODE_A, SDL_SCANCODE_D, SDL_SCANCODE_W, SDL_SCANCODE_S})
                     game.KeyUp(k);
             }
-            out.knocked = out.knocked || p->pepsi;
+            out.knocked = out.knocked || p->pepsi();
         }
-        if (p && p->lastKiller != EMonster::None) break;
-        if (gp.currentRoomId > hall) {
+        if (p && p->lastKiller() != EMonster::None) break;
+        if (gp.currentRoomId() > hall) {
             out.leftHall = true;
             break;
         }
@@ -67,7 +67,7 @@ Outcome Meet(bool standStill) {
     }
     bot.Finish(*game, 0);
     out.report = bot.report();
-    out.killer = GamePlay::instance(*game)->player->lastKiller;
+    out.killer = GamePlay::instance(*game)->player->lastKiller();
     if (out.killer != EMonster::None) {
         game.Frames(60);
         PepsiUI* ui = game.Find<PepsiUI>();

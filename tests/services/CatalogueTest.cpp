@@ -61,7 +61,7 @@ TEST(Catalogue, AdAndDeathEventsReachTheFilesWithTheirParameters) {
 
     const std::string analytics =
         Files::ReadAll(Files::Join(game.dataFolder(), FirebaseManager::kFileName)).value_or("");
-    const std::string room = player->currentRoom->gameObject().name;
+    const std::string room = player->currentRoom()->gameObject().name;
     const std::string impression = R"("ad_platform":"house","ad_source":"house",)";
     const std::string expected[] = {
         R"({"user_property":"retent_type","value":"0")",

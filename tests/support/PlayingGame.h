@@ -18,12 +18,12 @@ namespace sh::test {
 // The run goes on room by room, as its doors would take it, to the first room that raises `kind`, and the
 // player appears in that room's doorway; that room, or null when the run holds none in its first 40.
 inline Room* MoveRunToFirstRoomOf(GamePlay& gp, EMonster kind) {
-    for (int i = 0; i < 40 && gp.currentRoom && gp.currentRoom->roomMonsterType != kind; ++i) {
-        gp.CheckNextRoomSpawned(gp.currentRoomId);
+    for (int i = 0; i < 40 && gp.currentRoom() && gp.currentRoom()->roomMonsterType != kind; ++i) {
+        gp.CheckNextRoomSpawned(gp.currentRoomId());
         gp.GoToNextRoom();
-        if (Room* r = gp.currentRoom.get()) gp.player->Appear(*r);
+        if (Room* r = gp.currentRoom().get()) gp.player->Appear(*r);
     }
-    Room* r = gp.currentRoom.get();
+    Room* r = gp.currentRoom().get();
     return r && r->roomMonsterType == kind ? r : nullptr;
 }
 
@@ -35,11 +35,11 @@ protected:
         ASSERT_EQ(game.startError(), "");
         game.Frames(2);
         game.TapPlay();
-        ASSERT_FALSE(player().inputFrozen) << "play has not started";
+        ASSERT_FALSE(player().inputFrozen()) << "play has not started";
     }
     GamePlay& gp() { return *GamePlay::instance(*game); }
     Player& player() { return *gp().player; }
-    Room& room() { return *player().currentRoom; }
+    Room& room() { return *player().currentRoom(); }
     void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
     // Lets the player's room raise a monster of `kind` now, as its trigger would; the monster, or null.
     template <class Kind>

@@ -156,7 +156,7 @@ TEST(EndScreenTest, ShowsDoorsAndTimeThenGoesHomeToANewRunUnderASlowCover) {
     auto* end = game.Find<EndGameUI>();
     ASSERT_NE(end, nullptr);
     ASSERT_TRUE(Shown(end->screen.get()));
-    EXPECT_NE(end->doorsText->text.find(std::to_string(gp.totalRooms - 1)), std::string::npos)
+    EXPECT_NE(end->doorsText->text.find(std::to_string(gp.totalRooms() - 1)), std::string::npos)
         << end->doorsText->text;
     EXPECT_EQ(end->timeText->text, "Time  0:02") << "the run's two seconds of play";
     EXPECT_FALSE(SettingsUI::InPlay(*game));
@@ -167,7 +167,7 @@ TEST(EndScreenTest, ShowsDoorsAndTimeThenGoesHomeToANewRunUnderASlowCover) {
     game.Frames(20);
     EXPECT_FALSE(Shown(end->screen.get()));
     EXPECT_TRUE(Shown(gp.playBtn.get()));
-    EXPECT_EQ(gp.playButtonText, "play");
+    EXPECT_EQ(gp.playButtonText(), "play");
     auto* rate = dynamic_cast<RateGame*>(GameManager::instance(*game)->rateGame.get());
     ASSERT_NE(rate, nullptr);
     EXPECT_EQ(rate->playCount, 1) << "going home from the end screen is a restart the prompt counts";

@@ -86,7 +86,7 @@ TEST(HudCountersTest, ATapUsesOneItemOrOffersOneForARewardedAd) {
             ASSERT_TRUE(w.Pick(EPickable::Key)) << c.what;
         }
         SetStock(wallet, c.tap, c.stock);
-        p.currentHealth = c.health;
+        if (c.health < p.currentHealth()) p.GetHit(p.currentHealth() - c.health, 1, EMonster::None);
         p.flashLight->battery = c.battery;
         if (c.lightOn) p.TurnFlashLight(true, false);
         // With ads on but no rewarded ad ever loaded (the house ads were not started), none can be shown.
@@ -104,8 +104,8 @@ TEST(HudCountersTest, ATapUsesOneItemOrOffersOneForARewardedAd) {
 
         EXPECT_EQ(wallet.GetItem(counter->kind()), c.stockAfter) << c.what;
         EXPECT_EQ(counter->current, c.stockAfter) << c.what << ": the counter follows the wallet";
-        EXPECT_EQ(p.currentHealth, c.healthAfter) << c.what;
-        const PickableItem* held = p.currentHoldItem.get();
+        EXPECT_EQ(p.currentHealth(), c.healthAfter) << c.what;
+        const PickableItem* held = p.currentHoldItem().get();
         EXPECT_EQ(held ? held->itemType : EPickable::Null, c.heldAfter) << c.what;
         EXPECT_EQ(p.flashLight->isOn, c.lightOnAfter) << c.what;
         EXPECT_EQ(shaking, c.shakes) << c.what;

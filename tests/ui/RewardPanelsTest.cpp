@@ -96,7 +96,7 @@ TEST(RewardPanelsTest, FreeCoinsFlyIntoTheCounterBeforeTheyArePaidAndSaved) {
     game.Frames(1);
     EXPECT_EQ(Wallet(game).coin, 0) << "the coins are still in the air";
     int flying = 0;
-    for (const auto& c : GamePlay::instance(*game)->flyCoins)
+    for (const auto& c : GamePlay::instance(*game)->flyCoins())
         if (c && c->isFlying) ++flying;
     EXPECT_EQ(flying, 14);
     game.Frames(240);

@@ -50,7 +50,7 @@ TEST(HitScreenTest, ASecondHitRaisesTheRunningFadeAndTheFadeEndsUnderASecondEven
     w.game.Frames(12);
     const float faded = w.Overlay();
     EXPECT_LT(faded, 0.5f);
-    w.player().currentHealth = 100;
+    w.player().Heal(100);
     w.player().GetHit(70, 1, EMonster::RoomMonster_Seek);
     EXPECT_NEAR(w.Overlay(), 0.7f, 0.02f);
     w.game->time().SetTimeScale(0);

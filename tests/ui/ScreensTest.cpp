@@ -132,7 +132,7 @@ TEST(DeathScreen, RevivesPerRunFollowTheRemoteLimitAndAReplayRestoresThem) {
             g.death()._Revive();  // a second press while the first is carried out counts for nothing
             g.Seconds(3.2f);
             ++revives;
-            EXPECT_FALSE(g.player().pepsi);
+            EXPECT_FALSE(g.player().pepsi());
             EXPECT_TRUE(SaveLoadSystem::HasKey(*g.game, GamePlay::kStatusKey)) << "saved after the revive";
         }
         EXPECT_EQ(revives, limit);
@@ -145,7 +145,7 @@ TEST(DeathScreen, RevivesPerRunFollowTheRemoteLimitAndAReplayRestoresThem) {
         EXPECT_FALSE(g.death().isOpen());
         EXPECT_EQ(g.death().reviveCount, 0);
         EXPECT_TRUE(Shown(GamePlay::instance(*g.game)->playBtn.get())) << "a new run waits at home";
-        EXPECT_EQ(GamePlay::instance(*g.game)->playButtonText, "play");
+        EXPECT_EQ(GamePlay::instance(*g.game)->playButtonText(), "play");
     }
 }
 
