@@ -8,6 +8,7 @@
 #include "rooms/Room.h"
 #include "run/Bot.h"
 #include "run/GamePlay.h"
+#include "scenario/RoomMonsterMeeting.h"
 #include "support/GameHarness.h"
 #include "ui/PepsiUI.h"
 
@@ -23,18 +24,20 @@ struct Outcome {
     bool deathScreen = false;
 };
 
-// The bot plays from the home screen until it has left the lurker's room or died, at most twenty rooms.
-// With `standStill` the bot lets go of every key at the lurker's first screech and the player waits.
+// The game continues a run saved in a room before the lurker's first room, and the bot plays on until it has
+// left that room or died, at most five rooms. With `standStill` the bot lets go of every key at the lurker's
+// first screech and the player waits.
 Outcome Meet(bool standStill) {
-    GameHarness game(1);
+    GameHarness game(SeedMeeting(EMonster::RoomMonster_Creech));
+    Outcome out;
+    if (ContinueBeforeFirstRoomOf(game, EMonster::RoomMonster_Creech) < 1) return out;
     BotOptions o;
     o.seed = 1;
     o.printRooms = false;
     Bot bot(o);
-    Outcome out;
     float healthAtMeeting = 0;
     bool driving = true;
-    for (std::int64_t frame = 1; frame <= 40 * 60 * 20 && !bot.finished; ++frame) {
+    for (std::int64_t frame = 1; frame <= 5 * 90 * 60 && !bot.finished; ++frame) {
         FrameInfo info;
         info.frame = frame;
         if (driving) bot.BeforeFrame(*game, info);
@@ -58,7 +61,7 @@ Outcome Meet(bool standStill) {
         }
         if (p && p->lastKiller() != EMonster::None) break;
         if (out.metAt >= 0 && bot.report().highestRoom > out.metAt) break;
-        if (bot.report().roomsPassed >= 20 || !bot.report().deaths.empty()) break;
+        if (!bot.report().deaths.empty()) break;
     }
     bot.Finish(*game, 0);
     out.report = bot.report();
@@ -73,8 +76,7 @@ Outcome Meet(bool standStill) {
 
 TEST(ScreechScenario, TheBotTurnsToItsScreechAndWalksOnUnharmed) {
     const Outcome out = Meet(false);
-    ASSERT_GE(out.metAt, 0) << "the lurker is loose in one of the first twenty rooms";
-    EXPECT_LT(out.metAt, 20);
+    ASSERT_GE(out.metAt, 0) << "the lurker is loose in a room of the run";
     EXPECT_TRUE(out.screeched);
     EXPECT_FALSE(out.struck);
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
