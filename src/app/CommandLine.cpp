@@ -15,11 +15,12 @@ bool ParseNumber(const std::string& s, T& out) {
 const char* UsageText() {
     return "usage: stillhouse [--fullscreen] [--headless] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                  [--screenshot FILE [--at-frame N] [--window]] [--check-data [--verbose]]\n"
-           "                  [--view-trap-room N] [--view-room N]\n"
+           "                  [--view-trap-room N] [--view-room N] [--start-room N]\n"
            "                  [--play-sound NAME|list [--wav FILE]] [--ads ok|slow|fail]\n"
            "                  [--remote-config FILE] [--help]\n"
-           "                  [--script FILE | --replay FILE | --bot [--runs N]] [--record FILE]\n"
-           "                  [--capture-audio FILE.wav] [--dump-state] [--realtime] [--loading]\n"
+           "                  [--script FILE | --replay FILE | --bot [--runs N] [--heedless]]\n"
+           "                  [--record FILE] [--capture-audio FILE.wav] [--dump-state] [--realtime] "
+           "[--loading]\n"
            "environment: STILLHOUSE_DATA_DIR  the data folder for saves and settings (--data-dir wins)\n"
            "             STILLHOUSE_RESOURCES the read-only game data (default: the source tree's data/)\n"
            "             STILLHOUSE_ASSETS    the baked art (default: the build's assets/)";
@@ -56,6 +57,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.loading = true;
         else if (a == "--bot")
             cl.bot = true;
+        else if (a == "--heedless")
+            cl.heedless = true;
         else if (a == "--script" || a == "--record" || a == "--replay" || a == "--capture-audio") {
             std::string& out = a == "--script"   ? cl.script
                                : a == "--record" ? cl.record
@@ -137,6 +140,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.viewRoom = static_cast<int>(n);
+        } else if (a == "--start-room") {
+            std::int64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 1 || n > 100000) {
+                error = "--start-room wants a room number of 1 or more (room 0 is a fresh run), not " + v;
+                return std::nullopt;
+            }
+            cl.startRoom = static_cast<int>(n);
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) return std::nullopt;
             if (cl.screenshot.empty()) {
@@ -158,6 +169,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (!cl.script.empty() && cl.bot) {
         error = "--script and --bot both drive the player; choose one";
+        return std::nullopt;
+    }
+    if (cl.heedless && !cl.bot) {
+        error = "--heedless goes with --bot";
+        return std::nullopt;
+    }
+    if (cl.startRoom && (cl.viewRoom || cl.viewTrapRoom || !cl.replay.empty() || !cl.record.empty())) {
+        error =
+            "--start-room begins a run of its own; it cannot go with --view-room, --view-trap-room, "
+            "--record or --replay";
         return std::nullopt;
     }
     if (cl.runs > 1 && !cl.bot) {

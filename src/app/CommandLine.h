@@ -20,6 +20,9 @@ struct CommandLine {
     // Debug: after the first frame, walk the player into this trap room (to look at it).
     std::optional<int> viewTrapRoom;
     std::optional<int> viewRoom;
+    // A fresh run continued at this run position (the groups before it built as walking there would):
+    // play starts in that room's doorway, as a run saved on arrival there would.
+    std::optional<int> startRoom;
     bool checkData = false;
     bool verbose = false;
     bool help = false;
@@ -36,6 +39,7 @@ struct CommandLine {
     std::string replay;        // play a recording back and compare its digest
     std::string captureAudio;  // the loopback mix, as a WAV file
     bool bot = false;
+    bool heedless = false;  // the bot walks on through every warning (to meet a monster's attack)
     std::int64_t runs = 1;  // bot runs, seeds seed, seed + 1, ...
 };
 

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
+#include "core/GameStatus.h"
+#include "core/PlayerStatus.h"
+#include "monsters/Bonefine.h"
 #include "platform/AudioSource.h"
 #include "platform/AudioSystem.h"
 #include "platform/Display.h"
@@ -20,7 +24,9 @@
 #include "platform/SynthBank.h"
 #include "player/Player.h"
 #include "player/PlayerHud.h"
+#include "rooms/MonsterBase.h"
 #include "rooms/Room.h"
+#include "rooms/Table.h"
 #include "run/Bot.h"
 #include "run/DataCheck.h"
 #include "run/GamePlay.h"
@@ -120,6 +126,78 @@ bool ViewRoom(Engine& engine, int id) {
     return true;
 }
 
+// What waits in a room, by kind name ("RoomMonster_Rush Spider"): the monster it sets loose, the ones it
+// holds, its tables' spiders and its fires.
+std::string RoomKinds(Room& room) {
+    std::vector<std::string> kinds;
+    auto add = [&](std::string_view k) {
+        if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.emplace_back(k);
+    };
+    if (room.roomMonsterType != EMonster::None) add(NameOf(room.roomMonsterType));
+    for (const auto& m : room.allMonsters)
+        if (m) add(NameOf(m->monsterType));
+    for (const Table* t : room.gameObject().GetComponentsInChildren<Table>(true))
+        if (t->spidersInside > 0) add(NameOf(EMonster::Spider));
+    if (!room.gameObject().GetComponentsInChildren<Bonefine>(true).empty()) add(NameOf(EMonster::BoneFire));
+    std::string out;
+    for (const auto& k : kinds) out += (out.empty() ? "" : " ") + k;
+    return out;
+}
+
+// --start-room: the fresh run goes on to main room `id` as walking there would build it, and the player's
+// record is put in that room's doorway, so play continues the run there as from a save on arrival. False
+// when there is no such room or a saved run is already waiting to be continued.
+bool StartRoom(Engine& engine, int id, bool listRooms) {
+    GamePlay* gp = GamePlay::instance(engine);
+    if (!gp || !gp->player || !gp->gameStatus() || !gp->gameStatus()->playerStatus || id >= gp->totalRooms()) {
+        std::fprintf(stderr, "stillhouse: there is no room %d to start in (the run has rooms 0 to %d)\n", id,
+                     gp ? gp->totalRooms() - 1 : -1);
+        return false;
+    }
+    if (gp->playButtonText() == "continue") {
+        std::fprintf(stderr,
+                     "stillhouse: --start-room begins a fresh run, but the data folder holds a saved run "
+                     "(name an empty one with --data-dir)\n");
+        return false;
+    }
+    for (int r = 0; r < id && !gp->GetRoom(id); ++r) gp->CheckNextRoomSpawned(r);
+    Room* room = gp->GetRoom(id);
+    if (!room) return false;
+    if (listRooms)
+        for (int r = 0; r <= id; ++r)
+            if (Room* on = gp->GetRoom(r))
+                std::printf("room %d: %s %s\n", r, on->gameObject().name.c_str(), RoomKinds(*on).c_str());
+    PlayerStatus& ps = *gp->gameStatus()->playerStatus;
+    ps.currentRoomId = id;
+    ps.inTrapRoom = false;
+    const Vector2 at = room->leftDoorFrontAnchor();
+    ps.posX = at.x;
+    ps.posY = at.y;
+    std::printf("starting in room %d: %s\n", id, room->gameObject().name.c_str());
+    return true;
+}
+
+// A verbose capture names, at their places in the captured mix, the room the player plays in whenever it
+// changes and the kind behind each blow the player takes, so that what is heard can be told apart room by
+// room and a strike put down to its monster.
+struct CaptureNotes {
+    int room = -1;   // the main room last named
+    int blows = 0;   // the player's blows taken, as last seen
+};
+
+void NoteCaptureEvents(Engine& engine, const AudioSystem& audio, CaptureNotes& seen) {
+    GamePlay* gp = GamePlay::instance(engine);
+    const Player* p = gp ? gp->player.get() : nullptr;
+    if (!p) return;
+    const double at = static_cast<double>(audio.captured().size()) / 2.0 / audio.device()->frequency;
+    if (p->blowsTaken() > seen.blows)
+        std::printf("hurt by %s at %.3f s\n", std::string(NameOf(p->lastHurtBy())).c_str(), at);
+    seen.blows = p->blowsTaken();
+    if (p->inputFrozen() || gp->currentRoomId() == seen.room) return;
+    seen.room = gp->currentRoomId();
+    std::printf("entered room %d at %.3f s\n", seen.room, at);
+}
+
 // A data folder of its own for a replay or a bot run, removed at the end.
 struct ScratchFolder {
     std::string path;
@@ -159,7 +237,7 @@ int PlaySession(Session& ss) {
     // A player at a window sees the loading screen; runs by program start at home (their frames count
     // from there) unless they ask for it.
     so.loading = cl.loading || (!eo.headless && cl.script.empty() && cl.replay.empty() && cl.record.empty() &&
-                                !cl.bot && !cl.viewRoom && !cl.viewTrapRoom);
+                                !cl.bot && !cl.viewRoom && !cl.viewTrapRoom && !cl.startRoom);
     if (ss.replay && eo.headless) {
         so.width = ss.replay->width;
         so.height = ss.replay->height;
@@ -216,6 +294,8 @@ int PlaySession(Session& ss) {
         }
         audio->StartCapture();
     }
+    const bool capturing = !cl.captureAudio.empty();
+    CaptureNotes captureNotes;
 
     // Headless and unwatched, a frame is its logic alone: only the frames a screenshot needs are drawn.
     const bool drawAlways = !eo.headless;
@@ -244,7 +324,8 @@ int PlaySession(Session& ss) {
         engine.Frame(info.dt);
         ++frame;
         if (frame == 1 && ((cl.viewTrapRoom && !ViewTrapRoom(engine, *cl.viewTrapRoom)) ||
-                           (cl.viewRoom && !ViewRoom(engine, *cl.viewRoom)))) {
+                           (cl.viewRoom && !ViewRoom(engine, *cl.viewRoom)) ||
+                           (cl.startRoom && !StartRoom(engine, *cl.startRoom, cl.verbose)))) {
             engine.Shutdown();
             return 2;
         }
@@ -256,6 +337,7 @@ int PlaySession(Session& ss) {
             d->AfterFrame(engine, info);
             stop = stop || d->finished;
         }
+        if (capturing && cl.verbose) NoteCaptureEvents(engine, *audio, captureNotes);
         if (paced && engine.targetFrameRate > 0) {
             // Sleep off what is left of this frame's share of a second.
             double spent = (SDL_GetPerformanceCounter() - last) / freq;
@@ -273,9 +355,24 @@ int PlaySession(Session& ss) {
             std::fprintf(stderr, "stillhouse: %s\n", error.c_str());
             code = std::max(code, 1);
         } else {
-            std::printf("audio written to %s (%.1f s)\n", cl.captureAudio.c_str(),
-                        static_cast<double>(audio->captured().size()) / 2.0 / audio->device()->frequency);
+            // The file holds 16 bits: a mix louder than full scale is cut off there, and that is worth
+            // saying.
+            float peak = 0;
+            std::size_t cut = 0;
+            for (float x : audio->captured()) {
+                peak = std::max(peak, std::abs(x));
+                if (std::abs(x) > 1.f) ++cut;
+            }
+            std::printf("audio written to %s (%.1f s, peak %.2f of full scale, %zu samples cut off)\n",
+                        cl.captureAudio.c_str(),
+                        static_cast<double>(audio->captured().size()) / 2.0 / audio->device()->frequency,
+                        static_cast<double>(peak), cut);
         }
+        // What was heard when: each start on its own line, at its place in the file (60 frames a second).
+        if (cl.verbose)
+            for (const auto& cue : audio->capturedCues())
+                std::printf("sound %8.3f s  %-20s volume %.2f%s\n", cue.seconds, cue.clip.c_str(),
+                            static_cast<double>(cue.volume), cue.spatial ? " positioned" : "");
     }
     if (cl.dumpState) std::printf("%s\n", StateJson(QueryState(engine), true).c_str());
     engine.Shutdown();
@@ -367,6 +464,7 @@ int RunGame(const CommandLine& cl) {
             ss.dataDir = runFolder->path;
         }
         ss.botOptions.seed = ss.seed;
+        ss.botOptions.heedWarnings = !cl.heedless;
         ss.botOptions.stuckScreenshot = "stuck-seed" + std::to_string(ss.seed) + ".png";
         ss.botReport.reset();
         code = std::max(code, PlaySession(ss));

@@ -1,8 +1,10 @@
 #include "monsters/Bonefine.h"
 
 #include "audio/SoundManager.h"
+#include "core/GameData.h"
 #include "core/GameTypes.h"
 #include "monsters/MonsterWorld.h"
+#include "platform/AudioSource.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -12,6 +14,33 @@ namespace sh {
 
 void Bonefine::Start() {
     hitDelay = hitPerSec > 0 ? 1.f / static_cast<float>(hitPerSec) : 0;
+    started = true;
+    Crackle(true);
+}
+
+void Bonefine::OnEnable() {
+    // Rooms are built switched off; the sound manager is ready by the first Start.
+    if (started) Crackle(true);
+}
+
+void Bonefine::OnDisable() {
+    Crackle(false);
+}
+
+void Bonefine::Crackle(bool on) {
+    const AudioClipPtr& clip = monster_world::Data(engine()).loSuoiChay;
+    // A pooled source: it is ours only while it still loops our clip (a new run stops every loop, and the
+    // pool lends the source on).
+    AudioSource* s = crackle.get();
+    const bool ours = s && s->isPlaying() && s->loop() && s->clip() == clip;
+    if (!on) {
+        if (ours) s->Stop();
+        crackle = nullptr;
+        return;
+    }
+    if (ours) return;
+    if (SoundManager* sound = SoundManager::instance(engine()))
+        crackle = sound->PlaySfxAPosition(clip, transform().position().xy(), 0.6f, true, crackleReach);
 }
 
 void Bonefine::OnTriggerStay2D(Collider2D& other) {

@@ -67,6 +67,7 @@ void RegisterMonsterTypes(TypeRegistry& types) {
         .Field("damage", &Bonefine::damage)
         .Field("hitPerSec", &Bonefine::hitPerSec)
         .Field("caption", &Bonefine::caption)
+        .Field("crackleReach", &Bonefine::crackleReach)
         .Validate([](const nlohmann::json& f, const DataSite& where, DataErrors& errors) {
             if (f.contains("hitPerSec") && f["hitPerSec"].is_number_integer() &&
                 f["hitPerSec"].get<int>() <= 0)

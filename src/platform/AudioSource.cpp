@@ -186,6 +186,7 @@ void AudioSource::StartNow() {
     alSourcePlay(source);
     if (pendingTime > 0) alSourcef(source, AL_SEC_OFFSET, pendingTime);
     pendingTime = 0;
+    if (system) system->NoteStart(*this);
 }
 
 void AudioSource::Play() {

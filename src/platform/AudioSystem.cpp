@@ -143,6 +143,12 @@ void AudioSystem::Unregister(AudioSource* s) {
     std::erase(sources, s);
 }
 
+void AudioSystem::NoteStart(const AudioSource& s) {
+    if (!capturing || !s.clip() || !dev) return;
+    cues.push_back({static_cast<double>(capture.size()) / 2.0 / dev->frequency, s.clip()->name(), s.volume(),
+                    s.spatial()});
+}
+
 void AudioSystem::UpdateListener() {
     Camera* cam = listenerCamera.get();
     if (!cam || !cam->isActiveAndEnabled() || !cam->isMain) {

@@ -53,6 +53,15 @@ public:
     // run can be listened to afterwards.
     void StartCapture() { capturing = true; }
     const std::vector<float>& captured() const { return capture; }
+    // While capturing: each clip a source started, where it starts in the captured mix, so what is heard
+    // in the file can be named.
+    struct CaptureCue {
+        double seconds = 0;
+        std::string clip;
+        float volume = 1;
+        bool spatial = false;
+    };
+    const std::vector<CaptureCue>& capturedCues() const { return cues; }
 
     void FrameUpdate() override;
     // In the background the device stops mixing (nothing plays on), and picks up where it was on return.
@@ -61,6 +70,7 @@ public:
     // AudioSource use.
     void Register(AudioSource* s);
     void Unregister(AudioSource* s);
+    void NoteStart(const AudioSource& s);
     std::size_t sourceCount() const { return sources.size(); }
 
 private:
@@ -76,6 +86,7 @@ private:
     std::vector<float> scratch;
     bool capturing = false;
     std::vector<float> capture;
+    std::vector<CaptureCue> cues;
 };
 
 }  // namespace sh

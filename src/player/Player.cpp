@@ -414,6 +414,8 @@ bool Player::GetHit(float damage, float /*fromDirX*/, EMonster monster) {
     if (SoundManager* s = Sound(engine()); s && gp) s->PlayRndSfx(0, 0.4f, gp->gameData().playerGetHits);
     if (StateMachine* sm = stateMachine.get(); sm && sm->getHitState) sm->ChangeState(*sm->getHitState);
     FlashHitScreen(damage / 100);
+    lastHurtBy_ = monster;
+    ++blowsTaken_;
     currentHealth_ -= damage;
     // Kept in the record, so that a continue does not undo the hit.
     if (thisStatus_) thisStatus_->health = std::max(0.f, currentHealth_);
@@ -437,6 +439,10 @@ void Player::Heal(float amount) {
 void Player::Ded(EMonster monster) {
     velocity = {0, 0};
     if (Rigidbody2D* body = gameObject().GetComponent<Rigidbody2D>()) body->velocity = {0, 0};
+    if (currentHealth_ > 0) {  // a blow that kills outright (a killing GetHit has counted itself)
+        lastHurtBy_ = monster;
+        ++blowsTaken_;
+    }
     currentHealth_ = 0;
     onHealthChanged.Invoke(0, 0);
     GameRun* gp = GameRun::instance(engine());

@@ -82,6 +82,9 @@ public:
     int scaredCount() const { return scaredCount_; }
     // The kind that killed the player last (the death screen reads it).
     EMonster lastKiller() const { return lastKiller_; }
+    // The kind whose blow last hurt or killed the player, and how many such blows there have been.
+    EMonster lastHurtBy() const { return lastHurtBy_; }
+    int blowsTaken() const { return blowsTaken_; }
     // What the space-behind cast hits: the game data's obstacles, taken in Awake (empty without a run).
     LayerMask obstacleLM() const { return obstacleLM_; }
 
@@ -189,6 +192,8 @@ private:
     float currentHealth_ = 100;
     int scaredCount_ = 0;
     EMonster lastKiller_ = EMonster::None;
+    EMonster lastHurtBy_ = EMonster::None;
+    int blowsTaken_ = 0;
     LayerMask obstacleLM_;
     bool throughDoor = false;
     SequenceHandle heartBeatSeq;

@@ -1,10 +1,16 @@
 #include "ui/DailyGiftUI.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "core/TimeManager.h"
 #include "core/UserData.h"
 #include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/Renderer.h"
+#include "platform/Text.h"
+#include "platform/TextCache.h"
 #include "platform/Time.h"
 
 namespace sh {
@@ -42,6 +48,55 @@ void DailyGiftUI::OnDisable() {
     if (claiming)
         if (GameObject* p = panel.get()) p->SetActive(false);
     claiming = false;
+    KeepTitleClear(false);
+}
+
+void DailyGiftUI::KeepTitleClear(bool panelUp) {
+    RectTransform* t = title.get();
+    GameObject* p = panel.get();
+    RectTransform* pr = p ? p->GetComponent<RectTransform>() : nullptr;
+    if (!t || !pr) return;
+    TitleLayout& saved = titleLayout;
+    if (!saved.saved) {
+        saved.saved = true;
+        saved.anchoredPosition = t->anchoredPosition();
+        saved.sizeDelta = t->sizeDelta;
+        for (Text* text : t->gameObject().GetComponentsInChildren<Text>(true))
+            saved.fontSizes.emplace_back(text, text->fontSize);
+    }
+    t->SetAnchoredPosition(saved.anchoredPosition);
+    t->sizeDelta = saved.sizeDelta;
+    for (auto& [text, size] : saved.fontSizes)
+        if (Text* x = text.get()) x->fontSize = size;
+    if (!panelUp) return;
+    // Both sit in the same parent: the free width is from its left edge to the panel's, less a gap each
+    // side. The title is centred there; its anchors are its own centre, so only its offset moves.
+    const Transform* parent = t->transform().parent();
+    const RectTransform* parentRect = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!parentRect) return;
+    const float width = parentRect->rect().width;
+    const float panelLeft =
+        pr->anchorMin.x * width + pr->anchoredPosition().x - pr->pivot.x * pr->sizeDelta.x;
+    const float free = panelLeft - 2 * titleGap;
+    if (free <= 0) return;
+    const float centre = titleGap + free / 2;
+    t->SetAnchoredPosition({centre - t->anchorMin.x * width, saved.anchoredPosition.y});
+    t->sizeDelta.x = std::min(saved.sizeDelta.x, free);
+    Renderer* renderer = engine().GetSystem<Renderer>();
+    if (!renderer) return;
+    for (auto& [text, size] : saved.fontSizes) {
+        Text* x = text.get();
+        if (!x || x->text.empty()) continue;
+        TextRequest req;
+        req.markup = x->text;
+        req.base.bold = x->bold;
+        req.base.size = static_cast<float>(size);
+        int w = 0, h = 0;
+        renderer->texts().Measure(req, w, h);
+        if (static_cast<float>(w) > free)
+            x->fontSize =
+                std::max(1, static_cast<int>(static_cast<float>(size) * free / static_cast<float>(w)));
+    }
 }
 
 void DailyGiftUI::Show() {
@@ -58,6 +113,7 @@ void DailyGiftUI::Show() {
         p->SetActive(true);
         if (!cg) cg = p->GetComponent<CanvasGroup>();
     }
+    KeepTitleClear(true);
     if (CanvasGroup* g = cg.get()) {
         g->alpha = 1;
         g->interactable = true;
@@ -88,6 +144,7 @@ Task DailyGiftUI::close() {
     }
     if (GameObject* p = panel.get()) p->SetActive(false);
     claiming = false;
+    KeepTitleClear(false);
 }
 
 }  // namespace sh

@@ -292,6 +292,8 @@ void RegisterHudTypes(TypeRegistry& types) {
         .Field("selectObjs", &DailyGiftUI::selectObjs)
         .Field("claimedObjs", &DailyGiftUI::claimedObjs)
         .Field("cg", &DailyGiftUI::cg)
+        .Field("title", &DailyGiftUI::title)
+        .Field("titleGap", &DailyGiftUI::titleGap)
         .Action("Show", &DailyGiftUI::Show)
         .Action("_claimGiftToday", &DailyGiftUI::_claimGiftToday);
     types.Register<FreeCoinUI>("FreeCoinUI")

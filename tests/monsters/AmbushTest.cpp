@@ -2,20 +2,16 @@
 // kills a player in the open under its own name, and a player hidden through its passes lives.
 #include <gtest/gtest.h>
 
-#include "monsters/HazardFixture.h"
+#include "monsters/PlacedMonster.h"
 #include "monsters/Rush.h"
 #include "ui/PepsiUI.h"
 
 namespace sh::test {
 namespace {
 
-class AmbushTest : public HazardFixture {
+class AmbushTest : public PlayingGameTest {
 protected:
-    Rush* SetLoose() {
-        room().roomMonsterType = EMonster::RoomMonster_Ambush;
-        room().CreateRoomMonster();
-        return game.Find<Rush>();
-    }
+    Rush* SetLoose() { return SetLooseInRoom<Rush>(EMonster::RoomMonster_Ambush); }
 };
 
 TEST_F(AmbushTest, ItKillsInTheOpenUnderItsOwnNameAndAHiddenPlayerLives) {

@@ -17,26 +17,13 @@
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
 #include "run/StateQuery.h"
-#include "support/GameHarness.h"
-#include "ui/PepsiUI.h"
-#include "ui/PlayText.h"
 
 namespace sh::test {
 namespace {
 
-class BendyTest : public ::testing::Test {
+class BendyTest : public PlacedMonsterTest {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Play()); }
-    void Play() {
-        ASSERT_EQ(game.startError(), "");
-        game.Frames(2);
-        game.PressPlay();
-    }
     Bendy* IntoTheStatueHall() { return StartBy<Bendy>(drive, 60, 90); }
-    Room& room() { return *drive.player().currentRoom(); }
-    Player& player() { return drive.player(); }
-    float FloorY(float depth) { return room().transform().position().y - depth; }
-    void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
     static bool Stone(Bendy& b) {
         return b.stateMachine->Is(b.stateMachine->appearState.get()) && b.statue->activeSelf() &&
                !b.gfx->activeSelf();
@@ -45,25 +32,11 @@ protected:
     static bool In(Bendy& b, const std::unique_ptr<S>& s) {
         return b.stateMachine->Is(s.get());
     }
-    bool Until(const std::function<bool()>& done, float limit) {
-        for (int i = 0; i < limit * 60 && !done(); ++i) game.Frames(1);
-        return done();
-    }
     // Up to the front of its base, and keeps walking into it.
     void WalkUpTo(Bendy& b) {
         drive.Keys(b.position().x > player().position().x, b.position().x < player().position().x, true,
                    false);
     }
-
-    // A picture of the moment, for a look by eye, when STILLHOUSE_SCREENS_PNG names a folder.
-    void Snap(const std::string& name) {
-        if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
-            EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
-        }
-    }
-
-    GameHarness game{3};
-    KeyDriver drive{game};
 };
 
 TEST_F(BendyTest, NearItTheLampsBlinkItRunsAndOnlyHidingOrADoorSavesThePlayer) {
@@ -82,8 +55,7 @@ TEST_F(BendyTest, NearItTheLampsBlinkItRunsAndOnlyHidingOrADoorSavesThePlayer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.Restart();
-        ASSERT_NO_FATAL_FAILURE(Play());
+        ASSERT_NO_FATAL_FAILURE(Replay());
         Bendy* b = IntoTheStatueHall();
         ASSERT_NE(b, nullptr) << "the statue hall is in the run";
         ASSERT_TRUE(Stone(*b));
@@ -154,13 +126,7 @@ TEST_F(BendyTest, NearItTheLampsBlinkItRunsAndOnlyHidingOrADoorSavesThePlayer) {
             EXPECT_TRUE(Stone(*b));
         }
         if (!c.dies) continue;
-        PepsiUI* ui = game.Find<PepsiUI>();
-        ASSERT_TRUE(ui && ui->isOpen());
-        Seconds(3);
-        ASSERT_TRUE(ui->playText);
-        const DedNote* note = ui->NoteOf(EMonster::Bendy);
-        ASSERT_NE(note, nullptr);
-        EXPECT_EQ(ui->playText->content, note->notes1.front());
+        ExpectDeathScreenOf(EMonster::Bendy);
     }
 }
 
@@ -188,8 +154,7 @@ TEST_F(BendyTest, ItsRecordIsTheRoomsOwnAndItIsStoneAgainInAContinuedRun) {
     Bendy* b = IntoTheStatueHall();
     ASSERT_NE(b, nullptr);
     const auto record = b->status;
-    const auto& list = room().thisStatus->monsterStatuses;
-    ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
+    ASSERT_TRUE(Keeps(room(), record)) << "the very record, not a copy";
     EXPECT_EQ(record->currentState, EMonsterState::appear);
     WalkUpTo(*b);
     ASSERT_TRUE(Until([&] { return In(*b, b->stateMachine->chaseState); }, 6));
@@ -199,14 +164,13 @@ TEST_F(BendyTest, ItsRecordIsTheRoomsOwnAndItIsStoneAgainInAContinuedRun) {
     const Vector3 o = room().transform().position();
     player().SetPos({b->position().x > o.x ? o.x - 7 : o.x + 7, o.y - 4.8f});
     game.Frames(2);
-    drive.gp().SaveStatus();
+    gp().SaveStatus();
     const Vector2 saved{record->posX, record->posY};
     EXPECT_NEAR(saved.x, b->position().x, 0.1f) << "its place is kept as it runs (to the frame's step)";
     const int roomId = room().roomId;
 
-    game.Restart();
-    ASSERT_NO_FATAL_FAILURE(Play());
-    Room* back = drive.gp().GetRoom(roomId);
+    ASSERT_NO_FATAL_FAILURE(Replay());
+    Room* back = gp().GetRoom(roomId);
     ASSERT_NE(back, nullptr);
     int made = 0;
     for (const auto& m : back->allMonsters) made += dynamic_cast<Bendy*>(m.get()) != nullptr;

@@ -2,7 +2,7 @@
 // a player's touch sets off its grab and the blow kills - even one who hid in between - while a hidden
 // player or another monster's body sets nothing off; the death screen names it; its record is the room's
 // own and a continued run rebuilds it sweeping at its saved place.
-#include "monsters/HazardFixture.h"
+#include "monsters/PlacedMonster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +16,11 @@
 #include "platform/Scene.h"
 #include "platform/SkeletonAnimation.h"
 #include "ui/CaptionLine.h"
-#include "ui/PepsiUI.h"
-#include "ui/PlayText.h"
 
 namespace sh::test {
 namespace {
 
-class BlackHandTest : public HazardFixture {
+class BlackHandTest : public PlayingGameTest {
 protected:
     // A hand from the kind's own template, standing at `at` in `r`, as the room's placed hands are made.
     BlackHand* PlaceHand(Room& r, Vector2 at) {
@@ -51,11 +49,6 @@ protected:
             w.xMoved = w.xMoved || std::abs(hand.position().x - x) > 1e-4f;
         }
         return w;
-    }
-    void Snap(const std::string& name) {
-        if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
-            EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
-        }
     }
 };
 
@@ -124,7 +117,7 @@ TEST_F(BlackHandTest, ATouchInTheOpenKillsAtTheBlowAndNothingElseSetsItOff) {
         const Vector2 p = player().position();
         const Vector2 inLine = c.otherBody ? Vector2{p.x + 6, p.y} : p;
         game.Find<SoundManager>()->SetCaptions(true);
-        if (c.otherBody) MonsterBody(inLine);
+        if (c.otherBody) MonsterBody(game, room(), inLine);
         if (c.hiddenBefore) player().Hide(true);
         BlackHand* hand = PlaceHand(room(), {inLine.x, room().transform().position().y - 2.4f});
         ASSERT_NE(hand, nullptr);
@@ -148,13 +141,7 @@ TEST_F(BlackHandTest, ATouchInTheOpenKillsAtTheBlowAndNothingElseSetsItOff) {
             EXPECT_EQ(player().currentHealth(), 100);
             continue;
         }
-        PepsiUI* ui = game.Find<PepsiUI>();
-        ASSERT_TRUE(ui && ui->isOpen()) << "the death screen";
-        Seconds(3);
-        const DedNote* note = ui->NoteOf(EMonster::BlackHand);
-        ASSERT_NE(note, nullptr);
-        ASSERT_TRUE(ui->playText);
-        EXPECT_EQ(ui->playText->content, note->notes1.front());
+        ExpectDeathScreenOf(EMonster::BlackHand);
         EXPECT_EQ(player().lastKiller(), EMonster::BlackHand) << "a second blow changes nothing";
     }
 }
@@ -168,19 +155,12 @@ TEST_F(BlackHandTest, ItsRecordIsTheRoomsOwnAndAContinuedRunRebuildsItSweeping) 
     EXPECT_EQ(record->monsterType, EMonster::BlackHand);
     EXPECT_EQ(record->currentState, EMonsterState::idle);
     const float savedX = hand->position().x;
-    gp().SaveStatus();
-    const int roomId = room().roomId;
-
-    game.Restart();
-    Play();
+    const int roomId = ContinueTheRun();
     BlackHand* back = game.Find<BlackHand>();
     ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
     EXPECT_EQ(back->currentRoom->roomId, roomId);
     EXPECT_NEAR(back->position().x, savedX, 1e-3f);
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
-    EXPECT_EQ(std::count_if(restored.begin(), restored.end(),
-                            [](const auto& r) { return r && r->monsterType == EMonster::BlackHand; }),
-              1);
+    EXPECT_EQ(RecordsOf(*back->currentRoom, EMonster::BlackHand), 1);
     const Sweep w = Watch(*back, 6);
     EXPECT_GT(w.hi - w.lo, 2.5f) << "it sweeps as before, between its template's ends";
 }

@@ -1,7 +1,7 @@
 // The bone fire on the shipped game: it burns a player who stands in it a fixed number of times a second,
 // one burn per interval however many bodies stand in it; a hidden player does not burn, nor does a player
 // elsewhere while a monster stands in the flames; it kills, names itself on the death screen and goes out.
-#include "monsters/HazardFixture.h"
+#include "monsters/PlacedMonster.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 
 #include "audio/SoundManager.h"
 #include "monsters/Bonefine.h"
+#include "platform/AudioSource.h"
 #include "platform/GameObject.h"
 #include "platform/PrefabLibrary.h"
 #include "platform/Scene.h"
@@ -18,7 +19,7 @@
 namespace sh::test {
 namespace {
 
-class BoneFireTest : public HazardFixture {
+class BoneFireTest : public PlayingGameTest {
 protected:
     // The shipped fire piece, lit at `at` in the player's room.
     Bonefine* LightFire(Vector2 at) {
@@ -48,7 +49,7 @@ TEST_F(BoneFireTest, ItBurnsAPlayerInTheOpenOncePerIntervalAndSparesAHiddenOne) 
         const Vector2 p = player().position();
         const Vector2 at = c.playerInFire ? p : Vector2{p.x + 5, p.y};
         if (c.hidden) player().Hide(true);
-        if (c.monsterInFire) MonsterBody(at);
+        if (c.monsterInFire) MonsterBody(game, room(), at);
         Bonefine* fire = LightFire(at);
         ASSERT_NE(fire, nullptr);
         // Just short of a second: the first burn at once, then one every 1/hitPerSec s.
@@ -58,17 +59,27 @@ TEST_F(BoneFireTest, ItBurnsAPlayerInTheOpenOncePerIntervalAndSparesAHiddenOne) 
     }
 }
 
-TEST_F(BoneFireTest, ItKillsNamesItselfAndGoesOut) {
-    game.Find<SoundManager>()->SetCaptions(true);
+TEST_F(BoneFireTest, ItCracklesKillsNamesItselfAndGoesOut) {
+    SoundManager& sound = *game.Find<SoundManager>();
+    sound.SetCaptions(true);
+    auto crackling = [&] {
+        for (const auto& s : sound.asPool)
+            if (s && s->isPlaying() && s->loop() && s->clip() && s->clip()->name() == "loSuoiChay")
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(crackling());
     Bonefine* fire = LightFire(player().position());
     ASSERT_NE(fire, nullptr);
     Seconds(0.1f);
+    EXPECT_TRUE(crackling()) << "the caption's crackle is heard";
     EXPECT_EQ(game.Find<CaptionLine>()->shown(), fire->caption) << "its first burn, captioned";
     ASSERT_GT(fire->damage, 0);
     const float secondsToDie = std::ceil(100 / fire->damage) / static_cast<float>(fire->hitPerSec);
     Seconds(secondsToDie + 0.5f);
     EXPECT_EQ(player().lastKiller(), EMonster::BoneFire);
     EXPECT_FALSE(fire->gameObject().activeSelf()) << "out once it has killed";
+    EXPECT_FALSE(crackling()) << "and silent";
     PepsiUI* ui = game.Find<PepsiUI>();
     ASSERT_TRUE(ui && ui->isOpen());
     EXPECT_NE(ui->NoteOf(EMonster::BoneFire), nullptr);

@@ -15,20 +15,18 @@
 #include "audio/SoundManager.h"
 #include "monsters/Eyes.h"
 #include "monsters/MonsterStateMachine.h"
-#include "monsters/RoomMonsterFixture.h"
 #include "platform/GameObject.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
-#include "support/GameHarness.h"
-#include "ui/PepsiUI.h"
-#include "ui/PlayText.h"
+#include "support/PlayingGame.h"
 
 namespace sh::test {
 namespace {
 
-class EyesTest : public RoomMonsterFixture<Eyes, EMonster::RoomMonster_Eyes> {
+class EyesTest : public PlayingGameTest {
 protected:
+    Eyes* SetLoose() { return SetLooseInRoom<Eyes>(EMonster::RoomMonster_Eyes); }
     Vector2 RoomAt(float dx, float dy) {
         const Vector3 o = room().transform().position();
         return {o.x + dx, o.y + dy};
@@ -135,36 +133,22 @@ TEST_F(EyesTest, TheyKillOneWhoKeepsLookingAndTheDeathScreenNamesThem) {
     ASSERT_NO_FATAL_FAILURE(StandAt(7, -4.2f, 1));
     Blows(6);
     ASSERT_EQ(player().lastKiller(), EMonster::RoomMonster_Eyes);
-    PepsiUI* ui = game.Find<PepsiUI>();
-    ASSERT_TRUE(ui && ui->isOpen());
-    game.Frames(180);
-    ASSERT_TRUE(ui->playText);
-    const DedNote* note = ui->NoteOf(EMonster::RoomMonster_Eyes);
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(ui->playText->content, note->notes1.front());
+    ExpectDeathScreenOf(EMonster::RoomMonster_Eyes);
 }
 
 TEST_F(EyesTest, TheirRecordIsTheRoomsOwnAndTheyWatchAgainInAContinuedRun) {
     Eyes* e = SetLoose();
     ASSERT_NE(e, nullptr);
     const auto record = e->status;
-    const auto& list = room().thisStatus->monsterStatuses;
-    ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
+    ASSERT_TRUE(Keeps(room(), record)) << "the very record, not a copy";
     EXPECT_EQ(record->monsterType, EMonster::RoomMonster_Eyes);
     EXPECT_EQ(record->currentState, EMonsterState::appear) << "they write nothing beyond their making";
-    gp().SaveStatus();
-    const int roomId = room().roomId;
-
-    game.Restart();
-    Play();
+    const int roomId = ContinueTheRun();
     Eyes* back = game.Find<Eyes>();
     ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
     EXPECT_EQ(back->currentRoom->roomId, roomId);
     back->currentRoom->CreateRoomMonster();
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
-    EXPECT_EQ(std::count_if(restored.begin(), restored.end(),
-                            [](const auto& r) { return r && r->monsterType == EMonster::RoomMonster_Eyes; }),
-              1)
+    EXPECT_EQ(RecordsOf(*back->currentRoom, EMonster::RoomMonster_Eyes), 1)
         << "and not spawned a second time";
     ASSERT_NO_FATAL_FAILURE(StandAt(7, -4.2f, 1));
     EXPECT_FALSE(Blows(1).empty()) << "they watch as before";

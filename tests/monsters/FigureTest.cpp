@@ -13,47 +13,19 @@
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
 #include "scenario/SeedSearch.h"
-#include "support/GameHarness.h"
-#include "ui/PepsiUI.h"
-#include "ui/PlayText.h"
+#include "support/PlayingGame.h"
 
 namespace sh::test {
 namespace {
 
-// A run whose first room holds no monster of its own, so the test sets the listener loose itself.
-std::uint64_t QuietFirstRoom() {
-    static const std::uint64_t seed = FirstSeedWhere(
-        [](GamePlay& gp) {
-            Room* r = gp.GetRoom(0);
-            return r && r->roomMonsterType == EMonster::None;
-        },
-        "the first room holds no monster");
-    return seed;
-}
-
-class FigureTest : public ::testing::Test {
+class FigureTest : public PlayingGameTest {
 protected:
-    void SetUp() override { Play(); }
-    void Play() {
-        ASSERT_EQ(game.startError(), "");
-        game.Frames(2);
-        game.TapPlay();
-        ASSERT_FALSE(player().inputFrozen()) << "play has not started";
-    }
-    void Replay() {
-        game.Restart();
-        Play();
-    }
-    GamePlay& gp() { return *GamePlay::instance(*game); }
-    Player& player() { return *gp().player; }
-    Room& room() { return *player().currentRoom(); }
-    void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
+    FigureTest() : PlayingGameTest(QuietFirstRoom()) {}
     Figure* SetLoose() {
         player().SetPos({PaceFrom(), PaceY()});
-        room().roomMonsterType = EMonster::RoomMonster_Figure;
-        room().CreateRoomMonster();
+        Figure* f = SetLooseInRoom<Figure>(EMonster::RoomMonster_Figure);
         game.Frames(1);
-        return game.Find<Figure>();
+        return f;
     }
     // Paces to and fro at the room's left end, `step` units a frame, for up to `frames` frames; stops (and
     // is true) as soon as the listener runs to what it heard.
@@ -72,8 +44,6 @@ protected:
 
     float PaceFrom() { return room().transform().position().x - 7.5f; }
     float PaceY() { return room().transform().position().y - 3.6f; }
-
-    GameHarness game{QuietFirstRoom()};
 };
 
 TEST_F(FigureTest, ItHearsAWalkingPlayerButNotOneWhoStandsCreepsOrHides) {
@@ -121,12 +91,7 @@ TEST_F(FigureTest, ACaughtPlayerIsBeatenToDeathUnlessHiddenWhenTheFirstBlowFalls
         Seconds(4);
         if (!hideAtLeap) {
             EXPECT_EQ(player().lastKiller(), EMonster::RoomMonster_Figure);
-            PepsiUI* ui = game.Find<PepsiUI>();
-            ASSERT_TRUE(ui && ui->isOpen());
-            Seconds(3);
-            ASSERT_TRUE(ui->playText);
-            ASSERT_NE(ui->NoteOf(EMonster::RoomMonster_Figure), nullptr);
-            EXPECT_EQ(ui->playText->content, ui->NoteOf(EMonster::RoomMonster_Figure)->notes1.front());
+            ExpectDeathScreenOf(EMonster::RoomMonster_Figure);
         } else {
             EXPECT_EQ(player().lastKiller(), EMonster::None);
             EXPECT_FALSE(player().pepsi());
@@ -138,22 +103,16 @@ TEST_F(FigureTest, ACaughtPlayerIsBeatenToDeathUnlessHiddenWhenTheFirstBlowFalls
 TEST_F(FigureTest, ItsRecordIsTheRoomsOwnAndComesBackWithAContinuedRun) {
     Figure* f = SetLoose();
     ASSERT_NE(f, nullptr);
-    const auto& list = room().thisStatus->monsterStatuses;
-    ASSERT_NE(std::find(list.begin(), list.end(), f->status), list.end()) << "the very record, not a copy";
+    ASSERT_TRUE(Keeps(room(), f->status)) << "the very record, not a copy";
     EXPECT_EQ(f->status->currentState, EMonsterState::idle);
     ASSERT_TRUE(Pace(*f, 0.05f, 200));
     EXPECT_EQ(f->status->currentState, EMonsterState::chase);
-    gp().SaveStatus();
-    const int roomId = room().roomId;
-
-    game.Restart();
-    Play();
+    const int roomId = ContinueTheRun();
     ASSERT_EQ((*game).scene().FindObjectsOfType<Figure>().size(), 1u)
         << "rebuilt once from its record, not spawned again";
     Figure* back = game.Find<Figure>();
     EXPECT_EQ(back->currentRoom->roomId, roomId);
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
-    EXPECT_NE(std::find(restored.begin(), restored.end(), back->status), restored.end());
+    EXPECT_TRUE(Keeps(*back->currentRoom, back->status));
     // Like a new one it takes a fresh place in the room and stands there first.
     EXPECT_TRUE(back->stateMachine->Is(back->stateMachine->idleState.get()));
     const Vector2 o{back->currentRoom->transform().position().x, back->currentRoom->transform().position().y};

@@ -13,20 +13,18 @@
 #include "monsters/Halt.h"
 #include "monsters/MonState.h"
 #include "monsters/MonsterStateMachine.h"
-#include "monsters/RoomMonsterFixture.h"
 #include "platform/GameObject.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
-#include "support/GameHarness.h"
-#include "ui/PepsiUI.h"
-#include "ui/PlayText.h"
+#include "support/PlayingGame.h"
 
 namespace sh::test {
 namespace {
 
-class HaltTest : public RoomMonsterFixture<Halt, EMonster::RoomMonster_Halt> {
+class HaltTest : public PlayingGameTest {
 protected:
+    Halt* SetLoose() { return SetLooseInRoom<Halt>(EMonster::RoomMonster_Halt); }
     static bool Is(Halt& h, const std::unique_ptr<MonState>& slot) { return h.stateMachine->Is(slot.get()); }
     static bool Vanishing(Halt& h) { return h.stateMachine->Is(h.stateMachine->hidingState.get()); }
     static bool Asleep(Halt& h) { return h.stateMachine->Is(h.stateMachine->idleState.get()); }
@@ -109,13 +107,7 @@ TEST_F(HaltTest, InsideItsHitBoxABlowLandsEvery036Seconds) {
     for (std::size_t i = 1; i < blows.size(); ++i)
         EXPECT_NEAR(blows[i] - blows[i - 1], 0.36 * 60, 1.5) << "blow " << i;
     EXPECT_EQ(player().lastKiller(), EMonster::RoomMonster_Halt);
-    PepsiUI* ui = game.Find<PepsiUI>();
-    ASSERT_TRUE(ui && ui->isOpen());
-    game.Frames(180);
-    ASSERT_TRUE(ui->playText);
-    const DedNote* note = ui->NoteOf(EMonster::RoomMonster_Halt);
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(ui->playText->content, note->notes1.front());
+    ExpectDeathScreenOf(EMonster::RoomMonster_Halt);
 }
 
 TEST_F(HaltTest, ItsRecordIsTheRoomsOwnAndItComesOnAgainInAContinuedRun) {
@@ -124,23 +116,15 @@ TEST_F(HaltTest, ItsRecordIsTheRoomsOwnAndItComesOnAgainInAContinuedRun) {
     game.Frames(90);
     ASSERT_TRUE(Is(*h, h->stateMachine->chaseState));
     const auto record = h->status;
-    const auto& list = room().thisStatus->monsterStatuses;
-    ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
+    ASSERT_TRUE(Keeps(room(), record)) << "the very record, not a copy";
     EXPECT_EQ(record->monsterType, EMonster::RoomMonster_Halt);
     EXPECT_EQ(record->currentState, EMonsterState::chase);
     EXPECT_NEAR(record->posX, h->position().x, 0.05f) << "its place is kept as it comes";
-    gp().SaveStatus();
-    const int roomId = room().roomId;
-
-    game.Restart();
-    Play();
+    const int roomId = ContinueTheRun();
     Halt* back = game.Find<Halt>();
     ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
     EXPECT_EQ(back->currentRoom->roomId, roomId);
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
-    EXPECT_EQ(std::count_if(restored.begin(), restored.end(),
-                            [](const auto& r) { return r && r->monsterType == EMonster::RoomMonster_Halt; }),
-              1)
+    EXPECT_EQ(RecordsOf(*back->currentRoom, EMonster::RoomMonster_Halt), 1)
         << "and not spawned a second time";
     back->currentRoom->CreateRoomMonster();
     EXPECT_EQ(game.Find<Halt>(), back);

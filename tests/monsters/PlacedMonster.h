@@ -1,6 +1,8 @@
 #pragma once
-// For the kinds the level data places in their rooms: the first room of the run holding one (building the
-// groups up to it as walking there would), and the player standing mid-floor there.
+// Monsters put in a room by hand, for the tests that watch one kind: a kind the level data places in its
+// rooms found in the first room of the run holding one (building the groups up to it as walking there
+// would), with the player standing mid-floor there; and a body of some other monster, put where a test
+// wants it.
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/PhysicsWorld.h"
@@ -10,6 +12,7 @@
 #include "run/GamePlay.h"
 #include "scenario/KeyDriver.h"
 #include "scenario/SeedSearch.h"
+#include "support/PlayingGame.h"
 
 namespace sh::test {
 
@@ -31,16 +34,34 @@ Kind* StartBy(KeyDriver& drive, int from, int to) {
     return nullptr;
 }
 
+// The body of some other monster that stays where it is put, standing at `at` in `room`: what the
+// hazards and the sleeping kinds must tell from the player's.
+inline GameObject* MonsterBody(GameHarness& game, Room& room, Vector2 at, Vector2 size = {0.8f, 0.5f}) {
+    GameObject* body = game->scene().CreateGameObject("OtherMonster", &room.transform());
+    body->layer = game->GetSystem<PhysicsWorld>()->NameToLayer("Monster");
+    body->AddComponent<Rigidbody2D>(RigidbodyType2D::Dynamic);
+    body->AddComponent<BoxCollider2D>()->size = size;
+    body->transform().SetPosition({at.x, at.y, 0});
+    return body;
+}
+
 // Something other than the player walking into a trigger area at `at`: a loose body slid across the floor.
 inline void SlideABodyInto(GameHarness& game, Room& room, Vector2 at) {
-    GameObject* body = game->scene().CreateGameObject("LooseBody", &room.transform());
-    body->layer = game->GetSystem<PhysicsWorld>()->NameToLayer("Monster");
-    body->AddComponent<Rigidbody2D>();
-    body->AddComponent<BoxCollider2D>()->size = {0.3f, 0.3f};
-    body->transform().SetPosition({at.x + 3, at.y, 0});
+    GameObject* body = MonsterBody(game, room, {at.x + 3, at.y}, {0.3f, 0.3f});
     game.Frames(3);
     body->transform().SetPosition({at.x, at.y, 0});
     game.Frames(3);
 }
+
+// The shipped game played by key, for the tests that walk the player up to a placed monster as a player at
+// a keyboard does.
+class PlacedMonsterTest : public PlayingGameTest {
+protected:
+    PlacedMonsterTest() : PlayingGameTest(3, PlayBy::Key) {}
+    // The floor line `depth` below the player's room's middle.
+    float FloorY(float depth) { return room().transform().position().y - depth; }
+
+    KeyDriver drive{game};
+};
 
 }  // namespace sh::test

@@ -17,8 +17,6 @@
 #include "run/GamePlay.h"
 #include "support/PlayingGame.h"
 #include "ui/CaptionLine.h"
-#include "ui/PepsiUI.h"
-#include "ui/PlayText.h"
 
 namespace sh::test {
 namespace {
@@ -26,11 +24,7 @@ namespace {
 class RushTest : public PlayingGameTest {
 protected:
     Rush* SetLoose() { return SetLooseInRoom<Rush>(EMonster::RoomMonster_Rush); }
-    bool RoomKeepsRushRecord() {
-        const auto& list = room().thisStatus->monsterStatuses;
-        return std::any_of(list.begin(), list.end(),
-                           [](const auto& r) { return r && r->monsterType == EMonster::RoomMonster_Rush; });
-    }
+    bool RoomKeepsRushRecord() { return RecordsOf(room(), EMonster::RoomMonster_Rush) > 0; }
 };
 
 TEST_F(RushTest, OnlyAHiddenPlayerLivesThroughItsPasses) {
@@ -46,8 +40,7 @@ TEST_F(RushTest, OnlyAHiddenPlayerLivesThroughItsPasses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.Restart();
-        Play();
+        Replay();
         player().Hide(c.hidden);
         if (c.down) player().Pepsi();
         ASSERT_NE(SetLoose(), nullptr);
@@ -63,8 +56,7 @@ TEST_F(RushTest, OnlyAHiddenPlayerLivesThroughItsPasses) {
 TEST_F(RushTest, ItsWarningIsCaptionedOnlyForPlayersWhoAskedForCaptions) {
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "captions on" : "captions off");
-        game.Restart();
-        Play();
+        Replay();
         if (on) game.Find<SoundManager>()->SetCaptions(true);
         ASSERT_NE(SetLoose(), nullptr);
         Seconds(0.5f);
@@ -80,11 +72,7 @@ TEST_F(RushTest, TheDeathScreenTellsOfTheRush) {
     ASSERT_NE(SetLoose(), nullptr);
     Seconds(8);
     ASSERT_EQ(player().lastKiller(), EMonster::RoomMonster_Rush);
-    PepsiUI* ui = game.Find<PepsiUI>();
-    ASSERT_TRUE(ui && ui->isOpen());
-    Seconds(3);
-    ASSERT_TRUE(ui->playText);
-    EXPECT_EQ(ui->playText->content, ui->NoteOf(EMonster::RoomMonster_Rush)->notes1.front());
+    ExpectDeathScreenOf(EMonster::RoomMonster_Rush);
 }
 
 TEST_F(RushTest, ItsRecordIsTheRoomsOwnAndComesBackWithAContinuedRun) {
@@ -93,21 +81,15 @@ TEST_F(RushTest, ItsRecordIsTheRoomsOwnAndComesBackWithAContinuedRun) {
     player().Hide(true);
     Seconds(3.5f);  // into its first pass
     const auto record = rush->status;
-    const auto& list = room().thisStatus->monsterStatuses;
-    ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
+    ASSERT_TRUE(Keeps(room(), record)) << "the very record, not a copy";
     EXPECT_EQ(record->currentState, EMonsterState::chase);
     EXPECT_EQ(record->rushChaseCount, 1);
     EXPECT_EQ(record->rushChaseDirX, 1);
-    gp().SaveStatus();
-    const int roomId = room().roomId;
-
-    game.Restart();
-    Play();
+    const int roomId = ContinueTheRun();
     Rush* back = game.Find<Rush>();
     ASSERT_NE(back, nullptr) << "the saved rush is rebuilt when the run goes on";
     EXPECT_EQ(back->currentRoom->roomId, roomId);
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
-    EXPECT_NE(std::find(restored.begin(), restored.end(), back->status), restored.end());
+    EXPECT_TRUE(Keeps(*back->currentRoom, back->status));
     // It starts over from its warning and runs a full series again: the player in the open dies.
     player().Hide(false);
     Seconds(8);

@@ -16,38 +16,19 @@
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
-#include "support/GameHarness.h"
-#include "ui/PepsiUI.h"
-#include "ui/PlayText.h"
+#include "support/PlayingGame.h"
 
 namespace sh::test {
 namespace {
 
-class ScreechTest : public ::testing::Test {
+class ScreechTest : public PlayingGameTest {
 protected:
-    void SetUp() override { Play(); }
-    void Play() {
-        ASSERT_EQ(game.startError(), "");
-        game.Frames(2);
-        game.PressPlay();
-    }
-    GamePlay& gp() { return *GamePlay::instance(*game); }
-    Player& player() { return *gp().player; }
-    Room& room() { return *player().currentRoom(); }
-    void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
-    Screech* SetLoose() {
-        room().roomMonsterType = EMonster::RoomMonster_Creech;
-        room().CreateRoomMonster();
-        return game.Find<Screech>();
-    }
+    ScreechTest() : PlayingGameTest(3, PlayBy::Key) {}
+    Screech* SetLoose() { return SetLooseInRoom<Screech>(EMonster::RoomMonster_Creech); }
     // Runs until the lurker screeches, at most `limit` seconds; false if it never did.
     bool UntilWarned(Screech& s, float limit) {
-        MonsterStateMachine& sm = *s.stateMachine;
-        for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
-            if (sm.Is(sm.attackState.get())) return true;
-            game.Frames(1);
-        }
-        return false;
+        const MonsterStateMachine& sm = *s.stateMachine;
+        return Until([&] { return sm.Is(sm.attackState.get()); }, limit);
     }
     // A tap of the stick turns the character round (and moves it a hair).
     void TurnRound() { game.HoldKey(player().axisDir().x > 0 ? SDL_SCANCODE_A : SDL_SCANCODE_D, 3); }
@@ -57,15 +38,6 @@ protected:
         game.HoldKey(SDL_SCANCODE_D, 3);
         ASSERT_EQ(player().axisDir().x, 1);
     }
-
-    // A picture of the moment, for a look by eye, when STILLHOUSE_SCREENS_PNG names a folder.
-    void Snap(const std::string& name) {
-        if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
-            EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
-        }
-    }
-
-    GameHarness game{3};
 };
 
 TEST_F(ScreechTest, TurningToItsScreechInTimeIsTheOnlyDefenceInTheOpen) {
@@ -82,8 +54,7 @@ TEST_F(ScreechTest, TurningToItsScreechInTimeIsTheOnlyDefenceInTheOpen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.Restart();
-        Play();
+        Replay();
         Screech* s = SetLoose();
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(UntilWarned(*s, 12)) << "an open back draws it in within seconds";
@@ -107,8 +78,7 @@ TEST_F(ScreechTest, TurningToItsScreechInTimeIsTheOnlyDefenceInTheOpen) {
 TEST_F(ScreechTest, ABackToTheWallOrAHidingPlaceKeepsItAway) {
     for (bool hide : {false, true}) {
         SCOPED_TRACE(hide ? "hidden" : "back to the wall");
-        game.Restart();
-        Play();
+        Replay();
         if (hide)
             player().Hide(true);
         else
@@ -132,13 +102,7 @@ TEST_F(ScreechTest, TwoStrikesKillAndTheDeathScreenNamesIt) {
         Seconds(2.6f);
     }
     ASSERT_EQ(player().lastKiller(), EMonster::RoomMonster_Creech);
-    PepsiUI* ui = game.Find<PepsiUI>();
-    ASSERT_TRUE(ui && ui->isOpen());
-    Seconds(3);
-    ASSERT_TRUE(ui->playText);
-    const DedNote* note = ui->NoteOf(EMonster::RoomMonster_Creech);
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(ui->playText->content, note->notes1.front());
+    ExpectDeathScreenOf(EMonster::RoomMonster_Creech);
 }
 
 TEST_F(ScreechTest, ItsRecordIsTheRoomsOwnAndItLurksAgainInAContinuedRun) {
@@ -146,24 +110,16 @@ TEST_F(ScreechTest, ItsRecordIsTheRoomsOwnAndItLurksAgainInAContinuedRun) {
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(UntilWarned(*s, 12));
     const auto record = s->status;
-    const auto& list = room().thisStatus->monsterStatuses;
-    ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
+    ASSERT_TRUE(Keeps(room(), record)) << "the very record, not a copy";
     EXPECT_EQ(record->monsterType, EMonster::RoomMonster_Creech);
     EXPECT_EQ(record->currentState, EMonsterState::appear) << "it writes nothing beyond its making";
-    const std::size_t records = list.size();
-    gp().SaveStatus();
-    const int roomId = room().roomId;
-
-    game.Restart();
-    Play();
+    const std::size_t records = room().thisStatus->monsterStatuses.size();
+    const int roomId = ContinueTheRun();
     Screech* back = game.Find<Screech>();
     ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
     EXPECT_EQ(back->currentRoom->roomId, roomId);
     const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
-    EXPECT_EQ(
-        std::count_if(restored.begin(), restored.end(),
-                      [](const auto& r) { return r && r->monsterType == EMonster::RoomMonster_Creech; }),
-        1)
+    EXPECT_EQ(RecordsOf(*back->currentRoom, EMonster::RoomMonster_Creech), 1)
         << "and not spawned a second time";
     back->currentRoom->CreateRoomMonster();
     EXPECT_EQ(restored.size(), records);

@@ -18,8 +18,6 @@
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
 #include "support/PlayingGame.h"
-#include "ui/PepsiUI.h"
-#include "ui/PlayText.h"
 
 namespace sh::test {
 namespace {
@@ -56,10 +54,7 @@ protected:
     }
     bool AnyRoomKeeps(const std::shared_ptr<MonsterStatus>& record) {
         for (int id = 0; id <= gp().currentRoomId() + 2; ++id)
-            if (Room* r = gp().GetRoom(id)) {
-                const auto& list = r->thisStatus->monsterStatuses;
-                if (std::find(list.begin(), list.end(), record) != list.end()) return true;
-            }
+            if (Room* r = gp().GetRoom(id); r && Keeps(*r, record)) return true;
         return false;
     }
     std::string Music() {
@@ -84,8 +79,7 @@ TEST_F(SeekTest, ItLetsGoOnlyAPlayerWhoGetsBeyondTheRoomItFollowsInto) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gp().DeleteStatus();  // the walks saved the run: each case starts a new one
-        game.Restart();
-        Play();
+        Replay();
         ToTheSeekersHall();
         const int rose = room().roomId;
         gp().CheckNextRoomSpawned(rose);
@@ -145,11 +139,7 @@ TEST_F(SeekTest, TheDeathScreenTellsOfTheSeeker) {
     ASSERT_NE(SetLoose(), nullptr);
     for (int i = 0; i < 20 * 60 && player().lastKiller() == EMonster::None; ++i) game.Frames(1);
     ASSERT_EQ(player().lastKiller(), EMonster::RoomMonster_Seek);
-    PepsiUI* ui = game.Find<PepsiUI>();
-    ASSERT_TRUE(ui && ui->isOpen());
-    Seconds(3);
-    ASSERT_TRUE(ui->playText);
-    EXPECT_EQ(ui->playText->content, ui->NoteOf(EMonster::RoomMonster_Seek)->notes1.front());
+    ExpectDeathScreenOf(EMonster::RoomMonster_Seek);
 }
 
 TEST_F(SeekTest, ItsRecordRisesAgainWithAContinuedRunAndLeavesTheBooksAtItsFirstDoor) {
@@ -164,10 +154,7 @@ TEST_F(SeekTest, ItsRecordRisesAgainWithAContinuedRunAndLeavesTheBooksAtItsFirst
     const int rose = room().roomId;
     EXPECT_EQ(record->seekTargetRoomId, rose + 1);
     ASSERT_TRUE(AnyRoomKeeps(record));
-    gp().SaveStatus();
-
-    game.Restart();
-    Play();
+    ContinueTheRun();
     SeekMon* back = game.Find<SeekMon>();
     ASSERT_NE(back, nullptr) << "the saved seeker is rebuilt when the run goes on";
     EXPECT_EQ(back->currentRoom->roomId, rose);

@@ -21,25 +21,14 @@
 #include "rooms/Room.h"
 #include "rooms/Table.h"
 #include "run/GamePlay.h"
-#include "support/GameHarness.h"
-#include "ui/PepsiUI.h"
-#include "ui/PlayText.h"
+#include "support/PlayingGame.h"
 
 namespace sh::test {
 namespace {
 
-class SpiderTest : public ::testing::Test {
+class SpiderTest : public PlayingGameTest {
 protected:
-    void SetUp() override { Play(); }
-    void Play() {
-        ASSERT_EQ(game.startError(), "");
-        game.Frames(2);
-        game.PressPlay();
-    }
-    GamePlay& gp() { return *GamePlay::instance(*game); }
-    Player& player() { return *gp().player; }
-    Room& room() { return *player().currentRoom(); }
-    void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
+    SpiderTest() : PlayingGameTest(3, PlayBy::Key) {}
     Table* TableHere() {
         for (Table* t : game->scene().FindObjectsOfType<Table>())
             if (t->currentRoom() == &room()) return t;
@@ -63,19 +52,8 @@ protected:
     static bool Leaping(Spider& s) { return s.stateMachine->Is(s.stateMachine->attackState.get()); }
     // Runs until the spider starts a leap, at most `limit` seconds.
     bool UntilLeap(Spider& s, float limit) {
-        for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
-            if (Leaping(s)) return true;
-            game.Frames(1);
-        }
-        return false;
+        return Until([&] { return Leaping(s); }, limit);
     }
-    void Snap(const std::string& name) {
-        if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
-            EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
-        }
-    }
-
-    GameHarness game{3};
 };
 
 TEST_F(SpiderTest, TheLeapBitesWhereThePlayerIsHeadingAndMissesAChangeOfCourse) {
@@ -92,8 +70,7 @@ TEST_F(SpiderTest, TheLeapBitesWhereThePlayerIsHeadingAndMissesAChangeOfCourse) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.Restart();
-        Play();
+        Replay();
         // To the room's left part, the table on the right: room to walk either way.
         game.HoldKey(SDL_SCANCODE_A, 60);
         const std::vector<Spider*> out = Release(1);
@@ -117,10 +94,8 @@ TEST_F(SpiderTest, TheLeapBitesWhereThePlayerIsHeadingAndMissesAChangeOfCourse) 
         if (c.walkAfter) game.KeyUp(key(c.walkAfter));
         EXPECT_TRUE(lifted) << "the leap lifts it off the floor";
         EXPECT_EQ(player().currentHealth(), c.bitten ? 100 - bite : 100);
-        const auto& records = room().thisStatus->monsterStatuses;
-        const bool kept = std::find(records.begin(), records.end(), record) != records.end();
         EXPECT_EQ(Spiders().size(), c.bitten ? 0u : 1u) << "a bite is its last act";
-        EXPECT_EQ(kept, !c.bitten) << "and its record goes with it";
+        EXPECT_EQ(Keeps(room(), record), !c.bitten) << "and its record goes with it";
         if (c.bitten) continue;
         EXPECT_EQ(s.gfx->transform().localPosition().y, 0) << "landed on its floor point";
         // A miss: a short pause, then it leaps again at a player standing within reach.
@@ -162,24 +137,14 @@ TEST_F(SpiderTest, BitesCanKillAndTheDeathScreenNamesSpiders) {
     player().GetHit(player().currentHealth() - 1.5f * bite, 1, EMonster::None);
     for (int i = 0; i < 20 * 60 && player().lastKiller() == EMonster::None; ++i) game.Frames(1);
     ASSERT_EQ(player().lastKiller(), EMonster::Spider) << "two bites of a standing player";
-    PepsiUI* ui = game.Find<PepsiUI>();
-    ASSERT_TRUE(ui && ui->isOpen());
-    Seconds(3);
-    ASSERT_TRUE(ui->playText);
-    const DedNote* note = ui->NoteOf(EMonster::Spider);
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(ui->playText->content, note->notes1.front());
+    ExpectDeathScreenOf(EMonster::Spider);
 }
 
 TEST_F(SpiderTest, TheSpidersOutComeBackAfterAContinueAndTheTableLetsOutNoMore) {
     ASSERT_EQ(Release(2).size(), 2u);
     player().Hide(true);  // so that none bites before the save
     Seconds(2);
-    const int roomId = room().roomId;
-    gp().SaveStatus();
-
-    game.Restart();
-    Play();
+    const int roomId = ContinueTheRun();
     std::vector<Spider*> back = Spiders();
     ASSERT_EQ(back.size(), 2u) << "rebuilt from the saved records";
     for (Spider* s : back) EXPECT_EQ(s->currentRoom->roomId, roomId);

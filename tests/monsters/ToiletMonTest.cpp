@@ -16,43 +16,16 @@
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
-#include "support/GameHarness.h"
-#include "ui/PepsiUI.h"
-#include "ui/PlayText.h"
 
 namespace sh::test {
 namespace {
 
-class ToiletMonTest : public ::testing::Test {
+class ToiletMonTest : public PlacedMonsterTest {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Play()); }
-    void Play() {
-        ASSERT_EQ(game.startError(), "");
-        game.Frames(2);
-        game.PressPlay();
-    }
     // Into the run's first bathroom, standing mid-floor: the shipped room and its own toilet monster.
     ToiletMon* IntoTheBathroom() { return StartBy<ToiletMon>(drive, 30, 70); }
-    Room& room() { return *drive.player().currentRoom(); }
-    Player& player() { return drive.player(); }
-    float FloorY(float depth) { return room().transform().position().y - depth; }
-    void Seconds(float s) { game.Frames(static_cast<int>(std::lround(s * 60))); }
     static bool Sitting(ToiletMon& t) { return t.stateMachine->Is(t.stateMachine->appearState.get()); }
     static bool Chasing(ToiletMon& t) { return t.stateMachine->Is(t.stateMachine->chaseState.get()); }
-    // Until `done` holds, at most `limit` seconds.
-    bool Until(const std::function<bool()>& done, float limit) {
-        for (int i = 0; i < limit * 60 && !done(); ++i) game.Frames(1);
-        return done();
-    }
-    // A picture of the moment, for a look by eye, when STILLHOUSE_SCREENS_PNG names a folder.
-    void Snap(const std::string& name) {
-        if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG")) {
-            EXPECT_TRUE(game.Screenshot(std::string(dir) + "/" + name + ".png"));
-        }
-    }
-
-    GameHarness game{3};
-    KeyDriver drive{game};
 };
 
 TEST_F(ToiletMonTest, ItWakesForWhatComesNearAndForgetsAHiddenPlayer) {
@@ -71,8 +44,7 @@ TEST_F(ToiletMonTest, ItWakesForWhatComesNearAndForgetsAHiddenPlayer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game.Restart();
-        ASSERT_NO_FATAL_FAILURE(Play());
+        ASSERT_NO_FATAL_FAILURE(Replay());
         ToiletMon* t = IntoTheBathroom();
         ASSERT_NE(t, nullptr) << "a bathroom of the run holds one";
         ASSERT_TRUE(Sitting(*t));
@@ -148,21 +120,14 @@ TEST_F(ToiletMonTest, FourBlowsKillAndTheDeathScreenNamesIt) {
     game.afterFrame = nullptr;
     EXPECT_EQ(player().lastKiller(), EMonster::ToiletMon);
     EXPECT_EQ(healths, (std::vector<float>{100, 75, 50, 25, 0})) << "a quarter of the health a blow";
-    PepsiUI* ui = game.Find<PepsiUI>();
-    ASSERT_TRUE(ui && ui->isOpen());
-    Seconds(3);
-    ASSERT_TRUE(ui->playText);
-    const DedNote* note = ui->NoteOf(EMonster::ToiletMon);
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(ui->playText->content, note->notes1.front());
+    ExpectDeathScreenOf(EMonster::ToiletMon);
 }
 
 TEST_F(ToiletMonTest, ItsRecordIsTheRoomsOwnAndItSitsAgainInAContinuedRun) {
     ToiletMon* t = IntoTheBathroom();
     ASSERT_NE(t, nullptr);
     const auto record = t->status;
-    const auto& list = room().thisStatus->monsterStatuses;
-    ASSERT_NE(std::find(list.begin(), list.end(), record), list.end()) << "the very record, not a copy";
+    ASSERT_TRUE(Keeps(room(), record)) << "the very record, not a copy";
     EXPECT_EQ(record->currentState, EMonsterState::appear);
     drive.Keys(t->position().x > player().position().x, t->position().x < player().position().x, true, false);
     ASSERT_TRUE(Until([&] { return Chasing(*t); }, 8));
@@ -175,13 +140,12 @@ TEST_F(ToiletMonTest, ItsRecordIsTheRoomsOwnAndItSitsAgainInAContinuedRun) {
     const Vector3 o = room().transform().position();
     player().SetPos({t->position().x > o.x ? o.x - 7 : o.x + 7, o.y - 4.8f});
     game.Frames(2);
-    drive.gp().SaveStatus();
+    gp().SaveStatus();
     const Vector2 saved{record->posX, record->posY};
     const int roomId = room().roomId;
 
-    game.Restart();
-    ASSERT_NO_FATAL_FAILURE(Play());
-    Room* back = drive.gp().GetRoom(roomId);
+    ASSERT_NO_FATAL_FAILURE(Replay());
+    Room* back = gp().GetRoom(roomId);
     ASSERT_NE(back, nullptr);
     std::vector<ToiletMon*> made;
     for (const auto& m : back->allMonsters)

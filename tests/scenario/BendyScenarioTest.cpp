@@ -4,13 +4,13 @@
 
 #include "monsters/Bendy.h"
 #include "monsters/MonsterStateMachine.h"
-#include "scenario/BotMeetsPlaced.h"
+#include "scenario/RoomMonsterMeeting.h"
 
 namespace sh::test {
 namespace {
 
 TEST(BendyScenario, TheBotKeepsToTheFrontPastItAndWalksOnAlive) {
-    const PlacedMeeting out = BotMeets<Bendy>(1, 60, 90, true);
+    const Meeting out = MeetPlacedMonster<Bendy>(1, 60, 90, true);
     ASSERT_GE(out.room, 0) << "the statue hall is in the run";
     EXPECT_FALSE(out.woke);
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
@@ -18,7 +18,7 @@ TEST(BendyScenario, TheBotKeepsToTheFrontPastItAndWalksOnAlive) {
 }
 
 TEST(BendyScenario, ABotThatPaysItNoMindWakesItAndIsKilled) {
-    const PlacedMeeting out = BotMeets<Bendy>(1, 60, 90, false);
+    const Meeting out = MeetPlacedMonster<Bendy>(1, 60, 90, false);
     ASSERT_GE(out.room, 0);
     EXPECT_TRUE(out.woke);
     EXPECT_EQ(out.killer, EMonster::Bendy);

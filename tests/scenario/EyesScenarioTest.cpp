@@ -30,7 +30,7 @@ Outcome Meet(bool heedWarnings) {
             out.met = true;
             if (!snapped && p.position().x > e->position().x) {
                 snapped = true;
-                SnapMeeting(game, heedWarnings ? "eyes_encounter" : "eyes_encounter_no_heed");
+                SnapTheMoment(game, heedWarnings ? "eyes_encounter" : "eyes_encounter_no_heed");
             }
         });
     return out;

@@ -22,26 +22,15 @@ struct Outcome {
     BotReport report;
 };
 
-// A run saved on arrival in the first hall of the dark that holds a listener, as the doors save it.
-void SaveRunAtTheListenersHall(GameHarness& game) {
-    game.Frames(2);
-    game.TapPlay();
-    GamePlay& gp = *GamePlay::instance(*game);
-    ASSERT_NE(MoveRunToFirstRoomOf(gp, EMonster::RoomMonster_Figure), nullptr)
-        << "no listener's hall in the run";
-    gp.SaveAtArrival(*gp.currentRoom());
-}
-
-// The bot goes on from that hall until it has died, left the hall (when it heeds the listener: a bot that
-// does not may slip past one and walks on to the next listener in the dark), or three minutes
-// went by.
+// The bot continues a run saved in the first hall of the dark that holds a listener until it has died, left
+// the hall (when it heeds the listener: a bot that does not may slip past one and walks on to the next
+// listener in the dark), or three minutes went by.
 Outcome PlayTheListenersHall(bool heed) {
     const std::uint64_t seed = 3;
     Outcome out;
     int heardFrames = 0;
-    out.report = PlayWithBot(
-        seed, heed, 180,
-        [&](Engine& engine, const BotReport& r) {
+    out.report = ContinueAtFirstRoomOf(
+        EMonster::RoomMonster_Figure, seed, heed, 180, [&](Engine& engine, const BotReport& r) {
             if (const Figure* f = engine.scene().FindObjectOfType<Figure>();
                 f && f->player && f->currentRoom == f->player->currentRoom()) {
                 out.met = true;
@@ -54,8 +43,7 @@ Outcome PlayTheListenersHall(bool heed) {
                 out.heard = out.heard || f->firstDetect;
             }
             return (heed && r.roomsPassed >= 1) || !r.deaths.empty();
-        },
-        SaveRunAtTheListenersHall);
+        });
     return out;
 }
 

@@ -33,7 +33,7 @@ Outcome Meet(bool heedWarnings) {
             out.sleptAfter = out.hidFromIt && !p.hidden() && sm.Is(sm.idleState.get());
             if (comingOn && !snapped && std::abs(h->position().x - p.position().x) < 3.5f) {
                 snapped = true;
-                SnapMeeting(game, "halt_encounter");
+                SnapTheMoment(game, "halt_encounter");
             }
         });
     return out;

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "monsters/BlackHand.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
-#include "run/Bot.h"
 #include "run/GamePlay.h"
+#include "scenario/RoomMonsterMeeting.h"
 #include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
 #include "ui/PepsiUI.h"
@@ -37,62 +36,33 @@ int ContinueInTheHall(GameHarness& game) {
     return at;
 }
 
-struct Outcome {
-    int hall = -1;
-    bool met = false;   // a black hand swept the player's room
-    int crossings = 0;  // times the player went from one side of its line to the other
-    float lowestHealth = 100;
-    BotReport report;
-    int leftTo = -1;  // the room the player went on to
-};
-
 TEST(HazardsScenario, TheBotTimesTheHandWalksRoundTheFiresAndLeavesUnhurt) {
     GameHarness game(2);
     ASSERT_EQ(game.startError(), "");
-    Outcome out;
-    out.hall = ContinueInTheHall(game);
-    ASSERT_GE(out.hall, 0) << "the run holds the hall of the hand";
-    BotOptions o;
-    o.seed = 2;
-    o.printRooms = false;
-    Bot bot(o);
+    Meeting meeting;
+    meeting.room = ContinueInTheHall(game);
+    ASSERT_GE(meeting.room, 0) << "the run holds the hall of the hand";
+    bool met = false;   // a black hand swept the player's room
+    int crossings = 0;  // times the player went from one side of its line to the other
+    float lowestHealth = 100;
     int side = 0;
-    bool snapped = false;
-    for (std::int64_t frame = 1; frame <= 180 * 60 && !bot.finished; ++frame) {
-        FrameInfo info;
-        info.frame = frame;
-        bot.BeforeFrame(*game, info);
-        game.Frames(1);
-        bot.AfterFrame(*game, info);
-        GamePlay& gp = *GamePlay::instance(*game);
-        Player& p = *gp.player;
-        if (gp.currentRoomId() > out.hall) {
-            out.leftTo = gp.currentRoomId();
-            break;
-        }
-        if (!bot.report().deaths.empty()) break;
-        const BlackHand* hand = game.Find<BlackHand>();
-        if (!hand || hand->currentRoom != p.currentRoom()) continue;
-        out.met = true;
-        out.lowestHealth = std::min(out.lowestHealth, p.currentHealth());
+    MeetingWatch watch;
+    watch.inRoom = [&](GameHarness& g, Player& p) {
+        const BlackHand* hand = g.Find<BlackHand>();
+        if (!hand || hand->currentRoom != p.currentRoom()) return;
+        met = true;
+        lowestHealth = std::min(lowestHealth, p.currentHealth());
         const int now = p.position().x < hand->position().x ? -1 : 1;
-        if (side != 0 && now != side) {
-            ++out.crossings;
-            if (!snapped) {
-                snapped = true;
-                if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG"))
-                    game.Screenshot(std::string(dir) + "/blackhand_crossing.png");
-            }
-        }
+        if (side != 0 && now != side && ++crossings == 1) SnapTheMoment(g, "blackhand_crossing");
         side = now;
-    }
-    bot.Finish(*game, 0);
-    out.report = bot.report();
-    EXPECT_TRUE(out.met);
-    EXPECT_GE(out.crossings, 1) << "its line runs across the way to the exit door";
-    EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
-    EXPECT_EQ(out.lowestHealth, 100) << "round the fires, not through them";
-    EXPECT_EQ(out.leftTo, out.hall + 1) << "and on through the exit door";
+    };
+    BotPlaysThrough(game, 2, true, 180, meeting, watch);
+    EXPECT_TRUE(met);
+    EXPECT_GE(crossings, 1) << "its line runs across the way to the exit door";
+    EXPECT_TRUE(meeting.report.deaths.empty()) << meeting.report.deaths.front();
+    EXPECT_EQ(lowestHealth, 100) << "round the fires, not through them";
+    EXPECT_TRUE(meeting.leftRoom);
+    EXPECT_EQ(meeting.report.highestRoom, meeting.room + 1) << "and on through the exit door";
 }
 
 TEST(HazardsScenario, APlayerWhoStopsInTheHandsLineIsGrabbedAndKilled) {

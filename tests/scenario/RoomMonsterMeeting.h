@@ -1,22 +1,24 @@
 #pragma once
-// The bot meets a monster where the shipped run sets it loose: the game continues a run saved a room or so
-// before the first room that holds the kind, with no other monster on the way, and the bot walks in by the
-// door as a player does.
+// The bot meets a monster in its room by input alone and plays on until it has left that room through its
+// exit door, died, or the time is up. A room's own monster is met where the shipped run sets it loose: the
+// game starts in the room before, and the bot walks in by the door as a player does. A monster the level
+// data places in its room is met from mid-floor there, the run moved on to it as the debug start does.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
-#include <string>
 #include <vector>
 
+#include "monsters/MonsterStateMachine.h"
+#include "monsters/PlacedMonster.h"
 #include "player/Player.h"
 #include "rooms/Door.h"
 #include "rooms/Room.h"
-#include "run/Bot.h"
 #include "run/GamePlay.h"
+#include "scenario/BotPlay.h"
 #include "scenario/KeyDriver.h"
 #include "scenario/SeedSearch.h"
 #include "support/GameHarness.h"
+#include "ui/PepsiUI.h"
 
 namespace sh::test {
 
@@ -86,55 +88,125 @@ struct Meeting {
     float healthLost = 0;  // in that room
     BotReport report;
     EMonster killer = EMonster::None;
-    bool leftRoom = false;  // through the monster's room's exit door alive
+    bool leftRoom = false;     // through the monster's room's exit door alive
+    bool woke = false;         // a placed monster left its sleep while the player was in its room
+    bool deathScreen = false;  // up a second after a death, for a monster met on the way
 };
 
-// Plays until the bot has left the monster's room or died, at most three minutes of game time.
-// `arrived` runs once the game stands in the room before; `inRoom` every frame the player spends in the
-// monster's room. EXPLAIN_BOT in the environment prints the bot's rooms.
-inline Meeting MeetRoomMonster(EMonster kind, bool heedWarnings,
-                               const std::function<void(GameHarness&)>& arrived,
-                               const std::function<void(GameHarness&, Player&)>& inRoom) {
+// Each frame the player spends alive in the monster's room.
+using InTheRoom = std::function<void(GameHarness&, Player&)>;
+
+// What a scenario watches in a meeting; each part may be left out.
+struct MeetingWatch {
+    // When the monster's room is not known beforehand: the first main room where this holds is it.
+    std::function<bool(GameHarness&, Player&)> metHere;
+    InTheRoom inRoom;
+    // In the monster's room, once this holds, the bot lets go of every key for good and the player waits.
+    std::function<bool(GameHarness&, Player&)> letGoWhen;
+    // Ends the play early.
+    std::function<bool()> done;
+};
+
+// From where `game` stands the bot plays until it has gone on past the monster's room (at run position
+// `out.room`, or found by `watch.metHere`), died, passed `rooms` rooms, or `seconds` of game time went by.
+inline void BotPlaysThrough(GameHarness& game, std::uint64_t seed, bool heedWarnings, double seconds,
+                            Meeting& out, const MeetingWatch& watch, int rooms = 1000) {
+    BotAtTheControls bot(game, seed, heedWarnings);
+    float healthIn = -1;
+    while (bot.Next(seconds)) {
+        const BotReport& r = bot.report();
+        if (out.room >= 0 && r.highestRoom > out.room) {
+            out.leftRoom = true;
+            break;
+        }
+        if (r.roomsPassed >= rooms) break;
+        GamePlay& gp = *GamePlay::instance(*game);
+        Player* p = gp.player.get();
+        if (p && p->lastKiller() != EMonster::None) {
+            // Driving, the bot sees the death on its next look and ends its play; a bot that let go never
+            // looks again.
+            if (!bot.driving()) break;
+            continue;
+        }
+        if (!p || !p->currentRoom() || p->currentRoom()->isTrapRoom()) continue;
+        if (out.room < 0 && watch.metHere && watch.metHere(game, *p)) out.room = gp.currentRoomId();
+        if (out.room < 0 || gp.currentRoomId() != out.room) continue;
+        if (healthIn < 0) healthIn = p->currentHealth();
+        out.healthLost = healthIn - p->currentHealth();
+        if (bot.driving() && watch.letGoWhen && watch.letGoWhen(game, *p)) bot.LetGo();
+        if (watch.inRoom) watch.inRoom(game, *p);
+        if (watch.done && watch.done()) break;
+    }
+    out.report = bot.Finish();
+    out.killer = GamePlay::instance(*game)->player->lastKiller();
+}
+
+// A monster met on the way through the run of `seed`, the bot playing from the home screen on: at most
+// `rooms` rooms and `seconds` of game time.
+inline Meeting MeetOnTheWay(std::uint64_t seed, bool heedWarnings, int rooms, double seconds,
+                            const MeetingWatch& watch) {
+    GameHarness game(seed);
+    Meeting out;
+    if (!game.startError().empty()) return out;
+    BotPlaysThrough(game, seed, heedWarnings, seconds, out, watch, rooms);
+    if (out.killer != EMonster::None) {
+        game.Frames(60);
+        PepsiUI* ui = game.Find<PepsiUI>();
+        out.deathScreen = ui && ui->isOpen();
+    }
+    return out;
+}
+
+// A monster of `kind` met in the first room of the run that sets one loose, the game continued from a save a
+// room or so before it (SeedMeeting picks the run); at most `seconds` of game time. `arrived` runs once the
+// game stands in the room the save was made in.
+inline Meeting MeetFromASaveBefore(EMonster kind, bool heedWarnings, double seconds, const MeetingWatch& watch,
+                                   const std::function<void(GameHarness&)>& arrived = nullptr) {
     GameHarness game(SeedMeeting(kind));
     Meeting out;
     out.room = ContinueBeforeFirstRoomOf(game, kind);
     if (out.room < 1) return out;
-    KeyDriver drive{game};
     if (arrived) arrived(game);
-    BotOptions o;
-    o.seed = 1;
-    o.printRooms = std::getenv("EXPLAIN_BOT") != nullptr;
-    o.heedWarnings = heedWarnings;
-    Bot bot(o);
-    float healthIn = -1;
-    for (std::int64_t frame = 1; frame <= 180 * 60 && !bot.finished; ++frame) {
-        FrameInfo info;
-        info.frame = frame;
-        bot.BeforeFrame(*game, info);
-        game.Frames(1);
-        bot.AfterFrame(*game, info);
-        GamePlay& gp = drive.gp();
-        Player& p = drive.player();
-        if (p.lastKiller() != EMonster::None) break;
-        if (gp.currentRoomId() > out.room) {
-            out.leftRoom = true;
-            break;
-        }
-        if (gp.currentRoomId() != out.room || !p.currentRoom() || p.currentRoom()->isTrapRoom()) continue;
-        if (healthIn < 0) healthIn = p.currentHealth();
-        out.healthLost = healthIn - p.currentHealth();
-        if (inRoom) inRoom(game, p);
+    BotPlaysThrough(game, 1, heedWarnings, seconds, out, watch);
+    if (out.killer != EMonster::None) {
+        game.Frames(60);
+        PepsiUI* ui = game.Find<PepsiUI>();
+        out.deathScreen = ui && ui->isOpen();
     }
-    bot.Finish(*game, 0);
-    out.report = bot.report();
-    out.killer = drive.player().lastKiller();
     return out;
 }
 
-// A picture of the moment, for a look by eye, when STILLHOUSE_SCREENS_PNG names a folder.
-inline void SnapMeeting(GameHarness& game, const std::string& name) {
-    if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG"))
-        game.Screenshot(std::string(dir) + "/" + name + ".png");
+// The room's own monster of `kind`, met in the first room that raises one; at most three minutes of game time.
+inline Meeting MeetRoomMonster(EMonster kind, bool heedWarnings,
+                               const std::function<void(GameHarness&)>& arrived, const InTheRoom& inRoom) {
+    MeetingWatch watch;
+    watch.inRoom = inRoom;
+    return MeetFromASaveBefore(kind, heedWarnings, 180, watch, arrived);
+}
+
+// The placed monster of the first room from run position `from` to `to` that holds a `Kind`; the room stays
+// -1 when none does.
+template <class Kind>
+Meeting MeetPlacedMonster(std::uint64_t seed, int from, int to, bool heedWarnings, double seconds = 150) {
+    GameHarness game(seed);
+    Meeting out;
+    if (!game.startError().empty()) return out;
+    game.Frames(2);
+    game.PressPlay();
+    KeyDriver drive{game};
+    Kind* k = StartBy<Kind>(drive, from, to);
+    if (!k) return out;
+    out.room = drive.gp().currentRoomId();
+    const Ref<Kind> kind = k;
+    MeetingWatch watch;
+    watch.inRoom = [&](GameHarness&, Player& p) {
+        if (Kind* m = kind.get(); m && m->currentRoom.get() == p.currentRoom().get()) {
+            const MonsterStateMachine& sm = *m->stateMachine;
+            out.woke = out.woke || !sm.Is(sm.appearState.get());
+        }
+    };
+    BotPlaysThrough(game, seed, heedWarnings, seconds, out, watch);
+    return out;
 }
 
 }  // namespace sh::test

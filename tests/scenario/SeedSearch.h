@@ -34,14 +34,23 @@ inline std::uint64_t FirstSeedWhere(const std::function<bool(GamePlay&)>& wanted
         GameHarness game(seed);
         if (!game.startError().empty()) continue;
         game.Frames(2);
-        game.Tap({480, 370});                          // play
-        game.Frames(GameHarness::kPlayReleaseFrames);  // the button's release plays first
-        game.Frames(2);
+        game.TapPlay();
         GamePlay* gp = GamePlay::instance(*game);
         if (gp && wanted(*gp)) return seed;
     }
     ADD_FAILURE() << "no seed up to 64 gives a run where " << what;
     return 1;
+}
+
+// A run whose first room holds no monster of its own, for the tests that set one loose there themselves.
+inline std::uint64_t QuietFirstRoom() {
+    static const std::uint64_t seed = FirstSeedWhere(
+        [](GamePlay& gp) {
+            Room* r = gp.GetRoom(0);
+            return r && r->roomMonsterType == EMonster::None;
+        },
+        "the first room holds no monster");
+    return seed;
 }
 
 }  // namespace sh::test

@@ -17,29 +17,17 @@ struct Outcome {
     BotReport report;
 };
 
-// A run saved on arrival in the first hall that lets a seeker rise, as the doors save it: the bot goes on
-// from there.
-void SaveRunAtTheSeekersHall(GameHarness& game) {
-    game.Frames(2);
-    game.TapPlay();
-    GamePlay& gp = *GamePlay::instance(*game);
-    ASSERT_NE(MoveRunToFirstRoomOf(gp, EMonster::RoomMonster_Seek), nullptr) << "no seeker's hall in the run";
-    gp.SaveAtArrival(*gp.currentRoom());
-}
-
 // Until the seeker has given up and the bot has passed a room, the bot died, or two minutes went by.
 Outcome PlayUntilTheSeekerIsDone(bool heedWarnings) {
     const std::uint64_t seed = 3;
     Outcome out;
-    out.report = PlayWithBot(
-        seed, heedWarnings, 120,
-        [&](Engine& engine, const BotReport& r) {
+    out.report = ContinueAtFirstRoomOf(
+        EMonster::RoomMonster_Seek, seed, heedWarnings, 120, [&](Engine& engine, const BotReport& r) {
             const bool loose = engine.scene().FindObjectOfType<SeekMon>() != nullptr;
             out.metSeek = out.metSeek || loose;
             out.seekGone = out.metSeek && !loose;
             return !r.deaths.empty() || (out.seekGone && r.roomsPassed >= 1);
-        },
-        SaveRunAtTheSeekersHall);
+        });
     return out;
 }
 

@@ -19,6 +19,7 @@
 #include "player/Player.h"
 #include "run/GamePlay.h"
 #include "support/GameHarness.h"
+#include "ui/DailyGiftUI.h"
 #include "ui/FakeLoad.h"
 #include "ui/KeyRemapUI.h"
 #include "ui/PauseUI.h"
@@ -46,9 +47,39 @@ const Image* Backing(const GameObject& o) {
     for (const Transform* t = o.transform().parent(); t; t = t->parent())
         if (const Image* img = t->gameObject().GetComponent<Image>())
             if (img->sprite == "ui/panel" || img->sprite.rfind("ui/button", 0) == 0 ||
-                img->sprite == "ui/death_banner")
+                img->sprite == "ui/death_banner" || img->sprite == "ui/gift_tile")
                 return img;
     return nullptr;
+}
+
+// A plate whose rim is drawn inside its rectangle (canvas units): a label's whole box keeps within the rim,
+// not only its letters, so that it does not sit on the edge.
+float RimOf(const Image& back) {
+    return back.sprite == "ui/gift_tile" ? 8.f : 0.f;
+}
+
+Rect Inset(const Rect& r, float by) {
+    return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by};
+}
+
+bool Overlap(const Rect& a, const Rect& b, float slack = 1.5f) {
+    return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
+           b.y + slack < a.y + a.height;
+}
+
+// Where the text's letters are drawn on screen: its measured size placed in its box by its alignment.
+Rect DrawnRect(Renderer& renderer, const Text& text, const RectTransform& rt, float scale) {
+    const Rect box = rt.ScreenRect();
+    TextRequest req;
+    req.markup = text.text;
+    req.base.bold = text.bold;
+    req.base.size = static_cast<float>(text.fontSize) * scale;
+    req.wrapWidth = text.wrap ? static_cast<int>(std::lround(box.width)) : 0;
+    int w = 0, h = 0;
+    renderer.texts().Measure(req, w, h);
+    const Vector2 at = Text::AlignmentFractions(text.alignment);
+    return {box.x + at.x * (box.width - w), box.y + at.y * (box.height - h), static_cast<float>(w),
+            static_cast<float>(h)};
 }
 
 // Checks every shown text; `screen` names the screen in failures.
@@ -64,16 +95,8 @@ void ExpectTextsFit(GameHarness& game, const std::string& screen, int width, int
         if (!rt || !canvas) continue;
         const float s = canvas->scaleFactor();
         const Rect box = rt->ScreenRect();
-        TextRequest req;
-        req.markup = text->text;
-        req.base.bold = text->bold;
-        req.base.size = static_cast<float>(text->fontSize) * s;
-        req.wrapWidth = text->wrap ? static_cast<int>(std::lround(box.width)) : 0;
-        int w = 0, h = 0;
-        renderer->texts().Measure(req, w, h);
-        const Vector2 at = Text::AlignmentFractions(text->alignment);
-        const Rect drawn{box.x + at.x * (box.width - w), box.y + at.y * (box.height - h),
-                         static_cast<float>(w), static_cast<float>(h)};
+        const Rect drawn = DrawnRect(*renderer, *text, *rt, s);
+        const float w = drawn.width, h = drawn.height;
         const std::string where = screen + " " + std::to_string(width) + "x" + std::to_string(height) + ": " +
                                   Path(text->gameObject()) + " \"" + text->text + "\"";
         EXPECT_LE(w, box.width + 1.5f) << where << " is wider than its box";
@@ -83,6 +106,10 @@ void ExpectTextsFit(GameHarness& game, const std::string& screen, int width, int
             if (const RectTransform* brt = back->gameObject().GetComponent<RectTransform>()) {
                 EXPECT_TRUE(Inside(drawn, brt->ScreenRect()))
                     << where << " runs out of " << Path(back->gameObject());
+                if (const float rim = RimOf(*back); rim > 0) {
+                    EXPECT_TRUE(Inside(box, Inset(brt->ScreenRect(), rim * s)))
+                        << where << ": its box reaches over the rim of " << Path(back->gameObject());
+                }
             }
         }
         ++checked;
@@ -92,6 +119,25 @@ void ExpectTextsFit(GameHarness& game, const std::string& screen, int width, int
     if (const char* dir = std::getenv("STILLHOUSE_SCREENS_PNG"))
         game.Screenshot(std::string(dir) + "/" + screen + "_" + std::to_string(width) + "x" +
                         std::to_string(height) + ".png");
+}
+
+// On the first days the daily gift's panel stands beside the home title: no letter of the title may run
+// under it.
+void ExpectTitleClearOfTheGift(GameHarness& game, int width, int height) {
+    const DailyGiftUI* gift = game.Find<DailyGiftUI>();
+    ASSERT_NE(gift, nullptr);
+    ASSERT_TRUE(gift->panel && gift->panel->activeInHierarchy()) << "the gift waits on the first day";
+    ASSERT_TRUE(gift->title);
+    const Rect panel = gift->panel->GetComponent<RectTransform>()->ScreenRect();
+    Renderer& renderer = *game->GetSystem<Renderer>();
+    for (Text* text : gift->title->gameObject().GetComponentsInChildren<Text>()) {
+        const RectTransform* rt = text->gameObject().GetComponent<RectTransform>();
+        const Rect drawn =
+            DrawnRect(renderer, *text, *rt, text->gameObject().GetComponentInParent<Canvas>()->scaleFactor());
+        EXPECT_FALSE(Overlap(drawn, panel))
+            << width << "x" << height << ": " << Path(text->gameObject()) << " runs under the gift panel";
+        EXPECT_GE(drawn.x, 0.f) << width << "x" << height << ": " << Path(text->gameObject());
+    }
 }
 
 struct Aspect {
@@ -120,6 +166,7 @@ TEST_P(TextFitScenarioTest, EveryScreenKeepsItsTextsInsideTheirBoxes) {
         game.Frames(130);
         ASSERT_NE(GamePlay::instance(*game), nullptr);
         ExpectTextsFit(game, "home", a.width, a.height);
+        ExpectTitleClearOfTheGift(game, a.width, a.height);
 
         PauseUI& pause = *game.Find<PauseUI>();
         pause._open();

@@ -4,13 +4,13 @@
 
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/ToiletMon.h"
-#include "scenario/BotMeetsPlaced.h"
+#include "scenario/RoomMonsterMeeting.h"
 
 namespace sh::test {
 namespace {
 
 TEST(ToiletMonScenario, TheBotGivesItAWideBerthAndWalksOnUnhurt) {
-    const PlacedMeeting out = BotMeets<ToiletMon>(1, 30, 70, true);
+    const Meeting out = MeetPlacedMonster<ToiletMon>(1, 30, 70, true);
     ASSERT_GE(out.room, 0) << "a bathroom of the run holds one";
     EXPECT_FALSE(out.woke);
     EXPECT_EQ(out.killer, EMonster::None);

@@ -28,6 +28,10 @@ expect 2 "the data folder $scratch/a-file cannot be used" -- --headless --frames
 expect 2 "cannot be created" -- --headless --frames 1 --data-dir "$scratch/a-file/below"
 expect 2 "the data folder $scratch/a-file cannot be used" "STILLHOUSE_DATA_DIR=$scratch/a-file" -- --headless --frames 1
 expect 2 "--screenshot wants a file name" -- --headless --screenshot ""
+expect 2 "--start-room wants a room number of 1 or more" -- --headless --start-room 0
+expect 2 "--start-room wants a room number of 1 or more" -- --headless --start-room two
+expect 2 "--start-room begins a run of its own" -- --headless --start-room 3 --view-room 2
+expect 2 "--heedless goes with --bot" -- --headless --heedless
 for variable in STILLHOUSE_DATA_DIR STILLHOUSE_RESOURCES STILLHOUSE_ASSETS; do
   expect 0 "$variable" -- --help
 done
