@@ -45,7 +45,7 @@ TEST(YogiScenario, TheBotRunsForTheDoorWhenItDropsAndWalksOnAlive) {
     ASSERT_GE(out.meeting.room, 0) << "the ceiling monster drops in a room of the run";
     EXPECT_FALSE(out.knocked);
     EXPECT_TRUE(out.meeting.report.deaths.empty()) << out.meeting.report.deaths.front();
-    EXPECT_GT(out.meeting.report.roomsPassed, out.meeting.room)
+    EXPECT_GT(out.meeting.report.highestRoom, out.meeting.room)
         << "and the bot went on through its exit door";
 }
 
