@@ -40,12 +40,15 @@ Outcome Meet(bool standStill) {
     Outcome out;
     std::vector<Spider*> leaping;
     MeetingWatch watch;
-    watch.metHere = [](GameHarness& game, Player& p) {
+    auto spidersOut = [](GameHarness& game, Player& p) {
         return LiveSpiders(*game, p.currentRoom().get()) > 0;
     };
+    watch.metHere = spidersOut;
     if (standStill) {
-        watch.letGoWhen = [](GameHarness&, Player&) { return true; };
-        watch.done = [&] { return out.left == 0; };
+        // The spiders' room is known before the bot walks in: it lets go once they are out, not on the way
+        // in, or the drawer that lets them out stays shut.
+        watch.letGoWhen = spidersOut;
+        watch.done = [&] { return out.released > 0 && out.left == 0; };
     }
     watch.inRoom = [&](GameHarness& game, Player& p) {
         Room* room = p.currentRoom().get();
