@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "player/Player.h"
 #include "scenario/BotPlay.h"
+#include "scenario/RoomMonsterMeeting.h"
 #include "support/PlayingGame.h"
 
 namespace sh::test {
@@ -26,7 +27,7 @@ struct Outcome {
 // the hall (when it heeds the listener: a bot that does not may slip past one and walks on to the next
 // listener in the dark), or three minutes went by.
 Outcome PlayTheListenersHall(bool heed) {
-    const std::uint64_t seed = 3;
+    static const std::uint64_t seed = SeedMeeting(EMonster::RoomMonster_Figure);
     Outcome out;
     int heardFrames = 0;
     out.report = ContinueAtFirstRoomOf(
