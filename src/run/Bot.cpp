@@ -479,10 +479,16 @@ void Bot::Stuck(Engine& engine, const GameState& s) {
 // The ways the bot heeds the monsters, in the order they may take the frame: the first that answers true
 // has decided the frame's input. Those that hold the stuck clock wait or run for long stretches.
 const Bot::Heed Bot::kHeeds[] = {
-    {&Bot::DodgeSpiders, false},   {&Bot::FaceTheScreech, false},   {&Bot::KeepOutOfTheStare, false},
-    {&Bot::AvoidTheBlocker, true}, {&Bot::RunFromTheDropper, true}, {&Bot::Flee, true},
-    {&Bot::KeepQuiet, true},       {&Bot::PassTheSleepers, true},   {&Bot::Shelter, true},
-    {&Bot::MindTheHazards, false},
+    {&Bot::DodgeSpiders, false, "stepping out from under a spider's leap"},
+    {&Bot::FaceTheScreech, false, "turning round to a screech"},
+    {&Bot::KeepOutOfTheStare, false, "keeping out of the eyes' stare"},
+    {&Bot::AvoidTheBlocker, true, "hiding from or going round the blocker"},
+    {&Bot::RunFromTheDropper, true, "running from the ceiling monster"},
+    {&Bot::Flee, true, "running from the seeker"},
+    {&Bot::KeepQuiet, true, "keeping out of the listener's way"},
+    {&Bot::PassTheSleepers, true, "keeping clear of a sleeping monster"},
+    {&Bot::Shelter, true, "sheltering from a warning"},
+    {&Bot::MindTheHazards, false, "getting past a fire or a black hand"},
 };
 
 void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
@@ -503,17 +509,20 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     }
     lastFrameTime = engine.time().realtimeSinceStartup();
     const GameState s = QueryState(engine, false);
+    if (OutOfTime(engine, s)) return;
     if (!s.ready) return;
     for (const auto& m : s.monsters) met.insert(m.kind);
     if (s.screen == "ad") {
         // The game pauses under an ad; close it as soon as it lets itself be closed.
         Keys(engine, false, false, false, false);
+        doing = "closing an ad";
         if (adFrames++ % 30 == 10) TapAdClose(engine);
         if (!roomKey.empty() && lastFrameTime - lastProgress > opts.stuckSeconds) Stuck(engine, s);
         return;
     }
     if (s.screen == "home") {
         Keys(engine, false, false, false, false);
+        doing = "tapping play on the home screen";
         if (homeFrames++ % 30 == 10) TapPlay(engine);
         return;
     }
@@ -537,6 +546,7 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     if (s.goingThroughDoor || s.playerState == "door" || s.inputFrozen) {
         // A walk through a door is progress; frozen input that never ends is not.
         Keys(engine, false, false, false, false);
+        doing = s.goingThroughDoor || s.playerState == "door" ? "going through a door" : "waiting, input frozen";
         if (s.goingThroughDoor || s.playerState == "door") lastProgress = lastFrameTime;
         if (lastFrameTime - lastProgress > opts.stuckSeconds) Stuck(engine, s);
         lastPos = s.playerPosition;
@@ -560,11 +570,13 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     if (opts.heedWarnings)
         for (const Heed& h : kHeeds)
             if ((this->*h.act)(engine, s)) {
+                doing = h.doing;
                 // Waiting in a wardrobe or running from a monster can take a while: not being stuck.
                 if (h.holdsTheStuckClock) lastProgress = lastFrameTime;
                 lastPos = s.playerPosition;
                 return;
             }
+    doing = nullptr;
     Step(engine, s);
     lastPos = s.playerPosition;
 }
@@ -626,6 +638,8 @@ void PrintBotSummary(const std::vector<BotReport>& reports) {
                     static_cast<unsigned long long>(slowest->seed), slowest->slowestFrameAt.c_str());
     for (const auto& [c, n] : causes) std::printf("  died by %s: %d\n", c.c_str(), n);
     for (const auto& s : stuck) std::printf("  stuck: %s\n", s.c_str());
+    for (const auto& r : reports)
+        if (!r.outOfTime.empty()) std::printf("  out of time: %s\n", r.outOfTime.c_str());
 }
 
 }  // namespace sh
