@@ -1,6 +1,6 @@
 #pragma once
 // What the render benchmarks share: the scene's lights converted once into the light map's own records, as
-// the renderer converts them each frame, and the timing helpers.
+// the renderer converts them each frame.
 #include <SDL.h>
 
 #include <algorithm>
@@ -76,15 +76,6 @@ inline void CollectBareLights(Engine& engine, Renderer& r, Color& ambient, std::
             radial.push_back(rl);
         }
     }
-}
-
-inline double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-inline double Now() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency();
 }
 
 }  // namespace sh

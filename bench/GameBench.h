@@ -1,13 +1,11 @@
 #pragma once
 // A headless engine with the game's systems and the shipped level data over a temporary data folder, for
 // the benchmarks that measure the run, its rooms and the player.
-#include <stdlib.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PrefabLibrary.h"
@@ -19,33 +17,27 @@
 namespace sh::bench {
 
 struct GameBench {
-    std::string dir;
+    TempFolder folder;
     std::unique_ptr<Engine> engine;
     GamePlay* gp = nullptr;
 
-    explicit GameBench(const std::string& tag) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / ("stillhouse-" + tag + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data())) dir = pattern;
+    explicit GameBench(const std::string& tag) : folder(tag) {
         EngineOptions o;
         o.headless = true;
-        o.dataDir = dir;
+        o.dataDir = folder.path;
         o.echoLog = false;
         engine = std::make_unique<Engine>(o);
         AddGameSystems(*engine);
         sh::DataErrors errors;
         LoadLevelData(*engine, errors);
     }
-    ~GameBench() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     void Frame() { engine->Frame(1.f / 60); }
-    // The shipped game root, home position in room 0.
-    void MakeShippedGame() {
+    // The shipped game root, home position in room 0; that room is `firstRoom` (a template name) if given.
+    void MakeShippedGame(const std::string& firstRoom = {}) {
         GameObject* root = engine->scene().Instantiate(engine->prefabs().Get(kGameRootTemplate));
         gp = root->GetComponent<GamePlay>();
+        if (!firstRoom.empty() && !gp->def.roomGroups.empty())
+            gp->def.roomGroups.front().rooms = {{firstRoom, engine->prefabs().Get(firstRoom)}};
         Frame();
     }
     // A run of 101 rooms from the shipped halls, with the shipped trap rooms.

@@ -5,15 +5,14 @@
 // build); recording and replaying add under 2 % to a frame (`driver_share`: the share of the frame spent in
 // the recorder or replayer itself).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GameBench.h"
+#include "TempFolder.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "run/Bot.h"
@@ -27,27 +26,22 @@ using namespace sh;
 constexpr std::uint64_t kSeed = 1;
 constexpr int kFrames = 5000;  // the bot is well into the run by then (rooms 4 to 6), not yet at its end
 
-std::string TempDir(const char* tag) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / ("stillhouse-" + std::string(tag) + "-XXXXXX")).string();
-    return ::mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
 // The game as the program starts it headless, driven around each frame as the program's loop drives it.
 struct Session {
-    std::string dir;
+    bench::TempFolder folder{"headless"};
     std::unique_ptr<Engine> engine;
     std::vector<std::unique_ptr<FrameDriver>> drivers;
     FrameDriver* timed = nullptr;  // the driver whose own time is measured
     double timedSeconds = 0;
     std::int64_t frame = 0;
 
-    explicit Session(const Recording* start = nullptr) : dir(TempDir("headless")) {
+    explicit Session(const Recording* start = nullptr) {
         if (start)
-            for (const auto& [name, bytes] : start->saves) Files::WriteAtomic(Files::Join(dir, name), bytes);
+            for (const auto& [name, bytes] : start->saves)
+                Files::WriteAtomic(Files::Join(folder.path, name), bytes);
         EngineOptions o;
         o.headless = true;
-        o.dataDir = dir;
+        o.dataDir = folder.path;
         o.seed = start ? start->seed : kSeed;
         o.echoLog = false;
         engine = std::make_unique<Engine>(o);
@@ -63,8 +57,6 @@ struct Session {
     ~Session() {
         drivers.clear();  // the recorder lets go of the engine's event hub
         engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     void Frame() {
         FrameInfo info;
@@ -133,7 +125,7 @@ BENCHMARK(BM_BotFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 void BM_BotFrameRecorded(benchmark::State& state) {
     Session s;
     if (!s.engine) return state.SkipWithError("the game did not start");
-    const std::string file = s.dir + "/bench.rec";
+    const std::string file = s.folder.path + "/bench.rec";
     s.drivers.push_back(std::make_unique<InputRecorder>(*s.engine, file, StartOf(s)));
     s.timed = s.drivers.back().get();
     s.AddBot();
@@ -145,19 +137,17 @@ BENCHMARK(BM_BotFrameRecorded)->Unit(benchmark::kMicrosecond)->Iterations(kFrame
 void BM_ReplayFrame(benchmark::State& state) {
     std::string error;
     std::optional<Recording> rec;
-    const std::string keep = TempDir("headless-rec");
+    const bench::TempFolder keep("headless-rec");
     {
         Session s;
         if (!s.engine) return state.SkipWithError("the game did not start");
-        const std::string file = keep + "/bench.rec";
+        const std::string file = keep.path + "/bench.rec";
         s.drivers.push_back(std::make_unique<InputRecorder>(*s.engine, file, StartOf(s)));
         s.AddBot();
         for (int i = 0; i < kFrames; ++i) s.Frame();
         for (auto& d : s.drivers) d->Finish(*s.engine, s.frame);
         rec = LoadRecording(file, error);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(keep, ec);
     if (!rec) return state.SkipWithError(error.c_str());
     Session s(&*rec);
     if (!s.engine) return state.SkipWithError("the game did not start");

@@ -1,14 +1,14 @@
 // A monster chasing the player across a shipped hall on the room's path grid: one frame of its logic (the
 // monster's depth and facing, its state's tick with a new path every half second, the path agent's walk)
-// plus the physics step, against the bare physics step plus the bare A* queries the chase makes. Both are
-// timed alternately in one run; the medians and their ratio are reported.
+// plus the physics step, against the bare physics step plus the same A* queries the chase asked for on that
+// frame; the means and their ratio.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
+#include <optional>
 #include <vector>
 
 #include "GameBench.h"
+#include "MonsterTick.h"
 #include "monsters/MonState.h"
 #include "monsters/Monster.h"
 #include "monsters/MonsterStateMachine.h"
@@ -48,12 +48,12 @@ struct ChaseScene {
     bench::GameBench game{"monsters"};
     Room* room = nullptr;
     BenchChaser* chaser = nullptr;
-    MonsterStateMachine* machine = nullptr;
     PathAgent* agent = nullptr;
     PhysicsWorld* physics = nullptr;
     GridGraph* grid = nullptr;
     Vector2 start, target;
-    int frame = 0;
+    std::optional<bench::MonsterTick> tick;  // made once the chaser stands in the room
+    bench::PathQueries asked;  // the searches of the last monster frame
 
     ChaseScene() {
         game.MakeShippedGame();
@@ -73,52 +73,30 @@ struct ChaseScene {
         o->AddComponent<BoxCollider2D>()->size = {0.6f, 0.4f};
         o->AddComponent<PathPlanner>();
         agent = o->AddComponent<PathAgent>();
-        machine = o->AddComponent<MonsterStateMachine>();
+        o->AddComponent<MonsterStateMachine>();
         chaser = o->AddComponent<BenchChaser>();
         chaser->monsterData.moveSpeed = 3;
         chaser->Init(*room, nullptr);
         chaser->SetPos(start);
         game.Frame();
+        tick.emplace(*chaser);
     }
     // One frame of the chaser's logic, then the physics step; back to the start once it has arrived.
     void MonsterFrame() {
-        chaser->Update();
-        machine->Update();
-        agent->Update();
-        physics->FixedStep(0.02f);
+        asked.clear();
+        tick->Run(asked);
+        physics->FixedStep(Time::kFixedDeltaTime);
         if (Vector2::Distance(chaser->position(), target) < 0.3f) chaser->SetPos(start);
     }
-    // The same physics step and the A* query the chase asks for on its frames, bare.
-    void BareFrame() {
-        physics->FixedStep(0.02f);
-        if (frame++ % kFramesPerPath == 0)
-            benchmark::DoNotOptimize(grid->FindPath(start, target).points.data());
-    }
+    // The same physics step and the A* queries the chase asked for, bare.
+    void BareFrame() { bench::BareStepAndQueries(*physics, *grid, asked); }
 };
 
 void BM_ChaseFrameRatio(benchmark::State& state) {
     ChaseScene scene;
-    std::vector<double> ours, bare;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        scene.BareFrame();
-        auto t1 = Clock::now();
-        scene.MonsterFrame();
-        auto t2 = Clock::now();
-        bare.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        ours.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
-    }
-    auto mean = [](const std::vector<double>& v) {
-        double sum = 0;
-        for (double x : v) sum += x;
-        return v.empty() ? 0 : sum / static_cast<double>(v.size());
-    };
-    // Means, not medians: the path request that comes every 30th frame is the point of the comparison.
-    const double mb = mean(bare), mo = mean(ours);
-    state.counters["bare_step_and_astar_us"] = mb;
-    state.counters["monster_frame_us"] = mo;
-    state.counters["ratio"] = mb > 0 ? mo / mb : 0;
+    bench::MonsterFrames frames;
+    for (auto _ : state) frames.Time(scene);
+    frames.Report(state);
     state.counters["path_points"] = static_cast<double>(scene.agent->path().size());
 }
 BENCHMARK(BM_ChaseFrameRatio)->Iterations(6000);

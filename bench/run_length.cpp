@@ -75,7 +75,7 @@ BENCHMARK(BM_FrameAtRoom100AgainstRoom1)->Unit(benchmark::kMicrosecond)->Iterati
 
 std::string Folder(const bench::GameBench& b) {
     if (const char* env = std::getenv("STILLHOUSE_BENCH_DIR"); env && *env) return env;
-    return b.dir;
+    return b.folder.path;
 }
 
 // The arrival save of room 100 written on the calling thread (the whole cost) against the bare write, and

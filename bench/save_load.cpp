@@ -147,27 +147,51 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond);
 
-// Interleaved so both see the same disk conditions.
-void BM_SaveToBareWriteRatio(benchmark::State& state) {
-    Log log;
-    RecordStore store = Store(log);
-    std::string path = BenchFolder() + "/bare.voP";
+// Interleaved so both see the same disk conditions: the bare write, then `save` of the same run; the means
+// in ms as `bare_ms` and `name`, and their ratio.
+template <class Save>
+void TimeAgainstBareWrite(benchmark::State& state, const char* name, Save&& save) {
+    const std::string path = BenchFolder() + "/bare.voP";
     const std::string bytes = SaveLoadSystem::Encode(Run());
-    double bare = 0, save = 0;
+    double bare = 0, ours = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         BareWrite(path, bytes);
         auto t1 = Clock::now();
-        SaveLoadSystem::Save(store, Run(), "gamestatus");
+        save();
         auto t2 = Clock::now();
         bare += Ms(t1 - t0);
-        save += Ms(t2 - t1);
+        ours += Ms(t2 - t1);
     }
     state.counters["bare_ms"] = bare / static_cast<double>(state.iterations());
-    state.counters["save_ms"] = save / static_cast<double>(state.iterations());
-    state.counters["ratio"] = save / bare;
+    state.counters[name] = ours / static_cast<double>(state.iterations());
+    state.counters["ratio"] = ours / bare;
+}
+
+void BM_SaveToBareWriteRatio(benchmark::State& state) {
+    Log log;
+    RecordStore store = Store(log);
+    TimeAgainstBareWrite(state, "save_ms", [&] { SaveLoadSystem::Save(store, Run(), "gamestatus"); });
 }
 BENCHMARK(BM_SaveToBareWriteRatio)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// A save through the background writer until it is on disk (what a load of it waits for): the writer's
+// hand-over and wake-up on top of the same save.
+void BM_BackgroundSaveArrivalToBareWriteRatio(benchmark::State& state) {
+    EngineOptions o;
+    o.headless = true;
+    o.echoLog = false;
+    o.dataDir = BenchFolder();
+    Engine engine(o);
+    SaveWriter& writer = engine.AddSystem<SaveWriter>(engine);
+    RecordStore store{BenchFolder(), &engine.log(), &writer};
+    const std::string saved = SaveLoadSystem::PathOf(BenchFolder(), "gamestatus", "");
+    TimeAgainstBareWrite(state, "arrival_ms", [&] {
+        SaveLoadSystem::Save(store, Run(), "gamestatus");
+        writer.WaitFor(saved);
+    });
+}
+BENCHMARK(BM_BackgroundSaveArrivalToBareWriteRatio)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // The frame-thread cost of each of 200 saves, on the calling thread and with the background writer.
 void BM_WorstOf200Saves(benchmark::State& state) {

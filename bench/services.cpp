@@ -81,7 +81,7 @@ BENCHMARK(BM_WorstFrameWhile1000EventsAreWritten)->Unit(benchmark::kMillisecond)
 // The same 1,000 lines appended on the calling thread: what a frame would pay without the writer.
 void BM_Bare1000Appends(benchmark::State& state) {
     GameBench b("bench-bare");
-    const std::string path = Files::Join(b.dir, "bare.jsonl");
+    const std::string path = Files::Join(b.folder.path, "bare.jsonl");
     const std::string line =
         std::string("{\"event\":\"player_die\",\"params\":{\"causedby\":\"RoomMonster_Rush\",") +
         "\"roomName\":\"hall_a1(Clone)\"},\"time\":1.0}";

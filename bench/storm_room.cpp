@@ -7,12 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "BareLights.h"
+#include "DrawBench.h"
 #include "platform/Camera.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
@@ -43,27 +41,10 @@ const char* kStormHall = R"({"version": 1, "root": {"name": "StormHall",
     {"name": "L4", "prefab": "pieces/lamp_wall", "position": [6.5, 1.0]},
     {"name": "Fire", "prefab": "pieces/fireplace", "position": [-0.2, -2.25]}]}})";
 
-struct StormHall {
-    std::string dir;
-    std::unique_ptr<Engine> engine;
-    Display* display = nullptr;
-    Renderer* renderer = nullptr;
+struct StormHall : bench::DrawBench {
     Room* room = nullptr;
 
-    StormHall(int w, int h) {
-        dir = (std::filesystem::temp_directory_path() / "stillhouse-bench-storm").string();
-        std::filesystem::create_directories(dir);
-        EngineOptions o;
-        o.headless = true;
-        o.dataDir = dir;
-        o.echoLog = false;
-        engine = std::make_unique<Engine>(o);
-        DisplayOptions d;
-        d.headless = true;
-        d.width = w;
-        d.height = h;
-        display = &engine->AddSystem<Display>(*engine, d);
-        renderer = &engine->AddSystem<Renderer>(*engine, *display);
+    StormHall(int w, int h) : DrawBench("storm", w, h, false) {
         AddGameSystems(*engine);
         sh::DataErrors errors;
         LoadLevelData(*engine, errors);
@@ -79,74 +60,36 @@ struct StormHall {
         g->color = {0.25f, 0.27f, 0.35f, 1};
         room = engine->scene().Instantiate(engine->prefabs().Get("bench/storm_hall"))->GetComponent<Room>();
         room->ImportData(nullptr);
-        for (int i = 0; i < 10; ++i) engine->Frame(1.f / 60.f);
+        Frames(10);
         room->LightFlashing(1 << 20, 0.12f, 0.3f);
-        for (int i = 0; i < 60; ++i) engine->Frame(1.f / 60.f);
-    }
-    ~StormHall() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        Frames(60);
     }
 };
 
 // The hall's draw list replayed as plain SDL calls and light-map loops, prepared once.
-struct BareStorm {
-    struct Copy {
-        SDL_Texture* texture;
-        SDL_Rect dst;
-        SDL_Color mod;
-        bool lit;
-    };
-    std::vector<Copy> copies;
-    std::vector<std::pair<SDL_Rect, SDL_Color>> rects;
-    std::vector<SDL_Texture*> owned;
-    std::vector<RadialLight> radial;
-    std::vector<ShapedLight> shaped;
-    Color ambient;
-    LightMap map;
+struct BareStorm : bench::BareDraw {
     int sprites = 0;
 
     explicit BareStorm(StormHall& hall) {
         Renderer& r = *hall.renderer;
-        SDL_Renderer* sdl = r.sdl();
-        const int w = r.pixelWidth(), h = r.pixelHeight();
         const float k = r.screenPixelsPerUnit();
         RenderList list;
         for (SpriteRenderer* s : hall.engine->scene().FindObjectsOfType<SpriteRenderer>()) s->Draw(list);
         for (ParticleEmitter* p : hall.engine->scene().FindObjectsOfType<ParticleEmitter>()) p->Draw(list);
-        SDL_Surface* atlas = r.atlas().surface();
         std::vector<const SpriteDraw*> order;
         for (const SpriteDraw& s : list.sprites) order.push_back(&s);
         std::stable_sort(order.begin(), order.end(), [](const SpriteDraw* a, const SpriteDraw* b) {
             if (a->lit != b->lit) return a->lit;
             return a->key.order < b->key.order;
         });
+        auto c8 = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255); };
         for (const SpriteDraw* s : order) {
             const SpriteFrame* f = s->frame;
             if (!f) continue;
-            const Vector2 p = BareToScreen(r, {s->world.tx, s->world.ty});
-            const float sw = f->w * k / f->pixelsPerUnit * std::hypot(s->world.a, s->world.b),
-                        sh = f->h * k / f->pixelsPerUnit * std::hypot(s->world.c, s->world.d);
-            SDL_Rect dst{static_cast<int>(std::lround(p.x - f->pivot.x * sw)),
-                         static_cast<int>(std::lround(p.y - (1 - f->pivot.y) * sh)),
-                         std::max(1, static_cast<int>(std::lround(sw))),
-                         std::max(1, static_cast<int>(std::lround(sh)))};
-            if (dst.x >= w || dst.y >= h || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) continue;
-            SDL_Surface* sized =
-                SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
-            SDL_Rect src{f->x, f->y, f->w, f->h};
-            SDL_SetSurfaceBlendMode(atlas, SDL_BLENDMODE_NONE);
-            SDL_SoftStretchLinear(atlas, &src, sized, nullptr);
-            SDL_SetSurfaceBlendMode(atlas, SDL_BLENDMODE_BLEND);
-            SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, sized);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_FreeSurface(sized);
-            owned.push_back(t);
-            auto c8 = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255); };
-            copies.push_back(
-                {t, dst, {c8(s->color.r), c8(s->color.g), c8(s->color.b), c8(s->color.a)}, s->lit});
-            ++sprites;
+            const SDL_Color mod{c8(s->color.r), c8(s->color.g), c8(s->color.b), c8(s->color.a)};
+            if (AddSpriteAt(r, *f, {s->world.tx, s->world.ty},
+                            {std::hypot(s->world.a, s->world.b), std::hypot(s->world.c, s->world.d)}, mod, s->lit))
+                ++sprites;
         }
         for (const auto& rd : list.rects) {
             const Vector2 p = BareToScreen(r, rd.center);
@@ -155,66 +98,14 @@ struct BareStorm {
                   std::max(1, static_cast<int>(rd.size.x * k)), std::max(1, static_cast<int>(rd.size.y * k))},
                  {255, 255, 255, 160}});
         }
-        CollectBareLights(*hall.engine, r, ambient, radial, shaped);
-        map.Resize(w, h, 2);
-    }
-    ~BareStorm() {
-        for (SDL_Texture* t : owned) SDL_DestroyTexture(t);
-    }
-
-    void Copies(SDL_Renderer* sdl, bool lit) {
-        for (const Copy& c : copies) {
-            if (c.lit != lit) continue;
-            SDL_SetTextureColorMod(c.texture, c.mod.r, c.mod.g, c.mod.b);
-            SDL_SetTextureAlphaMod(c.texture, c.mod.a);
-            SDL_RenderCopy(sdl, c.texture, nullptr, &c.dst);
-        }
-    }
-    void Draw(SDL_Renderer* sdl, SDL_Surface* target) {
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
-        Copies(sdl, true);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        for (const auto& [rect, col] : rects) {
-            SDL_SetRenderDrawColor(sdl, col.r, col.g, col.b, col.a);
-            SDL_RenderFillRect(sdl, &rect);
-        }
-        SDL_RenderFlush(sdl);
-        map.Clear(ambient);
-        for (const auto& l : radial) map.Add(l);
-        for (const auto& l : shaped) map.Add(l);
-        map.Multiply(static_cast<std::uint32_t*>(target->pixels), target->pitch, target->w, target->h,
-                     target->format->Rshift, target->format->Gshift, target->format->Bshift);
-        Copies(sdl, false);
-        SDL_RenderPresent(sdl);
+        AddLights(*hall.engine, r);
     }
 };
 
-// Both versions are timed frame by frame in alternation, so that they share the machine's state.
 void StormHallRender(benchmark::State& state) {
     StormHall hall(1280, 720);
     BareStorm bare(hall);
-    std::vector<double> ours, raw;
-    for (auto _ : state) {
-        const bool oursFirst = (ours.size() & 1) == 0;
-        double t0 = Now();
-        if (oursFirst)
-            hall.renderer->Render();
-        else
-            bare.Draw(hall.renderer->sdl(), hall.display->offscreenSurface());
-        double t1 = Now();
-        if (oursFirst)
-            bare.Draw(hall.renderer->sdl(), hall.display->offscreenSurface());
-        else
-            hall.renderer->Render();
-        double t2 = Now();
-        ours.push_back(oursFirst ? t1 - t0 : t2 - t1);
-        raw.push_back(oursFirst ? t2 - t1 : t1 - t0);
-    }
-    const double mo = Median(ours), mr = Median(raw);
-    state.counters["renderer_ms"] = mo * 1e3;
-    state.counters["bare_ms"] = mr * 1e3;
-    state.counters["ratio"] = mr > 0 ? mo / mr : 0;
+    hall.TimeAgainst(state, bare);
     state.counters["items_drawn"] = hall.renderer->stats().itemsDrawn;
     state.counters["bare_sprites"] = bare.sprites;
     state.counters["bare_particles"] = static_cast<double>(bare.rects.size());

@@ -1,90 +1,44 @@
 #include "core/SaveWriter.h"
 
-#include <algorithm>
-
 #include "core/SaveLoadSystem.h"
-#include "platform/Files.h"
+#include "platform/LineWriter.h"
 
 namespace sh {
 
-SaveWriter::SaveWriter(Engine& e) : engine(e) {
+namespace {
+
+// Every engine has its writer from the start; one made without (by hand) gets its own.
+LineWriter& WriterOf(Engine& engine) {
+    if (LineWriter* w = LineWriter::Of(engine)) return *w;
+    return engine.AddSystem<LineWriter>(engine);
+}
+
+}  // namespace
+
+SaveWriter::SaveWriter(Engine& e) : engine(e), writer(WriterOf(e)) {
     // Before the first write, so no temporary file of ours is in flight.
     SaveLoadSystem::RemoveLeftovers({engine.dataFolder(), &engine.log(), nullptr});
-    thread = std::thread([this] { Run(); });
 }
 
 SaveWriter::~SaveWriter() {
-    {
-        std::lock_guard lock(mutex);
-        stopping = true;
-    }
-    wake.notify_all();
-    thread.join();
-    for (const auto& line : lateFailures) engine.log().Error(line);
+    // The writer outlives this (it is the engine's first system) and reports what fails from here on.
+    writer.WaitAll();
 }
 
 void SaveWriter::Enqueue(std::string path, std::string bytes, std::string backupPath) {
-    {
-        std::lock_guard lock(mutex);
-        auto it = std::find_if(queue.begin(), queue.end(), [&](const Job& j) { return j.path == path; });
-        if (it != queue.end()) {
-            // The newer tree supersedes one that has not reached the disk yet.
-            it->bytes = std::move(bytes);
-            it->backupPath = std::move(backupPath);
-        } else {
-            queue.push_back({std::move(path), std::move(bytes), std::move(backupPath)});
-        }
-    }
-    wake.notify_one();
-}
-
-bool SaveWriter::Busy(const std::string& path) const {
-    if (writing && writingPath == path) return true;
-    return std::any_of(queue.begin(), queue.end(), [&](const Job& j) { return j.path == path; });
+    Engine* e = &engine;
+    writer.ReplaceNow(path, std::move(bytes), std::move(backupPath), [e, path](const std::string& error) {
+        if (!error.empty())
+            e->log().Error("cannot save " + path + ": " + error + "; the previous file is kept");
+    });
 }
 
 void SaveWriter::WaitFor(const std::string& path) {
-    std::unique_lock lock(mutex);
-    idle.wait(lock, [&] { return !Busy(path); });
+    writer.WaitFor(path);
 }
 
 void SaveWriter::WaitAll() {
-    std::unique_lock lock(mutex);
-    idle.wait(lock, [&] { return queue.empty() && !writing; });
-}
-
-std::size_t SaveWriter::PendingCount() const {
-    std::lock_guard lock(mutex);
-    return queue.size() + (writing ? 1 : 0);
-}
-
-void SaveWriter::Run() {
-    std::unique_lock lock(mutex);
-    for (;;) {
-        wake.wait(lock, [&] { return stopping || !queue.empty(); });
-        if (queue.empty()) return;  // stopping, and everything is written
-        Job job = std::move(queue.front());
-        queue.pop_front();
-        writing = true;
-        writingPath = job.path;
-        lock.unlock();
-
-        Files::Result r = Files::WriteAtomic(job.path, job.bytes, job.backupPath);
-
-        lock.lock();
-        writing = false;
-        writingPath.clear();
-        if (!r) {
-            std::string line = "cannot save " + job.path + ": " + r.error + "; the previous file is kept";
-            if (stopping) {
-                lateFailures.push_back(std::move(line));
-            } else {
-                Engine* e = &engine;
-                engine.tasks().Post([e, line] { e->log().Error(line); });
-            }
-        }
-        idle.notify_all();
-    }
+    writer.WaitAll();
 }
 
 }  // namespace sh

@@ -1,24 +1,21 @@
 #pragma once
-// The one background thread that puts saved records on disk, so a slow flush (tens of milliseconds on a
-// phone) never stalls a frame. Writes run in the order they were queued; a write queued while an older one
-// for the same file still waits replaces it. Failures are logged on the main thread through the task queue.
+// Saved records go to the disk on the engine's one writer thread (platform/LineWriter), so a slow flush (tens
+// of milliseconds on a phone) never stalls a frame. Writes run in the order they were queued; a write queued
+// while an older one for the same file still waits replaces it. Failures are logged on the main thread.
 // Added to the engine once at start-up (it clears what killed saves left behind); without it records are
 // written on the calling thread.
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "platform/Engine.h"
 
 namespace sh {
 
+class LineWriter;
+
 class SaveWriter : public EngineSystem {
 public:
     explicit SaveWriter(Engine& engine);
-    // Finishes every queued write, then stops the thread.
+    // Finishes every queued write and logs what failed.
     ~SaveWriter() override;
     SaveWriter(const SaveWriter&) = delete;
     SaveWriter& operator=(const SaveWriter&) = delete;
@@ -27,27 +24,12 @@ public:
     void Enqueue(std::string path, std::string bytes, std::string backupPath);
     // Blocks until no write for `path` is queued or running.
     void WaitFor(const std::string& path);
-    // Blocks until the queue is empty and the thread idle.
+    // Blocks until everything queued is written.
     void WaitAll();
-    std::size_t PendingCount() const;
 
 private:
-    struct Job {
-        std::string path, bytes, backupPath;
-    };
-    void Run();
-    bool Busy(const std::string& path) const;
-
     Engine& engine;
-    mutable std::mutex mutex;
-    std::condition_variable wake, idle;
-    std::deque<Job> queue;
-    std::string writingPath;  // the job in progress, empty when none
-    bool writing = false;
-    bool stopping = false;
-    // Failures once the engine is going down, logged by the destructor instead of the task queue.
-    std::vector<std::string> lateFailures;
-    std::thread thread;
+    LineWriter& writer;
 };
 
 }  // namespace sh

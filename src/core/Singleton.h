@@ -2,8 +2,9 @@
 // Base of the scene-wide managers (GameManager, GamePlay, SoundManager, BackgroundMusic, BridgeController).
 // `instance` finds the first active component of type T in the scene and caches it; it never creates one.
 // The cache lives in the engine (SingletonCache), so every engine instance has its own managers.
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Engine.h"
@@ -13,17 +14,26 @@
 namespace sh {
 
 // The engine's cache of found managers, one per type. Added at start-up; without it `instance` searches
-// the scene on every call.
+// the scene on every call. Managers are few and asked for every frame (a room's depth on each monster's
+// move): a short list compared by the type's address, with no hashing of its name.
 class SingletonCache : public EngineSystem {
 public:
-    Component* Get(std::type_index type) const {
-        auto it = cached.find(type);
-        return it == cached.end() ? nullptr : it->second.get();
+    Component* Get(const std::type_info& type) const {
+        for (const auto& [t, c] : cached)
+            if (t == &type) return c.get();
+        return nullptr;
     }
-    void Set(std::type_index type, Component* c) { cached[type] = c; }
+    void Set(const std::type_info& type, Component* c) {
+        for (auto& [t, held] : cached)
+            if (t == &type) {
+                held = c;
+                return;
+            }
+        cached.emplace_back(&type, c);
+    }
 
 private:
-    std::unordered_map<std::type_index, Ref<Component>> cached;
+    std::vector<std::pair<const std::type_info*, Ref<Component>>> cached;
 };
 
 template <class T>

@@ -24,7 +24,7 @@ namespace {
 constexpr float kRepath = 0.5f;  // seconds between fresh paths to the player
 
 Task TurnLater(Bendy* bendy) {
-    co_await Seconds(Bendy::kTurnDelay);
+    co_await Seconds(bendy->def.turnDelay);
     bendy->turn();
 }
 }  // namespace
@@ -35,7 +35,7 @@ void Bendy::Awake() {
     Monster::Awake();
     // Stone does not walk: the agent runs only once a chase asks for a path.
     if (PathAgent* a = pathAgent.get()) a->SetEnabled(false);
-    if (GameObject* s = statue.get()) statueFacing = s->transform().localScale().x < 0 ? -1 : 1;
+    if (GameObject* s = statue.get()) statueFacing_ = s->transform().localScale().x < 0 ? -1 : 1;
     if (Collider2D* c = triggerCol.get())
         if (WakeArea* area = c->gameObject().GetComponent<WakeArea>())
             area->onBodyEnter = [this](Collider2D&) {
@@ -47,15 +47,15 @@ void Bendy::Update() {
     Monster::Update();
     // The stone stands at the monster's depth like the body does: its size follows the floor.
     if (GameObject* s = statue.get(); s && s->activeSelf()) {
-        const float r = spaceRatio;
-        s->transform().SetLocalScale({r * static_cast<float>(statueFacing), r, 1});
+        const float r = depthScale();
+        s->transform().SetLocalScale({r * static_cast<float>(statueFacing_), r, 1});
     }
     UpdateSoundPos();
 }
 
 void Bendy::Destroy() {
-    if (AudioSource* a = audioSource.get()) a->Stop();
-    audioSource = nullptr;
+    if (AudioSource* a = audioSource_.get()) a->Stop();
+    audioSource_ = nullptr;
     Monster::Destroy();
 }
 
@@ -81,12 +81,13 @@ void Bendy::turn() {
     MonsterStateMachine* sm = stateMachine.get();
     if (!sm) return;
     sm->ChangeState(sm->idleState.get());
-    if (audioSource && audioSource->isPlaying()) return;
+    if (audioSource_ && audioSource_->isPlaying()) return;
     if (SoundManager* s = SoundManager::instance(engine())) {
         const Vector2 p = position();
-        audioSource =
+        audioSource_ =
             s->PlayRndSfxAtPosition({p.x, p.y, 0}, false, 0, monster_world::Data(engine()).bendyTransform);
-        if (player && player->currentRoom().get() == currentRoom.get()) s->ShowCaption(monsterData.caption);
+        if (player() && player()->currentRoom().get() == currentRoom.get())
+            s->ShowCaption(monsterData.caption);
     }
 }
 
@@ -95,19 +96,19 @@ void Bendy::Turn2Statue(bool toStatue) {
     if (!s) return;
     if (toStatue) {
         // Stone again where it stands, facing the way it last looked.
-        if (lookDirX != 0) statueFacing = lookDirX;
+        if (facing() != 0) statueFacing_ = facing();
         s->SetActive(true);
         return;
     }
     s->SetActive(false);
-    Look(statueFacing);
+    Look(statueFacing_);
 }
 
 void Bendy::UpdateSoundPos() {
-    AudioSource* a = audioSource.get();
+    AudioSource* a = audioSource_.get();
     if (!a) return;
     if (!a->isPlaying()) {
-        audioSource = nullptr;  // back in the pool: another sound may have it now
+        audioSource_ = nullptr;  // back in the pool: another sound may have it now
         return;
     }
     const Vector2 p = position();
@@ -147,16 +148,14 @@ void AppearState_Bendy::Exit() {
 
 void IdleState_Bendy::OnEnter() {
     MonIdleState::OnEnter();
-    next = nullptr;
     idleTime = monster.random().Range(0.2f, 0.4f);
     idleTime1 = 0.3f;
     monster.status->currentState = EMonsterState::idle;
 }
 
 void IdleState_Bendy::Step() {
-    next = nullptr;
     if (!dormant::TwoWaits(monster, idleTime, idleTime1)) return;
-    next = dormant::Attackable(monster) ? stateMachine.chaseState.get() : stateMachine.appearState.get();
+    GoTo(dormant::Attackable(monster) ? stateMachine.chaseState.get() : stateMachine.appearState.get());
 }
 
 // ---- running ----
@@ -173,7 +172,6 @@ ChaseState_Bendy::ChaseState_Bendy(MonsterStateMachine& machine, Bendy& b, Playe
 }
 
 void ChaseState_Bendy::OnEnter() {
-    next = nullptr;
     t = 0;
     if (player) monster.LookAt(player->position().x);
     monster.RefreshChasePath(nullptr, 1);
@@ -182,10 +180,9 @@ void ChaseState_Bendy::OnEnter() {
 }
 
 void ChaseState_Bendy::Step() {
-    next = nullptr;
     dormant::KeepPosition(monster);
     if (!dormant::Attackable(monster)) {
-        next = stateMachine.idleState.get();
+        GoTo(stateMachine.idleState.get());
         return;
     }
     bendy.UpdateSoundPos();
@@ -194,7 +191,7 @@ void ChaseState_Bendy::Step() {
         monster.RefreshChasePath(nullptr, 1);
         t = 0;
     }
-    if (monster.ReachedPlayer()) next = stateMachine.attackState.get();
+    if (monster.ReachedPlayer()) GoTo(stateMachine.attackState.get());
 }
 
 // ---- the blow ----

@@ -34,10 +34,6 @@ public:
 protected:
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override { return next; }
-
-private:
-    MonState* next = nullptr;
 };
 
 class ChaseState_Bendy : public MonState {
@@ -50,10 +46,6 @@ protected:
     StateSetup Setup() const override { return {&MonsterData::runAnim, true}; }
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override { return next; }
-
-private:
-    MonState* next = nullptr;
 };
 
 class AttackState_Bendy : public MonState {
@@ -68,19 +60,22 @@ private:
     void OnHit();
 };
 
+// Tuning of the statue monster, written in its template.
+struct BendyDef {
+    float turnDelay = 0.44f;  // seconds from the lamps' blink to the stone cracking open
+};
+
 class Bendy : public Monster {
 public:
-    // Level data: the stone figure shown while it is a statue (its x scale's sign is the way it faces), and
-    // its trigger area's collider (on a child with a WakeArea).
+    BendyDef def;
+    // Parts of the template (level data): the stone figure shown while it is a statue (its x scale's sign
+    // is the way it faces), and its trigger area's collider (on a child with a WakeArea).
     Ref<GameObject> statue;
     Ref<Collider2D> triggerCol;
 
-    // Run time: the transformation's sound, following the monster while it plays.
-    Ref<AudioSource> audioSource;
-
     // The statue ignores the room's wake-up.
     void WakeUp() override {}
-    // The lamps blink; 0.44 s later it turns.
+    // The lamps blink; def.turnDelay later it turns.
     void BendyTransform();
     // Into its idle (out of stone when it was a statue), with the sound of breaking stone.
     void turn();
@@ -97,10 +92,9 @@ public:
     std::unique_ptr<MonState> GetChaseState(Player* p) override;
     std::unique_ptr<MonState> GetAttackState(Player* p) override;
 
-    static constexpr float kTurnDelay = 0.44f;
-
 private:
-    int statueFacing = 1;
+    int statueFacing_ = 1;
+    Ref<AudioSource> audioSource_;  // the transformation's sound, following the monster while it plays
 };
 
 }  // namespace sh

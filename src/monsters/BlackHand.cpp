@@ -80,23 +80,20 @@ std::unique_ptr<MonIdleState> BlackHand::GetIdleState(Player* p) {
 
 void BlackHand::Init(Room& room, std::shared_ptr<MonsterStatus> inStatus) {
     Monster::Init(room, std::move(inStatus));
-    if (room.isTrapRoom()) {
-        const float roomY = room.transform().position().y;
-        fromY += roomY;
-        toY += roomY;
-    }
+    const float roomY = room.isTrapRoom() ? room.transform().position().y : 0;
     MonsterStateMachine* sm = stateMachine.get();
     if (!sm) return;
-    if (auto* idle = dynamic_cast<IdleState_BlackHand*>(sm->idleState.get())) idle->SetData(fromY, toY);
+    if (auto* idle = dynamic_cast<IdleState_BlackHand*>(sm->idleState.get()))
+        idle->SetData(def.fromY + roomY, def.toY + roomY);
     // The blow kills whoever set the grab off, hidden since or not; a player already down dies once only.
     sm->AddHandleEvent([this](TrackEntry&, const EventKey& e) {
         if (e.name != "hit") return;
-        if (Player* p = player.get(); p && !p->pepsi()) p->Ded(monsterType);
+        if (Player* p = player(); p && !p->pepsi()) p->Ded(monsterType);
     });
 }
 
 void BlackHand::OnTriggerEnter2D(Collider2D& other) {
-    Player* p = player.get();
+    Player* p = player();
     // Only the player's own body sets it off: a monster crossing its line must not kill a player elsewhere.
     if (!p || other.gameObject().GetComponentInParent<Player>() != p || !p->CanAttackBy(*this)) return;
     MonsterStateMachine* sm = stateMachine.get();

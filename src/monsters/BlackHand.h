@@ -31,12 +31,17 @@ protected:
     void Step() override;
 };
 
+// Tuning of the black hand, written in its template.
+struct BlackHandDef {
+    // The low and high end of its line: world heights in a main room, heights above the room's own in a
+    // trap room, which the run may place anywhere. toY is above fromY.
+    float fromY = 0, toY = 0;
+    Vector2 from{0, 0}, to{0, 0};  // world points: only draw the line for editors
+};
+
 class BlackHand : public Monster {
 public:
-    // Level data: the low and high end of its line (world heights in a main room, heights above the room's
-    // own in a trap room, which the run may place anywhere); `from`/`to` only draw the line for editors.
-    float fromY = 0, toY = 0;
-    Vector2 from{0, 0}, to{0, 0};
+    BlackHandDef def;
 
     void Init(Room& room, std::shared_ptr<MonsterStatus> inStatus) override;
     // The reach: a trigger area on a child, handed over by its relay.

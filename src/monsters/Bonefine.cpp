@@ -13,14 +13,14 @@
 namespace sh {
 
 void Bonefine::Start() {
-    hitDelay = hitPerSec > 0 ? 1.f / static_cast<float>(hitPerSec) : 0;
-    started = true;
+    hitDelay_ = def.hitPerSec > 0 ? 1.f / static_cast<float>(def.hitPerSec) : 0;
+    started_ = true;
     Crackle(true);
 }
 
 void Bonefine::OnEnable() {
     // Rooms are built switched off; the sound manager is ready by the first Start.
-    if (started) Crackle(true);
+    if (started_) Crackle(true);
 }
 
 void Bonefine::OnDisable() {
@@ -31,33 +31,33 @@ void Bonefine::Crackle(bool on) {
     const AudioClipPtr& clip = monster_world::Data(engine()).loSuoiChay;
     // A pooled source: it is ours only while it still loops our clip (a new run stops every loop, and the
     // pool lends the source on).
-    AudioSource* s = crackle.get();
+    AudioSource* s = crackle_.get();
     const bool ours = s && s->isPlaying() && s->loop() && s->clip() == clip;
     if (!on) {
         if (ours) s->Stop();
-        crackle = nullptr;
+        crackle_ = nullptr;
         return;
     }
     if (ours) return;
     if (SoundManager* sound = SoundManager::instance(engine()))
-        crackle = sound->PlaySfxAPosition(clip, transform().position().xy(), 0.6f, true, crackleReach);
+        crackle_ = sound->PlaySfxAPosition(clip, transform().position().xy(), 0.6f, true, def.crackleReach);
 }
 
 void Bonefine::OnTriggerStay2D(Collider2D& other) {
-    if (!player) player = monster_world::ThePlayer(engine());
-    Player* p = player.get();
+    if (!player_) player_ = monster_world::ThePlayer(engine());
+    Player* p = player_.get();
     // Only the player's body burns: a monster standing in the flames must not hurt a player elsewhere. Two
     // bodies in the fire still share one burn per hitDelay.
     if (!p || other.gameObject().GetComponentInParent<Player>() != p) return;
     const double now = time().time();
-    if (hitTime >= now) return;
-    hitTime = now + hitDelay;
+    if (hitTime_ >= now) return;
+    hitTime_ = now + hitDelay_;
     if (p->hidden() || p->pepsi()) return;
-    if (!captioned) {
-        captioned = true;
-        if (SoundManager* sound = SoundManager::instance(engine())) sound->ShowCaption(caption);
+    if (!captioned_) {
+        captioned_ = true;
+        if (SoundManager* sound = SoundManager::instance(engine())) sound->ShowCaption(def.caption);
     }
-    if (p->GetHit(damage, p->lookDir().x, EMonster::BoneFire)) gameObject().SetActive(false);
+    if (p->GetHit(def.damage, p->lookDir().x, EMonster::BoneFire)) gameObject().SetActive(false);
 }
 
 }  // namespace sh

@@ -7,7 +7,7 @@
 namespace sh::dormant {
 
 bool Attackable(const Monster& m) {
-    return m.player && m.player->CanAttackBy(m);
+    return m.player() && m.player()->CanAttackBy(m);
 }
 
 void KeepPosition(Monster& m) {
@@ -19,7 +19,7 @@ bool TwoWaits(Monster& m, float& first, float& second) {
     const float dt = m.time().deltaTime();
     if (first > 0) {
         first -= dt;
-        if (first <= 0 && m.player) m.LookAt(m.player->position().x);
+        if (first <= 0 && m.player()) m.LookAt(m.player()->position().x);
         return false;
     }
     if (second <= 0) return false;

@@ -20,9 +20,6 @@
 namespace sh {
 
 namespace {
-constexpr double kScanEvery = 0.24;
-constexpr float kHearingDistance = 40;
-
 float SignOf(float x) {
     return x < 0 ? -1.f : 1.f;
 }
@@ -38,26 +35,26 @@ void Eyes::Awake() {
 void Eyes::CheckSound() {
     if (!gameObject().activeInHierarchy()) return;
     const Vector2 at = position();
-    if (AudioSource* s = audioSource.get(); s && s->isPlaying()) {
+    if (AudioSource* s = audioSource_.get(); s && s->isPlaying()) {
         s->transform().SetPosition({at.x, at.y, 0});
         return;
     }
     SoundManager* sm = SoundManager::instance(engine());
     if (!sm) return;
-    audioSource =
-        sm->PlaySfxAPosition(monster_world::Data(engine()).eyesScan, at, 1, true, kHearingDistance, 0);
-    if (audioSource) sm->ShowCaption(monsterData.caption);
+    audioSource_ =
+        sm->PlaySfxAPosition(monster_world::Data(engine()).eyesScan, at, 1, true, def.hearingDistance, 0);
+    if (audioSource_) sm->ShowCaption(monsterData.caption);
 }
 
 void Eyes::Scanning() {
     const double now = time().time();
-    if (now < nextTime) return;
-    nextTime = now + kScanEvery;
+    if (now < nextTime_) return;
+    nextTime_ = now + def.hitEvery;
     CheckSound();
-    Player* p = player.get();
+    Player* p = player();
     GameObject* ray = deadRay.get();
     PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
-    if (!p || !ray || !pw || !p->CanAttackBy(*this) || p->axisDir().x != lookDirX) return;
+    if (!p || !ray || !pw || !p->CanAttackBy(*this) || p->axisDir().x != facing()) return;
     const Vector3 c = ray->transform().position();
     const Vector3 size = ray->transform().localScale();
     const LayerMask mask = pw->GetMask(monster_world::Data(engine()).playerLM.layers);
@@ -79,8 +76,8 @@ void Eyes::WakeUp() {
 }
 
 void Eyes::Disable() {
-    if (AudioSource* s = audioSource.get(); s && s->isPlaying()) s->Stop();
-    audioSource = nullptr;
+    if (AudioSource* s = audioSource_.get(); s && s->isPlaying()) s->Stop();
+    audioSource_ = nullptr;
 }
 
 void Eyes::Destroy() {
@@ -113,7 +110,7 @@ IdleState_Eyes::IdleState_Eyes(MonsterStateMachine& machine, Eyes& e, Player* p)
 
 void IdleState_Eyes::OnEnter() {
     MonIdleState::OnEnter();
-    currentY = monster.random().Range(lowest, hightest);
+    currentY = monster.random().Range(eyes.def.bobLowest, eyes.def.bobHighest);
     upDir = monster.random().Range(0, 2) == 0 ? -1.f : 1.f;
     changeDir();
     eyes.CheckSound();
@@ -123,7 +120,8 @@ void IdleState_Eyes::changeDir() {
     speedRatio = monster.random().Range(0.8f, 1.5f);
     const float old = upDir;
     upDir = -old;
-    targetY = old < 0 ? monster.random().Range(lowest + (hightest - lowest) * 0.7f, hightest) : lowest;
+    const float lowest = eyes.def.bobLowest, highest = eyes.def.bobHighest;
+    targetY = old < 0 ? monster.random().Range(lowest + (highest - lowest) * 0.7f, highest) : lowest;
 }
 
 void IdleState_Eyes::Step() {

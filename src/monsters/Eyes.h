@@ -23,8 +23,6 @@ protected:
 class IdleState_Eyes : public MonIdleState {
 public:
     IdleState_Eyes(MonsterStateMachine& machine, Eyes& eyes, Player* player);
-    float lowest = 0;
-    float hightest = 5;
     float currentY = 0, targetY = 0, upDir = 1, speedRatio = 1;
     Eyes& eyes;
 
@@ -36,17 +34,27 @@ protected:
     void Step() override;
 };
 
+// Tuning of the watching eyes, written in their template.
+struct EyesDef {
+    float hitEvery = 0.24f;      // seconds between two blows of the stare
+    float hearingDistance = 40;  // world units the drone carries
+    float bobLowest = 0;         // world units above their spot: the bottom of the bob
+    float bobHighest = 5;        // world units above their spot: the top of the bob
+};
+
 class Eyes : public Monster {
 public:
-    // Level data: its position is the centre of the stare's box, its local scale the box's size.
+    EyesDef def;
+    // Parts of the template (level data): its position is the centre of the stare's box, its local scale
+    // the box's size.
     Ref<GameObject> deadRay;
-    // Run time.
-    double nextTime = 0;  // game time of the next scan
-    Ref<AudioSource> audioSource;
+
+    // The drone while it sounds, else null.
+    AudioSource* drone() const { return audioSource_.get(); }
 
     // Keeps the drone playing at the eyes while they are active (and tries again when it did not start).
     void CheckSound();
-    // Every frame: at most once per 0.24 s, hurts a player in the stare who faces the way the eyes face.
+    // Every frame: at most once per def.hitEvery, hurts a player in the stare who faces their way.
     void Scanning();
 
     void Awake() override;
@@ -57,6 +65,10 @@ public:
 
     std::unique_ptr<MonState> GetAppearState(Player* p) override;
     std::unique_ptr<MonIdleState> GetIdleState(Player* p) override;
+
+private:
+    double nextTime_ = 0;  // game time of the next scan
+    Ref<AudioSource> audioSource_;
 };
 
 }  // namespace sh

@@ -75,11 +75,11 @@ std::unique_ptr<MonState> Figure::GetAttackState(Player* p) {
 void Figure::SetRoom(Room& room) {
     Monster::SetRoom(room);
     if (ParticleEmitter* ps = stepVisualPS.get()) ps->transform().SetParent(&room.transform(), true);
-    currentDist = 0;
-    ratioY = monster_world::RatioY(engine());
+    currentDist_ = 0;
+    ratioY_ = monster_world::RatioY(engine());
     // Heard from where the player stands now: left at the origin, the first listen would take the
     // player's whole distance from it for one step.
-    if (player) oldPlayerPos = player->position();
+    if (player()) oldPlayerPos_ = player()->position();
 }
 
 void Figure::Destroy() {
@@ -90,26 +90,26 @@ void Figure::Destroy() {
 }
 
 void Figure::ListeningPlayerStep() {
-    Player* p = player.get();
+    Player* p = player();
     if (!p) return;
     const Vector2 now = p->position();
     if (!p->CanAttackBy(*this) || p->goingThroughDoor()) {
-        oldPlayerPos = now;
+        oldPlayerPos_ = now;
         return;
     }
-    const Vector2 d = now - oldPlayerPos;
-    const float moved = Vector2{d.x, d.y * ratioY}.magnitude();
-    oldPlayerPos = now;
-    if (moved <= kSilentStep) return;
-    currentDist += moved;
-    if (currentDist < kHeardAfter) return;
-    currentDist = 0;
+    const Vector2 d = now - oldPlayerPos_;
+    const float moved = Vector2{d.x, d.y * ratioY_}.magnitude();
+    oldPlayerPos_ = now;
+    if (moved <= def.silentStep) return;
+    currentDist_ += moved;
+    if (currentDist_ < def.heardAfter) return;
+    currentDist_ = 0;
     heardPlayerStep();
 }
 
 void Figure::heardPlayerStep() {
     if (ParticleEmitter* ps = stepVisualPS.get()) {
-        const Vector2 at = player ? player->position() : position();
+        const Vector2 at = player() ? player()->position() : position();
         ps->transform().SetPosition({at.x, at.y, 0});
         ps->Play();
     }
@@ -118,17 +118,17 @@ void Figure::heardPlayerStep() {
         sm.chaseState->Enter();  // a fresh path to where the player is now
     else
         sm.ChangeState(sm.chaseState.get());
-    if (firstDetect) return;
-    firstDetect = true;
+    if (firstDetect_) return;
+    firstDetect_ = true;
     if (SoundManager* s = Sound(*this)) {
-        audioSource =
+        audioSource_ =
             s->PlaySfxAPosition(monster_world::Data(engine()).fingureDetect, position(), 0.8f, false);
-        if (AudioSource* a = audioSource.get()) a->SetMaxDistance(50);
+        if (AudioSource* a = audioSource_.get()) a->SetMaxDistance(50);
     }
 }
 
 void Figure::UpdateAudioPos() {
-    if (AudioSource* a = audioSource.get()) {
+    if (AudioSource* a = audioSource_.get()) {
         const Vector2 p = position();
         a->transform().SetPosition({p.x, p.y, 0});
     }
@@ -140,7 +140,7 @@ void Figure::PlayStep() {
     const Vector2 p = position();
     s->PlayRndSfxAtPosition({p.x, p.y, 0}, false, 0, monster_world::Data(engine()).seekSteps);
     // Its steps are the warning: a player in its room who reads captions is told of them.
-    if (player && player->currentRoom().get() == currentRoom.get()) s->ShowCaption(monsterData.caption);
+    if (player() && player()->currentRoom().get() == currentRoom.get()) s->ShowCaption(monsterData.caption);
 }
 
 // ---- appearing ----
@@ -163,11 +163,10 @@ IdleState_Figure::IdleState_Figure(MonsterStateMachine& machine, Figure& f, Play
     : MonIdleState(machine, f, p), figure(f) {}
 
 void IdleState_Figure::OnEnter() {
-    next = nullptr;
     Random& dice = monster.random();
     idleTime = noWait ? dice.Range(0.2f, 0.5f) : dice.Range(1.5f, 3.f);
     noWait = false;
-    monster.Look(monster.lookDirX != 0 ? monster.lookDirX : (dice.value() < 0.5f ? -1 : 1));
+    monster.Look(monster.facing() != 0 ? monster.facing() : (dice.value() < 0.5f ? -1 : 1));
     MonsterStatus& s = *monster.status;
     s.currentState = EMonsterState::idle;
     s.posX = monster.position().x;
@@ -175,13 +174,12 @@ void IdleState_Figure::OnEnter() {
 }
 
 void IdleState_Figure::Step() {
-    next = nullptr;
     if (idleTime <= 0) return;
     idleTime -= monster.time().deltaTime();
     if (idleTime <= 0)
-        next = stateMachine.wanderingState.get();
+        GoTo(stateMachine.wanderingState.get());
     else if (monster.ReachedPlayer())
-        next = stateMachine.attackState.get();
+        GoTo(stateMachine.attackState.get());
     else
         figure.ListeningPlayerStep();
 }
@@ -196,7 +194,6 @@ WanderingState_Figure::WanderingState_Figure(MonsterStateMachine& machine, Figur
 }
 
 void WanderingState_Figure::OnEnter() {
-    next = nullptr;
     Room* room = monster.currentRoom.get();
     if (!room) return;
     Random& dice = monster.random();
@@ -211,11 +208,10 @@ void WanderingState_Figure::OnEnter() {
 }
 
 void WanderingState_Figure::Step() {
-    next = nullptr;
     if (monster.ReachedPlayer())
-        next = stateMachine.attackState.get();
+        GoTo(stateMachine.attackState.get());
     else if (monster.ReachedEndOfPath())
-        next = stateMachine.idleState.get();
+        GoTo(stateMachine.idleState.get());
     else
         figure.ListeningPlayerStep();
 }
@@ -231,28 +227,26 @@ ChaseState_Figure::ChaseState_Figure(MonsterStateMachine& machine, Figure& f, Pl
 }
 
 void ChaseState_Figure::OnEnter() {
-    next = nullptr;
     monster.RefreshChasePath(nullptr, 1);
     monster.status->currentState = EMonsterState::chase;
 }
 
 void ChaseState_Figure::Step() {
-    next = nullptr;
     monster.status->posX = monster.position().x;
     monster.status->posY = monster.position().y;
     Player* p = player.get();
     if (!p || !p->CanAttackBy(monster)) {
-        next = idleState;
+        GoTo(idleState);
         return;
     }
     figure.UpdateAudioPos();
     if (monster.ReachedPlayer()) {
-        next = stateMachine.attackState.get();
+        GoTo(stateMachine.attackState.get());
     } else if (!monster.ReachedEndOfPath()) {
         figure.ListeningPlayerStep();
     } else {
         if (idleState) idleState->NoMoreWait();
-        next = idleState;
+        GoTo(idleState);
     }
 }
 
@@ -286,7 +280,7 @@ void AttackState_Figure::OnHit() {
     if (hitId == 0) {
         if (s) s->PlaySfx(data.fingureJump, 0, 0.8f, false);
         if (p && p->CanAttackBy(monster))
-            p->Fall2Pepsi(static_cast<float>(-monster.lookDirX));
+            p->Fall2Pepsi(static_cast<float>(-monster.facing()));
         else
             stateMachine.ChangeState(stateMachine.idleState.get());
         if (s) s->Vibrate(50);

@@ -40,10 +40,6 @@ protected:
     // Leaves the path agent running: a monster still moving slides on to the end of its path.
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override { return next; }
-
-private:
-    MonState* next = nullptr;
 };
 
 class WanderingState_Figure : public MonState {
@@ -56,10 +52,6 @@ protected:
     StateSetup Setup() const override { return {&MonsterData::walkAnim, true}; }
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override { return next; }
-
-private:
-    MonState* next = nullptr;
 };
 
 class ChaseState_Figure : public MonState {
@@ -72,10 +64,6 @@ protected:
     StateSetup Setup() const override { return {&MonsterData::runAnim, true}; }
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override { return next; }
-
-private:
-    MonState* next = nullptr;
 };
 
 class AttackState_Figure : public MonState {
@@ -93,17 +81,22 @@ private:
     Figure& figure;
 };
 
+// Tuning of the listening monster, written in its template.
+struct FigureDef {
+    float heardAfter = 8;      // world units of audible movement before it hears a step
+    float silentStep = 0.02f;  // world units a frame: a crawl this slow is not heard
+};
+
 class Figure : public Monster {
 public:
-    // Level data: shown where a step was heard; kept in the monster's room.
+    FigureDef def;
+    // Parts of the template (level data): shown where a step was heard; kept in the monster's room.
     Ref<ParticleEmitter> stepVisualPS;
 
-    // Run time.
-    Vector2 oldPlayerPos{0, 0};
-    float currentDist = 0;  // audible movement heard since the last detection
-    float ratioY = 1.8f;
-    bool firstDetect = false;
-    Ref<AudioSource> audioSource;  // the roar of the first detection, following the monster
+    // Audible movement heard since the last step it heard, in world units.
+    float heardSoFar() const { return currentDist_; }
+    // It has heard the player at least once (and roared).
+    bool hasHeard() const { return firstDetect_; }
 
     // Every frame of its idle, wandering and chase states.
     void ListeningPlayerStep();
@@ -121,8 +114,12 @@ public:
     std::unique_ptr<MonState> GetChaseState(Player* p) override;
     std::unique_ptr<MonState> GetAttackState(Player* p) override;
 
-    static constexpr float kHeardAfter = 8;      // units of audible movement
-    static constexpr float kSilentStep = 0.02f;  // per frame: a crawl this slow is not heard
+private:
+    Vector2 oldPlayerPos_{0, 0};
+    float currentDist_ = 0;  // audible movement heard since the last detection
+    float ratioY_ = 1.8f;    // the room's depth squash, taken on joining a room
+    bool firstDetect_ = false;
+    Ref<AudioSource> audioSource_;  // the roar of the first detection, following the monster
 };
 
 }  // namespace sh

@@ -19,9 +19,6 @@
 namespace sh {
 
 namespace {
-constexpr float kAhead = 6;          // how far in front of the player it shows up
-constexpr double kScanEvery = 0.36;  // seconds between two blows
-
 float SignOf(float x) {
     return x < 0 ? -1.f : 1.f;
 }
@@ -39,32 +36,32 @@ Task PlaySoundSoon(Halt* halt) {
 // ---- Halt ----
 
 void Halt::PlaySound() {
-    if (audioSource || !gameObject().activeInHierarchy()) return;
+    if (audioSource_ || !gameObject().activeInHierarchy()) return;
     SoundManager* sm = SoundManager::instance(engine());
     if (!sm) return;
-    audioSource = sm->PlaySfx(monster_world::Data(engine()).halt, 0, 1, true);
-    if (audioSource) sm->ShowCaption(monsterData.caption);
+    audioSource_ = sm->PlaySfx(monster_world::Data(engine()).halt, 0, 1, true);
+    if (audioSource_) sm->ShowCaption(monsterData.caption);
 }
 
 void Halt::StopSound() {
-    if (AudioSource* s = audioSource.get()) s->Stop();
-    audioSource = nullptr;
+    if (AudioSource* s = audioSource_.get()) s->Stop();
+    audioSource_ = nullptr;
 }
 
 void Halt::Scanning() {
     const Vector2 at = position();
-    if (AudioSource* s = audioSource.get()) s->transform().SetPosition({at.x, at.y, 0});
+    if (AudioSource* s = audioSource_.get()) s->transform().SetPosition({at.x, at.y, 0});
     const double now = time().time();
-    if (now < nextTime) return;
-    nextTime = now + kScanEvery;
+    if (now < nextTime_) return;
+    nextTime_ = now + def.hitEvery;
     BoxCollider2D* box = boxCol.get();
     PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
-    Player* p = player.get();
+    Player* p = player();
     if (!box || !pw || !p) return;
     const Vector3 c = box->transform().position();
     const LayerMask mask = pw->GetMask(monster_world::Data(engine()).playerLM.layers);
-    pw->OverlapBox({c.x, c.y}, box->size, 0, mask, QueryTriggers::Include, cols);
-    for (Collider2D* hit : cols) {
+    pw->OverlapBox({c.x, c.y}, box->size, 0, mask, QueryTriggers::Include, cols_);
+    for (Collider2D* hit : cols_) {
         if (&hit->gameObject() != &p->gameObject()) continue;
         if (p->CanAttackBy(*this)) p->GetHit(monsterData.damage, SignOf(at.x - p->position().x), monsterType);
         break;
@@ -72,9 +69,9 @@ void Halt::Scanning() {
 }
 
 Vector2 Halt::AheadOfPlayer() const {
-    const Player* p = player.get();
+    const Player* p = player();
     if (!p) return position();
-    return p->position() + Vector2{static_cast<float>(p->axisDir().x) * kAhead, 0};
+    return p->position() + Vector2{static_cast<float>(p->axisDir().x) * def.ahead, 0};
 }
 
 void Halt::SetRoom(Room& room) {
@@ -175,7 +172,7 @@ void ChaseState_Halt::Step() {
     monster.status->posX = currentPos.x;
     monster.status->posY = currentPos.y;
     // The player walks the way it looks: it is at the player's back, and too far behind.
-    if (player->axisDir().x * monster.lookDirX >= 1 && dist.x > 6) {
+    if (player->axisDir().x * monster.facing() >= 1 && dist.x > halt.def.loseDistance) {
         stateMachine.ChangeState(stateMachine.hidingState.get());
         return;
     }

@@ -68,20 +68,26 @@ protected:
     void OnEnter() override;
 };
 
+// Tuning of the blocking monster, written in its template.
+struct HaltDef {
+    float ahead = 6;         // world units in front of the player where it shows up
+    float loseDistance = 6;  // world units behind a player walking away beyond which it vanishes
+    float hitEvery = 0.36f;  // seconds between two blows
+};
+
 class Halt : public Monster {
 public:
-    // Level data: its transform's position and its size are the hit box.
+    HaltDef def;
+    // Parts of the template (level data): its transform's position and its size are the hit box.
     Ref<BoxCollider2D> boxCol;
-    // Run time.
-    double nextTime = 0;  // game time of the next scan
-    std::vector<Collider2D*> cols;
-    Ref<AudioSource> audioSource;  // the drone
 
+    // The drone while it sounds, else null.
+    AudioSource* drone() const { return audioSource_.get(); }
     void PlaySound();
     void StopSound();
-    // Every frame while it comes on: hurts the player inside the hit box, at most once per 0.36 s.
+    // Every frame while it comes on: hurts the player inside the hit box, at most once per def.hitEvery.
     void Scanning();
-    // Six units ahead of the player, on the player's floor line.
+    // def.ahead units ahead of the player, on the player's floor line.
     Vector2 AheadOfPlayer() const;
 
     void SetRoom(Room& room) override;
@@ -93,6 +99,11 @@ public:
     std::unique_ptr<MonIdleState> GetIdleState(Player* p) override;
     std::unique_ptr<MonState> GetChaseState(Player* p) override;
     std::unique_ptr<MonHidingState> GetHidingState(Player* p) override;
+
+private:
+    double nextTime_ = 0;            // game time of the next scan
+    std::vector<Collider2D*> cols_;  // what the hit box overlapped at the last scan
+    Ref<AudioSource> audioSource_;   // the drone
 };
 
 }  // namespace sh

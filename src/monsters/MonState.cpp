@@ -20,11 +20,13 @@ void MonState::Enter() {
     if (row.anim && !(monData.*row.anim).empty())
         stateMachine.PlayAnim(monData.*row.anim, row.loop, row.timeScale);
     timer = row.timer;
+    wanted = nullptr;
     OnEnter();
 }
 
 void MonState::Tick() {
     if (timer > 0) timer -= monster.time().deltaTime();
+    wanted = nullptr;
     Step();
     // Step may have changed the state already (a killing blow, the end of a pass).
     if (!stateMachine.Is(this)) return;

@@ -48,10 +48,16 @@ protected:
     virtual StateSetup Setup() const { return {}; }
     virtual void OnEnter() {}
     virtual void Step() {}
-    virtual MonState* Next() { return nullptr; }
+    // The state to change to after this frame: the one Step or OnEnter asked for with GoTo, if any.
+    virtual MonState* Next() { return wanted; }
+    // Asks for a change of state at the end of this frame; forgotten on entry and before every Step.
+    void GoTo(MonState* state) { wanted = state; }
     // Seconds left of the entry's countdown.
     float timer = 0;
     bool TimerDone() const { return timer <= 0; }
+
+private:
+    MonState* wanted = nullptr;
 };
 
 class MonIdleState : public MonState {

@@ -51,14 +51,14 @@ std::unique_ptr<MonHidingState> Monster::GetHidingState(Player* p) {
 }
 
 void Monster::Awake() {
-    col = gameObject().GetComponent<Collider2D>();
+    col_ = gameObject().GetComponent<Collider2D>();
     if (!stateMachine) stateMachine = gameObject().GetComponent<MonsterStateMachine>();
     if (!pathAgent) pathAgent = gameObject().GetComponent<PathAgent>();
     if (!pathPlanner) pathPlanner = gameObject().GetComponent<PathPlanner>();
 }
 
 void Monster::Init(Room& room, std::shared_ptr<MonsterStatus> inStatus) {
-    player = monster_world::ThePlayer(engine());
+    player_ = monster_world::ThePlayer(engine());
     // The states do not exist yet: a state change a kind's SetRoom asks for here does nothing.
     SetRoom(room);
     if (inStatus) {
@@ -70,7 +70,7 @@ void Monster::Init(Room& room, std::shared_ptr<MonsterStatus> inStatus) {
         status->posX = p.x;
         status->posY = p.y;
     }
-    if (MonsterStateMachine* sm = stateMachine.get()) sm->SetData(*this, player.get(), monsterData);
+    if (MonsterStateMachine* sm = stateMachine.get()) sm->SetData(*this, player_.get(), monsterData);
 }
 
 void Monster::SetRoom(Room& room) {
@@ -106,36 +106,41 @@ void Monster::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startA
     sm->ChangeState(sm->goThroughDoorState.get());
 }
 
+GameObject* Monster::graphic() const {
+    if (GameObject* g = gfx_.get()) return g;
+    return transform().childCount() > 0 ? &transform().GetChild(0)->gameObject() : nullptr;
+}
+
 GameObject* Monster::Gfx() {
-    if (!gfx && transform().childCount() > 0) gfx = &transform().GetChild(0)->gameObject();
-    return gfx.get();
+    if (!gfx_ && transform().childCount() > 0) gfx_ = &transform().GetChild(0)->gameObject();
+    return gfx_.get();
 }
 
 void Monster::Update() {
     Room* room = currentRoom.get();
     if (!room) return;
-    spaceRatio = room->GetSpaceRatio(position().y);
-    scale = {spaceRatio * static_cast<float>(lookDirX), spaceRatio, scale.z};
+    spaceRatio_ = room->GetSpaceRatio(position().y);
+    scale_ = {spaceRatio_ * static_cast<float>(lookDirX_), spaceRatio_, scale_.z};
     if (PathAgent* agent = pathAgent.get()) {
         const Vector2 desired = agent->desiredVelocity();
         if (desired.x * desired.x > 0.01f) {
-            v = agent->velocity().normalized() * monsterData.moveSpeed * speedRatio;
-            v.y /= monster_world::RatioY(engine());
-            const float len = v.magnitude();
+            v_ = agent->velocity().normalized() * monsterData.moveSpeed * speedRatio_;
+            v_.y /= monster_world::RatioY(engine());
+            const float len = v_.magnitude();
             agent->maxSpeed = len > 0 ? len : monsterData.moveSpeed;
             Look(SignOf(desired.x));
         }
     }
-    if (GameObject* g = Gfx()) g->transform().SetLocalScale(scale);
+    if (GameObject* g = Gfx()) g->transform().SetLocalScale(scale_);
 }
 
 void Monster::RefreshChasePath(const Vector2* targetPos, float moveRatio) {
     PathPlanner* planner = pathPlanner.get();
     if (!planner) return;
-    Player* p = player.get();
+    Player* p = player_.get();
     const Vector2 target = targetPos ? *targetPos : (p ? p->position() : position());
     planner->StartPath(position(), target);
-    speedRatio = moveRatio;
+    speedRatio_ = moveRatio;
     if (PathAgent* agent = pathAgent.get()) agent->SetEnabled(true);
 }
 
@@ -144,12 +149,12 @@ void Monster::StopChase() {
     if (!planner) return;
     if (PathAgent* agent = pathAgent.get()) agent->SetEnabled(false);
     // Replaces the last path by one of almost no length, so a later enable does not walk the old one.
-    planner->StartPath(position(), position() + Vector2{0.01f * static_cast<float>(lookDirX), 0});
+    planner->StartPath(position(), position() + Vector2{0.01f * static_cast<float>(lookDirX_), 0});
 }
 
 void Monster::Look(int dirX) {
-    if (Room* room = currentRoom.get()) spaceRatio = room->GetSpaceRatio(position().y);
-    lookDirX = dirX;
+    if (Room* room = currentRoom.get()) spaceRatio_ = room->GetSpaceRatio(position().y);
+    lookDirX_ = dirX;
 }
 
 void Monster::LookAt(float x) {
@@ -162,7 +167,7 @@ void Monster::SetPos(Vector2 pos) {
 
 void Monster::Hide(bool value) {
     if (GameObject* g = Gfx()) g->SetActive(!value);
-    if (Collider2D* c = col.get()) c->SetEnabled(!value);
+    if (Collider2D* c = col_.get()) c->SetEnabled(!value);
     StopChase();
 }
 
@@ -171,7 +176,7 @@ void Monster::Jump(float height) {
 }
 
 bool Monster::ReachedPlayer() {
-    Player* p = player.get();
+    Player* p = player_.get();
     PathAgent* agent = pathAgent.get();
     if (!p || !agent || !p->CanAttackBy(*this)) return false;
     const Vector2 d = p->position() - agent->position();
@@ -183,7 +188,7 @@ bool Monster::ReachedPlayer() {
 }
 
 bool Monster::PlayerNearBy() const {
-    const Player* p = player.get();
+    const Player* p = player_.get();
     if (!p) return false;
     const PathAgent* agent = pathAgent.get();
     const Vector2 ref = agent && agent->enabled() ? agent->position() : position();
@@ -197,28 +202,28 @@ bool Monster::ReachedEndOfPath() const {
 }
 
 void Monster::Avoidance() {
-    if (!col) return;
+    if (!col_) return;
     PhysicsWorld* pw = engine().GetSystem<PhysicsWorld>();
     if (!pw) return;
     const float ratioY = monster_world::RatioY(engine());
     const LayerMask mask = pw->GetMask(monster_world::Data(engine()).monsterLM.layers);
-    pw->OverlapCircle(position(), monsterData.avoidDist, mask, QueryTriggers::Include, otherMons);
-    if (otherMons.size() < 2) return;
-    avoid = {0, 0};
-    neighborCount = 0;
-    for (Collider2D* other : otherMons) {
-        if (other == col.get()) continue;
+    pw->OverlapCircle(position(), monsterData.avoidDist, mask, QueryTriggers::Include, otherMons_);
+    if (otherMons_.size() < 2) return;
+    avoid_ = {0, 0};
+    neighborCount_ = 0;
+    for (Collider2D* other : otherMons_) {
+        if (other == col_.get()) continue;
         Vector3 op = other->transform().position();
-        neighborDir = position() - Vector2{op.x, op.y};
-        neighborDir.y *= ratioY;
-        if (neighborDir.magnitude() <= monsterData.avoidDist) {
-            avoid = avoid + neighborDir;
-            ++neighborCount;
+        neighborDir_ = position() - Vector2{op.x, op.y};
+        neighborDir_.y *= ratioY;
+        if (neighborDir_.magnitude() <= monsterData.avoidDist) {
+            avoid_ = avoid_ + neighborDir_;
+            ++neighborCount_;
         }
     }
-    if (neighborCount == 0) return;
-    avoid = (avoid / static_cast<float>(neighborCount)).normalized();
-    transform().Translate(Vector3{avoid.x, avoid.y, 0} * 3.f * time().deltaTime());
+    if (neighborCount_ == 0) return;
+    avoid_ = (avoid_ / static_cast<float>(neighborCount_)).normalized();
+    transform().Translate(Vector3{avoid_.x, avoid_.y, 0} * 3.f * time().deltaTime());
 }
 
 }  // namespace sh

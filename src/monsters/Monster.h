@@ -26,25 +26,20 @@ class MonHidingState;
 
 class Monster : public MonsterBase {
 public:
-    // Level data (besides monsterType and monsterData).
+    // Parts of the template (level data, besides monsterType and monsterData).
     Ref<PathPlanner> pathPlanner;  // may be empty: the kind never path-finds
     Ref<PathAgent> pathAgent;
     Ref<MonsterStateMachine> stateMachine;  // the one on this object when left empty
 
-    // Run time.
-    Ref<GameObject> gfx;  // the graphic: the first child, looked up when first needed
-    Ref<Player> player;
-    Ref<Collider2D> col;  // may be empty
-    Vector3 scale{1, 1, 1};
-    int lookDirX = 0;  // +1 right, -1 left, 0 until first set
-    float spaceRatio = 1;
-    float speedRatio = 1;
-    Vector2 v{0, 0};
-    std::vector<Collider2D*> otherMons;
-    Vector2 avoid{0, 0}, neighborDir{0, 0};
-    int neighborCount = 0;
-
     Vector2 position() const;
+    // The graphic: the first child (null without one).
+    GameObject* graphic() const;
+    // +1 right, -1 left, 0 until first set.
+    int facing() const { return lookDirX_; }
+    // The depth scale of where it stands, taken every frame.
+    float depthScale() const { return spaceRatio_; }
+    // The run's player, taken when it joins its first room (null before).
+    Player* player() const { return player_.get(); }
 
     // State factories, asked once each when the states are made; an empty result leaves the slot empty.
     virtual std::unique_ptr<MonState> GetAppearState(Player* p);
@@ -92,6 +87,18 @@ public:
 
 private:
     GameObject* Gfx();
+
+    Ref<Player> player_;
+    Ref<GameObject> gfx_;  // the graphic, looked up when first needed
+    Ref<Collider2D> col_;  // may be empty
+    Vector3 scale_{1, 1, 1};
+    int lookDirX_ = 0;
+    float spaceRatio_ = 1;
+    float speedRatio_ = 1;  // of moveSpeed on the path
+    Vector2 v_{0, 0};
+    std::vector<Collider2D*> otherMons_;
+    Vector2 avoid_{0, 0}, neighborDir_{0, 0};
+    int neighborCount_ = 0;
 };
 
 }  // namespace sh

@@ -44,40 +44,40 @@ std::unique_ptr<MonState> Rush::GetChaseState(Player* p) {
 }
 
 void Rush::Howl(Vector2 pos) {
-    if (AudioSource* s = moveAS.get()) {
+    if (AudioSource* s = moveAS_.get()) {
         s->transform().SetPosition({pos.x, pos.y, 0});
         return;
     }
     SoundManager* sm = SoundManager::instance(engine());
     if (!sm) return;
-    moveAS = sm->PlaySfxAPosition(monster_world::Data(engine()).rushMove, pos, 1, true, 70, 0);
+    moveAS_ = sm->PlaySfxAPosition(monster_world::Data(engine()).rushMove, pos, 1, true, 70, 0);
 }
 
 void Rush::Show() {
-    if (AudioSource* s = showAS.get()) {
+    if (AudioSource* s = showAS_.get()) {
         s->Stop();
         s->Play();
         return;
     }
     SoundManager* sm = SoundManager::instance(engine());
     if (!sm) return;
-    showAS = sm->PlaySfxAPosition(monster_world::Data(engine()).rushShow, position(), 1, true, 30, 0);
+    showAS_ = sm->PlaySfxAPosition(monster_world::Data(engine()).rushShow, position(), 1, true, 30, 0);
 }
 
 void Rush::UpdateHowl() {
     const Vector2 p = position();
-    for (AudioSource* s : {moveAS.get(), showAS.get()})
+    for (AudioSource* s : {moveAS_.get(), showAS_.get()})
         if (s) s->transform().SetPosition({p.x, p.y, 0});
 }
 
 void Rush::Warn() {
-    Player* p = player.get();
+    Player* p = player();
     if (Room* room = p ? p->currentRoom().get() : nullptr) room->LightFlashing(3, 0.02f, 0.04f);
     if (SoundManager* sm = SoundManager::instance(engine())) sm->ShowCaption(monsterData.caption);
 }
 
 void Rush::Destroy() {
-    for (Ref<AudioSource>* s : {&moveAS, &showAS}) {
+    for (Ref<AudioSource>* s : {&moveAS_, &showAS_}) {
         if (AudioSource* src = s->get()) src->Stop();
         *s = nullptr;
     }

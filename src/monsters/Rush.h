@@ -53,9 +53,6 @@ private:
 
 class Rush : public Monster {
 public:
-    Ref<AudioSource> moveAS;  // the looping rush sound, following the monster
-    Ref<AudioSource> showAS;  // looping, from when the front reaches the player's room
-
     void Howl(Vector2 pos);
     void Show();
     void UpdateHowl();
@@ -65,6 +62,10 @@ public:
 
     std::unique_ptr<MonState> GetAppearState(Player* p) override;
     std::unique_ptr<MonState> GetChaseState(Player* p) override;
+
+private:
+    Ref<AudioSource> moveAS_;  // the looping rush sound, following the monster
+    Ref<AudioSource> showAS_;  // looping, from when the front reaches the player's room
 };
 
 }  // namespace sh

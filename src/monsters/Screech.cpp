@@ -42,7 +42,7 @@ Task Strike(MonsterStateMachine* machine, Monster* monster) {
     monster->Hide(false);
     if (!monster->monsterData.attackAnim.empty())
         machine->PlayAnim(monster->monsterData.attackAnim, false, 1);
-    if (Player* p = monster->player.get(); p && p->CanAttackBy(*monster))
+    if (Player* p = monster->player(); p && p->CanAttackBy(*monster))
         p->GetHit(monster->monsterData.damage, SignOf(monster->position().x - p->position().x),
                   monster->monsterType);
     co_await Seconds(0.4f);
@@ -59,7 +59,7 @@ Task Caught(MonsterStateMachine* machine, Monster* monster) {
 
 bool FaceToFace(const Monster& monster, const Player& player) {
     const float dir2Player = SignOf(player.position().x - monster.position().x);
-    return monster.lookDirX * player.axisDir().x < 0 && dir2Player == static_cast<float>(monster.lookDirX);
+    return monster.facing() * player.axisDir().x < 0 && dir2Player == static_cast<float>(monster.facing());
 }
 
 void PlaceBehind(Monster& monster, const Player& player) {
@@ -126,7 +126,6 @@ MonState* HidingState_Screech::Next() {
 // ---- lurking behind the player ----
 
 void ChaseState_Screech::OnEnter() {
-    next = nullptr;
     Player* p = player.get();
     if (!p || !SpaceBehind(*p, monster)) {
         stateMachine.ChangeState(stateMachine.hidingState.get());
@@ -139,10 +138,9 @@ void ChaseState_Screech::OnEnter() {
 }
 
 void ChaseState_Screech::Step() {
-    next = nullptr;
     Player* p = player.get();
     if (!p || !p->CanAttackBy(monster)) {
-        next = stateMachine.hidingState.get();
+        GoTo(stateMachine.hidingState.get());
         return;
     }
     dir2Player = SignOf(p->position().x - monster.position().x);
@@ -150,8 +148,8 @@ void ChaseState_Screech::Step() {
     if (f2f) {
         // Caught: it shows itself, unless that was the last time - then it slips away unseen.
         --chaseTime;
-        next = chaseTime <= 0 ? static_cast<MonState*>(stateMachine.hidingState.get())
-                              : stateMachine.idleState.get();
+        GoTo(chaseTime <= 0 ? static_cast<MonState*>(stateMachine.hidingState.get())
+                            : stateMachine.idleState.get());
         return;
     }
     PlaceBehind(monster, *p);
@@ -162,11 +160,7 @@ void ChaseState_Screech::Step() {
     dir = p->position() - monster.position();
     dir.y *= monster_world::RatioY(monster.engine());
     // Placed exactly attackDist away; the tolerance absorbs the rounding of that placement.
-    if (dir.magnitude() <= monData.attackDist + 1e-3f) next = stateMachine.attackState.get();
-}
-
-MonState* ChaseState_Screech::Next() {
-    return next;
+    if (dir.magnitude() <= monData.attackDist + 1e-3f) GoTo(stateMachine.attackState.get());
 }
 
 // ---- caught: seen for a moment ----

@@ -59,10 +59,6 @@ protected:
     StateSetup Setup() const override { return {nullptr, true, StateSetup::Body::Hide}; }
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override;
-
-private:
-    MonState* next = nullptr;
 };
 
 class IdleState_Screech : public MonIdleState {

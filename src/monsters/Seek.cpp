@@ -23,9 +23,6 @@ namespace sh {
 
 namespace {
 constexpr float kPathRefresh = 0.5f;  // seconds between new paths toward the player
-constexpr float kBoltDelay = 0.3f;    // from the attack's start to the bolt's fall
-constexpr float kMarkAt = 0.2f;       // when the strike point is taken from where the player stands
-constexpr float kHitAt = 0.1f;        // after the mark, when a player still on it is hit
 
 float SignOf(float x) {
     return x < 0 ? -1.f : 1.f;
@@ -79,7 +76,7 @@ void SeekMon::SetRoom(Room& room) {
 }
 
 void SeekMon::Attack(std::function<void()> finished) {
-    boltFinished = std::move(finished);
+    boltFinished_ = std::move(finished);
     StartSequence(Strike(), "seekStrike");
     SkeletonAnimation* bolt = boltSkeleton.get();
     auto entry = bolt && bolt->valid()
@@ -90,25 +87,25 @@ void SeekMon::Attack(std::function<void()> finished) {
         if (bolt) bolt->gameObject().SetActive(false);
         Invoke(
             [this] {
-                if (auto f = std::move(boltFinished)) f();
+                if (auto f = std::move(boltFinished_)) f();
             },
-            kBoltDelay + 0.5f);
+            def.boltDelay + 0.5f);
         return;
     }
-    entry->delay = kBoltDelay;
+    entry->delay = def.boltDelay;
     entry->onComplete.Add([this](TrackEntry&) {
         if (SkeletonAnimation* b = boltSkeleton.get()) b->gameObject().SetActive(false);
-        if (auto f = std::move(boltFinished)) f();
+        if (auto f = std::move(boltFinished_)) f();
     });
 }
 
 Task SeekMon::Strike() {
-    for (float t = kMarkAt; t > 0; t -= time().deltaTime()) co_await NextFrame{};
-    Player* p = player.get();
+    for (float t = def.markAt; t > 0; t -= time().deltaTime()) co_await NextFrame{};
+    Player* p = player();
     if (!p) co_return;
     const Vector2 mark = p->position() + Vector2{0, -0.2f};
     if (SkeletonAnimation* bolt = boltSkeleton.get()) bolt->transform().SetPosition({mark.x, mark.y, 0});
-    for (float t = kHitAt; t > 0; t -= time().deltaTime()) co_await NextFrame{};
+    for (float t = def.hitAt; t > 0; t -= time().deltaTime()) co_await NextFrame{};
     Vector2 d = p->position() - mark;
     d.y *= monster_world::RatioY(engine());
     if (d.magnitude() < monsterData.attackDist && p->CanAttackBy(*this)) {

@@ -72,9 +72,19 @@ protected:
     void OnEnter() override;
 };
 
+// Tuning of the seeking monster, written in its template: the bolt's timing, which makes the moment a
+// player has to step off the mark.
+struct SeekMonDef {
+    float boltDelay = 0.3f;  // seconds from the attack's start to the bolt's fall
+    float markAt = 0.2f;     // seconds from the strike's start to taking the mark where the player stands
+    float hitAt = 0.1f;      // seconds after the mark to hitting a player still on it
+};
+
 class SeekMon : public Monster {
 public:
-    // Level data: the bolt's rig, a child of the monster until Init moves it under the room.
+    SeekMonDef def;
+    // Parts of the template (level data): the bolt's rig, a child of the monster until Init moves it under
+    // the room.
     Ref<SkeletonAnimation> boltSkeleton;
     Ref<GameObject> eye;  // the unlit glow; dark while it rises, as it would float over the pool
 
@@ -91,7 +101,7 @@ public:
 
 private:
     Task Strike();
-    std::function<void()> boltFinished;
+    std::function<void()> boltFinished_;
 };
 
 }  // namespace sh

@@ -38,8 +38,8 @@ float Dt(Monster& m) {
 
 // One leap: aim where the player is heading, crouch a moment, fly a third of a second in a throw's arc,
 // then bite or drop. A miss close enough leaps again from where it landed.
-Task Leap(MonsterStateMachine* machine, Monster* spider, Player* player) {
-    const Vector2 target = player->position() + player->vel() * Spider::kAimAhead;
+Task Leap(MonsterStateMachine* machine, Spider* spider, Player* player) {
+    const Vector2 target = player->position() + player->vel() * spider->def.aimAhead;
     float wait = spider->random().Range(0.1f, 0.15f);
     while (wait > 0) {
         co_await NextFrame{};
@@ -89,12 +89,12 @@ Task Leap(MonsterStateMachine* machine, Monster* spider, Player* player) {
 }
 }  // namespace
 
-bool LandedOnPlayer(Monster& spider, const Player& player) {
+bool LandedOnPlayer(Spider& spider, const Player& player) {
     PhysicsWorld* pw = spider.engine().GetSystem<PhysicsWorld>();
     if (!pw) return false;
     const LayerMask mask = pw->GetMask(monster_world::Data(spider.engine()).playerLM.layers);
     // The player's mask also holds the obstacles; a table or a wall beside the landing point is no bite.
-    for (Collider2D* c : pw->OverlapCircle(spider.position(), Spider::kBiteRadius, mask))
+    for (Collider2D* c : pw->OverlapCircle(spider.position(), spider.def.biteRadius, mask))
         if (c && &c->gameObject() == &player.gameObject()) return true;
     return false;
 }
@@ -157,7 +157,6 @@ ChaseState_Spider::ChaseState_Spider(MonsterStateMachine& machine, Monster& m, P
     : MonState(machine, m, p), delayTime(m.random().Range(0.1f, 1.f)) {}
 
 void ChaseState_Spider::OnEnter() {
-    next = nullptr;
     monster.RefreshChasePath(nullptr, 1);
     t = 0;
     AudioSource* walking = audioSource.get();
@@ -173,7 +172,6 @@ void ChaseState_Spider::OnEnter() {
 }
 
 void ChaseState_Spider::Step() {
-    next = nullptr;
     monster.status->posX = monster.position().x;
     monster.status->posY = monster.position().y;
     monster.Avoidance();
@@ -183,7 +181,7 @@ void ChaseState_Spider::Step() {
     }
     Player* p = player.get();
     if (!p || !InPlay(*p, monster)) {
-        next = stateMachine.idleState.get();
+        GoTo(stateMachine.idleState.get());
         return;
     }
     t += monster.time().deltaTime();
@@ -195,7 +193,7 @@ void ChaseState_Spider::Step() {
         delayTime -= monster.time().deltaTime();
         return;
     }
-    if (monster.ReachedPlayer()) next = stateMachine.attackState.get();
+    if (monster.ReachedPlayer()) GoTo(stateMachine.attackState.get());
 }
 
 void ChaseState_Spider::Exit() {
@@ -208,7 +206,8 @@ void ChaseState_Spider::Exit() {
 void AttackState_Spider::OnEnter() {
     if (!monData.attackAnim.empty()) stateMachine.PlayAnim(monData.attackAnim, false, 1);
     if (Player* p = player.get())
-        leap = stateMachine.StartSequence(Leap(&stateMachine, &monster, p), "spiderLeap");
+        leap =
+            stateMachine.StartSequence(Leap(&stateMachine, &static_cast<Spider&>(monster), p), "spiderLeap");
 }
 
 void AttackState_Spider::Exit() {

@@ -43,10 +43,6 @@ protected:
     StateSetup Setup() const override { return {&MonsterData::runAnim, true, StateSetup::Body::Show}; }
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override { return next; }
-
-private:
-    MonState* next = nullptr;
 };
 
 class AttackState_Spider : public MonState {
@@ -61,8 +57,16 @@ private:
     SequenceHandle leap;
 };
 
+// Tuning of a spider, written in its template.
+struct SpiderDef {
+    float aimAhead = 0.2f;    // seconds of the player's motion the leap leads by
+    float biteRadius = 0.5f;  // world units around the landing point
+};
+
 class Spider : public Monster {
 public:
+    SpiderDef def;
+
     // After a room change it runs at the player (nothing while the states are unmade).
     void SetRoom(Room& room) override;
     void WakeUp() override;
@@ -72,12 +76,9 @@ public:
     std::unique_ptr<MonIdleState> GetIdleState(Player* p) override;
     std::unique_ptr<MonState> GetChaseState(Player* p) override;
     std::unique_ptr<MonState> GetAttackState(Player* p) override;
-
-    static constexpr float kAimAhead = 0.2f;    // seconds of the player's motion the leap leads by
-    static constexpr float kBiteRadius = 0.5f;  // around the landing point
 };
 
 // The player's own body within the bite radius of where the spider stands.
-bool LandedOnPlayer(Monster& spider, const Player& player);
+bool LandedOnPlayer(Spider& spider, const Player& player);
 
 }  // namespace sh

@@ -58,8 +58,7 @@ void ToiletMon::BodyEntered(Collider2D& body) {
     if (!sm || !sm->idleState || sm->Is(sm->hidingState.get())) return;
     // A player it may not attack (hidden, down) leaves the body where it was: woken by it, it would only
     // sit down again on it and wake once more, over and over.
-    if (Player* p = player.get(); p && &body.gameObject() == &p->gameObject() && !p->CanAttackBy(*this))
-        return;
+    if (Player* p = player(); p && &body.gameObject() == &p->gameObject() && !p->CanAttackBy(*this)) return;
     Stand(true);
     sm->ChangeState(sm->idleState.get());
 }
@@ -103,7 +102,6 @@ IdleState_Toilet::IdleState_Toilet(MonsterStateMachine& machine, ToiletMon& t, P
 
 void IdleState_Toilet::OnEnter() {
     MonIdleState::OnEnter();
-    next = nullptr;
     toiletMon.OpenEyes(true);
     if (noWait) {
         noWait = false;
@@ -122,14 +120,13 @@ void IdleState_Toilet::OnEnter() {
 }
 
 void IdleState_Toilet::Step() {
-    next = nullptr;
     dormant::KeepPosition(monster);
     if (!dormant::TwoWaits(monster, idleTime, idleTime1)) return;
     if (dormant::Attackable(monster)) {
-        next = stateMachine.chaseState.get();
+        GoTo(stateMachine.chaseState.get());
     } else {
         toiletMon.Stand(false);
-        next = stateMachine.appearState.get();
+        GoTo(stateMachine.appearState.get());
     }
 }
 
@@ -139,7 +136,6 @@ ChaseState_Toilet::ChaseState_Toilet(MonsterStateMachine& machine, ToiletMon& t,
     : MonState(machine, t, p), idleState(static_cast<IdleState_Toilet*>(machine.idleState.get())) {}
 
 void ChaseState_Toilet::OnEnter() {
-    next = nullptr;
     t = 0;
     Player* p = player.get();
     if (p) monster.LookAt(p->position().x);
@@ -152,11 +148,10 @@ void ChaseState_Toilet::OnEnter() {
 }
 
 void ChaseState_Toilet::Step() {
-    next = nullptr;
     dormant::KeepPosition(monster);
     if (!dormant::Attackable(monster)) {
         if (idleState) idleState->NoMoreWait();
-        next = idleState;
+        GoTo(idleState);
         return;
     }
     if (AudioSource* a = audioSource.get()) {
@@ -168,7 +163,7 @@ void ChaseState_Toilet::Step() {
         monster.RefreshChasePath(nullptr, 1);
         t = 0;
     }
-    if (monster.ReachedPlayer()) next = stateMachine.attackState.get();
+    if (monster.ReachedPlayer()) GoTo(stateMachine.attackState.get());
 }
 
 void ChaseState_Toilet::Exit() {

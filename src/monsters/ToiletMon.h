@@ -37,10 +37,6 @@ public:
 protected:
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override { return next; }
-
-private:
-    MonState* next = nullptr;
 };
 
 class ChaseState_Toilet : public MonState {
@@ -57,11 +53,9 @@ protected:
     }
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override { return next; }
 
 private:
     IdleState_Toilet* idleState;
-    MonState* next = nullptr;
 };
 
 class AttackState_Toilet : public MonState {
@@ -78,8 +72,8 @@ private:
 
 class ToiletMon : public Monster {
 public:
-    // Level data: the collider of its trigger area (on a child with a WakeArea), and its eyes - shut while
-    // it sits, lit once it wakes.
+    // Parts of the template (level data): the collider of its trigger area (on a child with a WakeArea),
+    // and its eyes - shut while it sits, lit once it wakes.
     Ref<Collider2D> triggerCol;
     Ref<GameObject> eyes;
 

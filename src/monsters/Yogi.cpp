@@ -34,6 +34,10 @@ void Record(Monster& m, EMonsterState state) {
     m.status->posY = m.position().y;
 }
 
+const YogaMasterDef& Def(const Monster& m) {
+    return static_cast<const YogaMaster&>(m).def;
+}
+
 bool Attackable(const MonState& s) {
     const Player* p = s.player.get();
     return p && p->CanAttackBy(s.monster);
@@ -80,7 +84,7 @@ void YogaMaster::LateUpdate() {
 }
 
 float YogaMaster::GfxHeight() const {
-    const GameObject* g = gfx.get();
+    const GameObject* g = graphic();
     return g ? g->transform().localPosition().y : 0;
 }
 
@@ -103,7 +107,6 @@ std::unique_ptr<MonHidingState> YogaMaster::GetHidingState(Player* p) {
 // ---- dropping ----
 
 void AppearState_Yogi::OnEnter() {
-    next = nullptr;
     if (Room* room = monster.currentRoom.get()) {
         const Vector3 o = room->transform().position();
         Random& dice = monster.random();
@@ -113,7 +116,7 @@ void AppearState_Yogi::OnEnter() {
     }
     Player* p = player.get();
     if (p) monster.LookAt(p->position().x);
-    gfxPos = {0, kDropHeight};
+    gfxPos = {0, Def(monster).dropHeight};
     monster.Jump(gfxPos.y);
     acceleration = 0;
     if (SoundManager* s = Sound(monster)) {
@@ -126,10 +129,9 @@ void AppearState_Yogi::OnEnter() {
 }
 
 void AppearState_Yogi::Step() {
-    next = nullptr;
     if (gfxPos.y <= 0) return;
     const float dt = monster.time().deltaTime();
-    acceleration -= kGravity * dt;
+    acceleration -= Def(monster).gravity * dt;
     gfxPos.y += acceleration * dt;
     if (gfxPos.y <= 0) {
         gfxPos.y = 0;
@@ -137,7 +139,7 @@ void AppearState_Yogi::Step() {
         Player* p = player.get();
         if (p && p->currentRoom().get() == monster.currentRoom.get())
             p->GetScared(SignOf(monster.position().x - p->position().x), 0, false);
-        next = stateMachine.idleState.get();
+        GoTo(stateMachine.idleState.get());
     }
     monster.Jump(gfxPos.y);
 }
@@ -146,14 +148,12 @@ void AppearState_Yogi::Step() {
 
 void IdleState_Yogi::OnEnter() {
     MonIdleState::OnEnter();
-    next = nullptr;
     idleTime = monster.random().Range(0.5f, 1.f);
     idleTime1 = 0.5f;
     Record(monster, EMonsterState::idle);
 }
 
 void IdleState_Yogi::Step() {
-    next = nullptr;
     const float dt = monster.time().deltaTime();
     if (idleTime > 0) {
         idleTime -= dt;
@@ -163,7 +163,7 @@ void IdleState_Yogi::Step() {
     if (idleTime1 <= 0) return;
     idleTime1 -= dt;
     if (idleTime1 <= 0)
-        next = Attackable(*this) ? stateMachine.chaseState.get() : stateMachine.hidingState.get();
+        GoTo(Attackable(*this) ? stateMachine.chaseState.get() : stateMachine.hidingState.get());
 }
 
 // ---- running after the player ----
@@ -180,7 +180,6 @@ ChaseState_Yogi::ChaseState_Yogi(MonsterStateMachine& machine, Monster& m, Playe
 }
 
 void ChaseState_Yogi::OnEnter() {
-    next = nullptr;
     t = 0;
     if (Player* p = player.get()) monster.LookAt(p->position().x);
     monster.RefreshChasePath(nullptr, 1);
@@ -188,11 +187,10 @@ void ChaseState_Yogi::OnEnter() {
 }
 
 void ChaseState_Yogi::Step() {
-    next = nullptr;
     monster.status->posX = monster.position().x;
     monster.status->posY = monster.position().y;
     if (!Attackable(*this)) {
-        next = stateMachine.idleState.get();
+        GoTo(stateMachine.idleState.get());
         return;
     }
     t += monster.time().deltaTime();
@@ -200,7 +198,7 @@ void ChaseState_Yogi::Step() {
         monster.RefreshChasePath(nullptr, 1);
         t = 0;
     }
-    if (monster.ReachedPlayer()) next = stateMachine.attackState.get();
+    if (monster.ReachedPlayer()) GoTo(stateMachine.attackState.get());
 }
 
 // ---- leaping and beating ----
@@ -234,7 +232,7 @@ void AttackState_Yogi::OnHit() {
     Player* p = player.get();
     if (hitId == 0) {
         if (Attackable(*this)) {
-            p->Fall2Pepsi(static_cast<float>(-monster.lookDirX));
+            p->Fall2Pepsi(static_cast<float>(-monster.facing()));
         } else {
             // Hidden (or gone) between the leap and the first blow: it missed.
             stateMachine.ChangeState(stateMachine.idleState.get());
@@ -255,19 +253,17 @@ void AttackState_Yogi::OnHit() {
 // ---- climbing back up ----
 
 void HideState_Yogi::OnEnter() {
-    next = nullptr;
     gfxPos = {0, static_cast<YogaMaster&>(monster).GfxHeight()};
 }
 
 void HideState_Yogi::Step() {
-    next = nullptr;
-    if (gfxPos.y < AppearState_Yogi::kDropHeight) {
-        gfxPos.y +=
-            (AppearState_Yogi::kDropHeight + 1 - gfxPos.y) * std::min(1.f, 8 * monster.time().deltaTime());
+    const float top = Def(monster).dropHeight;
+    if (gfxPos.y < top) {
+        gfxPos.y += (top + 1 - gfxPos.y) * std::min(1.f, 8 * monster.time().deltaTime());
         monster.Jump(gfxPos.y);
         return;
     }
-    if (Attackable(*this)) next = stateMachine.appearState.get();
+    if (Attackable(*this)) GoTo(stateMachine.appearState.get());
 }
 
 }  // namespace sh

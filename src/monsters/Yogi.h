@@ -16,16 +16,9 @@ public:
     Vector2 gfxPos{0, 0};    // the graphic's place above the floor point
     float acceleration = 0;  // the falling speed, units a second (downward negative)
 
-    static constexpr float kDropHeight = 12;  // off the top of the screen
-    static constexpr float kGravity = 24;
-
 protected:
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override { return next; }
-
-private:
-    MonState* next = nullptr;
 };
 
 class IdleState_Yogi : public MonIdleState {
@@ -37,10 +30,6 @@ public:
 protected:
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override { return next; }
-
-private:
-    MonState* next = nullptr;
 };
 
 class ChaseState_Yogi : public MonState {
@@ -54,10 +43,6 @@ protected:
     }
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override { return next; }
-
-private:
-    MonState* next = nullptr;
 };
 
 class AttackState_Yogi : public MonState {
@@ -87,15 +72,19 @@ protected:
     StateSetup Setup() const override { return {}; }
     void OnEnter() override;
     void Step() override;
-    MonState* Next() override { return next; }
+};
 
-private:
-    MonState* next = nullptr;
+// Tuning of the ceiling monster, written in its template.
+struct YogaMasterDef {
+    float dropHeight = 12;  // world units above its floor point it drops from: off the top of the screen
+    float gravity = 24;     // world units/s/s: how fast its fall speeds up
 };
 
 class YogaMaster : public Monster {
 public:
-    // Level data: the unlit glow of its eyes, a child of the graphic kept on its head as the rig moves it.
+    YogaMasterDef def;
+    // Parts of the template (level data): the unlit glow of its eyes, a child of the graphic kept on its
+    // head as the rig moves it.
     Ref<GameObject> eyes;
 
     // A new drop.

@@ -2,12 +2,13 @@
 // One engine instance: time, chance, log, task queue, scene, sequences, tweens, storage, and the systems
 // (physics, rendering, sound, input) that later plug in. Nothing here is global, so every test builds its
 // own.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Log.h"
@@ -101,15 +102,24 @@ public:
     T& AddSystem(A&&... args) {
         auto sys = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *sys;
-        systems.push_back({std::type_index(typeid(T)), std::move(sys)});
+        systems.push_back({&typeid(T), std::move(sys)});
+        missing.clear();
         return ref;
     }
+    // The system of type T, or else the first that derives from T; null when none does. Main thread only.
+    // The usual case compares addresses (one type has one type_info in the program), as monsters and rooms
+    // ask every frame; names and bases are tried after that, and a miss is remembered until a system is added.
     template <class T>
     T* GetSystem() const {
+        const std::type_info* want = &typeid(T);
         for (const auto& s : systems)
-            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+            if (s.type == want) return static_cast<T*>(s.system.get());
+        if (std::find(missing.begin(), missing.end(), want) != missing.end()) return nullptr;
+        for (const auto& s : systems)
+            if (*s.type == *want) return static_cast<T*>(s.system.get());
         for (const auto& s : systems)
             if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
+        missing.push_back(want);
         return nullptr;
     }
 
@@ -135,7 +145,7 @@ private:
     // The settings file: handed to the writer's thread in a frame; `wait`, on disk before it returns.
     void FlushPrefs(bool wait);
     struct SystemEntry {
-        std::type_index type;
+        const std::type_info* type;
         std::unique_ptr<EngineSystem> system;
     };
 
@@ -152,6 +162,7 @@ private:
     SequenceRunner sequenceRunner;
     TweenEngine tweenEngine;
     std::vector<SystemEntry> systems;
+    mutable std::vector<const std::type_info*> missing;  // looked for and not there, since the last added
     std::unique_ptr<Scene> sceneValue;
     double fixedAccumulator = 0;
     int fixedSteps = 0;

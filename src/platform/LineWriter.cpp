@@ -33,6 +33,23 @@ LineWriter::~LineWriter() {
     }
     wake.notify_all();
     thread.join();
+    // No frame comes any more: what went wrong since the last one is told now.
+    reports->RunAll();
+}
+
+void LineWriter::Reports::Add(std::vector<std::function<void()>>& more) {
+    std::lock_guard lock(mutex);
+    for (auto& r : more) waiting.push_back(std::move(r));
+    more.clear();
+}
+
+void LineWriter::Reports::RunAll() {
+    std::vector<std::function<void()>> now;
+    {
+        std::lock_guard lock(mutex);
+        now.swap(waiting);
+    }
+    for (auto& r : now) r();
 }
 
 void LineWriter::Append(const std::string& path, std::string_view line) {
@@ -51,18 +68,30 @@ void LineWriter::Replace(const std::string& path, std::string text,
             r.done = std::move(done);
             return;
         }
-    localFiles.push_back({path, std::move(text), std::move(done)});
+    localFiles.push_back({path, std::move(text), {}, std::move(done)});
+}
+
+void LineWriter::ReplaceNow(const std::string& path, std::string text, std::string backupPath,
+                            std::function<void(const std::string& error)> done) {
+    {
+        std::lock_guard lock(mutex);
+        Queue({path, std::move(text), std::move(backupPath), std::move(done)});
+    }
+    wake.notify_one();
+}
+
+void LineWriter::Queue(Replacement&& r) {
+    // The newer text supersedes one that has not reached the disk yet, in its place in the order.
+    auto same = std::find_if(sharedFiles.begin(), sharedFiles.end(),
+                             [&](const Replacement& s) { return s.path == r.path; });
+    if (same != sharedFiles.end())
+        *same = std::move(r);
+    else
+        sharedFiles.push_back(std::move(r));
 }
 
 void LineWriter::HandOver() {
-    for (Replacement& r : localFiles) {
-        auto same = std::find_if(sharedFiles.begin(), sharedFiles.end(),
-                                 [&](const Replacement& s) { return s.path == r.path; });
-        if (same != sharedFiles.end())
-            *same = std::move(r);
-        else
-            sharedFiles.push_back(std::move(r));
-    }
+    for (Replacement& r : localFiles) Queue(std::move(r));
     localFiles.clear();
     if (localLines == 0) return;
     for (Batch& b : local) {
@@ -91,6 +120,15 @@ void LineWriter::EndFrame() {
     wake.notify_one();
 }
 
+void LineWriter::WaitFor(const std::string& path) {
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [&] {
+        auto named = [&](const Replacement& r) { return r.path == path; };
+        return std::none_of(sharedFiles.begin(), sharedFiles.end(), named) &&
+               std::find(writingFiles.begin(), writingFiles.end(), path) == writingFiles.end();
+    });
+}
+
 void LineWriter::WaitAll() {
     std::unique_lock lock(mutex);
     HandOver();
@@ -116,30 +154,33 @@ void LineWriter::Run() {
         taken.swap(shared);
         takenFiles.swap(sharedFiles);
         writing = sharedLines + takenFiles.size();
+        writingFiles.clear();
+        for (const Replacement& r : takenFiles) writingFiles.push_back(r.path);
         sharedLines = 0;
         lock.unlock();
-        std::vector<std::string> errors;
+        std::vector<std::function<void()>> told;
         for (Batch& b : taken) {
             std::string error;
-            if (b.lines > 0 && !Write(b, error)) errors.push_back(std::move(error));
+            if (b.lines > 0 && !Write(b, error))
+                told.push_back([&log = engine.log(), e = std::move(error)] { log.Warning(e); });
             b.text.clear();
             b.lines = 0;
         }
-        std::vector<std::function<void()>> reports;
         for (Replacement& r : takenFiles) {
-            const Files::Result written = Files::WriteAtomic(r.path, r.text);
+            const Files::Result written = Files::WriteAtomic(r.path, r.text, r.backupPath);
             if (r.done)
-                reports.push_back([done = std::move(r.done),
-                                   error = written.ok ? std::string() : written.error] { done(error); });
+                told.push_back([done = std::move(r.done),
+                                error = written.ok ? std::string() : written.error] { done(error); });
         }
         takenFiles.clear();
+        const bool anything = !told.empty();
+        reports->Add(told);
         lock.lock();
-        if (!stopping) {
-            for (auto& e : errors) engine.tasks().Post([&log = engine.log(), e] { log.Warning(e); });
-            for (auto& report : reports) engine.tasks().Post(std::move(report));
-        }
+        if (anything && !stopping) engine.tasks().Post([reports = reports] { reports->RunAll(); });
         writing = 0;
-        if (sharedLines == 0 && sharedFiles.empty()) idle.notify_all();
+        writingFiles.clear();
+        // Every batch: a WaitFor may be waiting for one of its files while other work is queued.
+        idle.notify_all();
     }
 }
 

@@ -22,10 +22,11 @@ struct MonsterData {
     int goThroughDoor = 0;
     float appearDelay = 0.5f;  // seconds before showing itself
     float moveSpeed = 2;       // world units per second
+    // Animation names in the kind's rig; empty: the state plays nothing of its own.
     std::string appearAnim, DisappearAnim, idleAnim, walkAnim, runAnim, attackAnim;
     float damage = 0;        // health one hit takes (of the player's 100)
-    float avoidDist = 1;     // world units
-    float attackDist = 2;    // world units
+    float avoidDist = 1;     // world units kept from other monsters
+    float attackDist = 2;    // world units: the reach of its attack
     std::string attackClip;  // clip name of an attack's warning sound
     // Shown at the screen's bottom edge with the kind's warning sound when captions are on ("[...]").
     std::string caption;
@@ -37,9 +38,9 @@ public:
     EMonster monsterType = EMonster::None;
     MonsterData monsterData;
 
+    // Run time, shared with the room that owns it: the saved record and the room it belongs to now.
     std::shared_ptr<MonsterStatus> status;
     Ref<Room> currentRoom;
-    bool awake = false;
 
     // Joins `room` and adopts `inStatus`, or makes a fresh record when given none.
     virtual void Init(Room& room, std::shared_ptr<MonsterStatus> inStatus) = 0;

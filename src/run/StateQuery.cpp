@@ -147,7 +147,7 @@ GameState QueryState(Engine& engine, bool withPieces) {
                 const Transform& t = mon->transform();
                 f.visible = t.childCount() > 0 && t.GetChild(0)->gameObject().activeInHierarchy();
                 if (const auto* body = dynamic_cast<const Monster*>(mon))
-                    if (const GameObject* g = body->gfx.get()) f.height = g->transform().localPosition().y;
+                    if (const GameObject* g = body->graphic()) f.height = g->transform().localPosition().y;
                 s.monsters.push_back(f);
             }
     if (room)

@@ -26,7 +26,7 @@ protected:
     Bendy* IntoTheStatueHall() { return StartBy<Bendy>(drive, 60, 90); }
     static bool Stone(Bendy& b) {
         return b.stateMachine->Is(b.stateMachine->appearState.get()) && b.statue->activeSelf() &&
-               !b.gfx->activeSelf();
+               !b.graphic()->activeSelf();
     }
     template <class S>
     static bool In(Bendy& b, const std::unique_ptr<S>& s) {
@@ -116,8 +116,7 @@ TEST_F(BendyTest, NearItTheLampsBlinkItRunsAndOnlyHidingOrADoorSavesThePlayer) {
         if (c.wakes) {
             EXPECT_LT(lampsLowest, lampsBefore * 0.5f) << "the lamps blink first";
             ASSERT_GE(detectedAt, 0);
-            EXPECT_NEAR((ranAt - detectedAt) / 60.f, Bendy::kTurnDelay, 0.05f)
-                << "and a moment later it runs";
+            EXPECT_NEAR((ranAt - detectedAt) / 60.f, b->def.turnDelay, 0.05f) << "and a moment later it runs";
         } else {
             // (Hiding darkens what the player sees of the lamps.)
             if (c.how != Case::BodyInItsArea) {
@@ -144,7 +143,7 @@ TEST_F(BendyTest, ABodyInItsAreaWhileItRunsOnlyGivesItAPause) {
     EXPECT_TRUE(In(*b, b->stateMachine->chaseState)) << "the room's wake-up leaves it be";
     // Its area again, now that it runs: the lamps blink once more and it stops short a moment.
     b->BendyTransform();
-    Seconds(Bendy::kTurnDelay + 0.05f);
+    Seconds(b->def.turnDelay + 0.05f);
     EXPECT_TRUE(In(*b, b->stateMachine->idleState));
     EXPECT_TRUE(Until([&] { return In(*b, b->stateMachine->chaseState); }, 1)) << "then it runs on";
     EXPECT_FALSE(b->statue->activeSelf());

@@ -80,8 +80,8 @@ TEST_F(BlackHandTest, ItSweepsItsLineForEverAndItsEndsFollowATrapRoom) {
         ASSERT_NE(tpl, nullptr) << "the run names the hand's template";
         GameObject* made = game->scene().Instantiate(tpl->prefab, &r->transform());
         auto* hand = made->GetComponent<BlackHand>();
-        hand->fromY = c.fromY;
-        hand->toY = c.toY;
+        hand->def.fromY = c.fromY;
+        hand->def.toY = c.toY;
         const float startY = roomY - 3.7f;
         hand->SetPos({x, startY});
         hand->Init(*r, nullptr);

@@ -54,8 +54,8 @@ TEST_F(BoneFireTest, ItBurnsAPlayerInTheOpenOncePerIntervalAndSparesAHiddenOne) 
         ASSERT_NE(fire, nullptr);
         // Just short of a second: the first burn at once, then one every 1/hitPerSec s.
         Seconds(0.95f);
-        const float burns = c.burns ? std::ceil(0.95f * static_cast<float>(fire->hitPerSec)) : 0;
-        EXPECT_FLOAT_EQ(player().currentHealth(), 100 - fire->damage * burns);
+        const float burns = c.burns ? std::ceil(0.95f * static_cast<float>(fire->def.hitPerSec)) : 0;
+        EXPECT_FLOAT_EQ(player().currentHealth(), 100 - fire->def.damage * burns);
     }
 }
 
@@ -73,9 +73,9 @@ TEST_F(BoneFireTest, ItCracklesKillsNamesItselfAndGoesOut) {
     ASSERT_NE(fire, nullptr);
     Seconds(0.1f);
     EXPECT_TRUE(crackling()) << "the caption's crackle is heard";
-    EXPECT_EQ(game.Find<CaptionLine>()->shown(), fire->caption) << "its first burn, captioned";
-    ASSERT_GT(fire->damage, 0);
-    const float secondsToDie = std::ceil(100 / fire->damage) / static_cast<float>(fire->hitPerSec);
+    EXPECT_EQ(game.Find<CaptionLine>()->shown(), fire->def.caption) << "its first burn, captioned";
+    ASSERT_GT(fire->def.damage, 0);
+    const float secondsToDie = std::ceil(100 / fire->def.damage) / static_cast<float>(fire->def.hitPerSec);
     Seconds(secondsToDie + 0.5f);
     EXPECT_EQ(player().lastKiller(), EMonster::BoneFire);
     EXPECT_FALSE(fire->gameObject().activeSelf()) << "out once it has killed";
@@ -93,7 +93,7 @@ TEST_F(BoneFireTest, WalkingStraightThroughCostsAFewBurnsNotALife) {
     game.HoldKey(SDL_SCANCODE_D, 180);
     EXPECT_GT(player().position().x, p.x + 5) << "through and out the other side";
     EXPECT_LT(player().currentHealth(), 100);
-    EXPECT_GE(player().currentHealth(), 100 - 3 * fire->damage);
+    EXPECT_GE(player().currentHealth(), 100 - 3 * fire->def.damage);
 }
 
 }  // namespace

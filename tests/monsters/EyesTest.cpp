@@ -91,8 +91,8 @@ TEST_F(EyesTest, TheyBobAtTheirSpotBetweenTheFloorAndTheWall) {
     const Vector2 spot = RoomAt(5, -4);
     EXPECT_NEAR(e->position().x, spot.x, 1e-3f);
     EXPECT_NEAR(e->position().y, spot.y, 1e-3f);
-    EXPECT_EQ(e->lookDirX, 1);
-    GameObject* g = e->gfx ? e->gfx.get() : &e->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(e->facing(), 1);
+    GameObject* g = e->graphic();
     float low = 99, high = -99;
     std::vector<float> tops;  // heights at which it turned back down
     float last = g->transform().localPosition().y, lastStep = 0;
@@ -120,11 +120,11 @@ TEST_F(EyesTest, WithSoundEffectsOffTheDroneStaysUnmadeAndEachScanTriesAgain) {
     Eyes* e = SetLoose();
     ASSERT_NE(e, nullptr);
     game.Frames(60);
-    EXPECT_FALSE(e->audioSource);
+    EXPECT_FALSE(e->drone());
     sm.SetSfx(true);
     game.Frames(20);  // the next scan, 0.24 s at most
-    ASSERT_TRUE(e->audioSource) << "the drone starts at the next scan";
-    EXPECT_TRUE(e->audioSource->isPlaying());
+    ASSERT_TRUE(e->drone()) << "the drone starts at the next scan";
+    EXPECT_TRUE(e->drone()->isPlaying());
 }
 
 TEST_F(EyesTest, TheyKillOneWhoKeepsLookingAndTheDeathScreenNamesThem) {

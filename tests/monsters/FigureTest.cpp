@@ -68,7 +68,7 @@ TEST_F(FigureTest, ItHearsAWalkingPlayerButNotOneWhoStandsCreepsOrHides) {
         // Eight units of audible walking at 0.05 a frame take 160 frames; 200 leave room for more.
         EXPECT_EQ(Pace(*f, c.step, 200), c.heard);
         if (!c.heard) {
-            EXPECT_LT(f->currentDist, Figure::kHeardAfter);
+            EXPECT_LT(f->heardSoFar(), f->def.heardAfter);
         }
     }
 }

@@ -56,7 +56,7 @@ TEST_F(HaltTest, ItHurtsOnlyThoseWhoStayInItsWay) {
         const Vector2 start = player().position();
         EXPECT_NEAR(h->position().x, start.x + 6, 0.1f) << "six units in front of the player";
         EXPECT_NEAR(h->position().y, start.y, 0.1f);
-        EXPECT_TRUE(h->audioSource) << "its drone starts as it is made";
+        EXPECT_TRUE(h->drone()) << "its drone starts as it is made";
         if (c.hide) player().Hide(true);
         bool jumped = false;
         // Up to the first blow: a player worn down to nothing is no longer attackable, and it sleeps then.
@@ -72,7 +72,7 @@ TEST_F(HaltTest, ItHurtsOnlyThoseWhoStayInItsWay) {
                 game.Frames(1);
                 EXPECT_TRUE(Is(*h, h->stateMachine->appearState)) << "it shows up again the next frame";
                 EXPECT_NEAR(h->position().x, player().position().x + 6.f * player().axisDir().x, 0.2f);
-                EXPECT_FALSE(h->audioSource) << "its drone stops at the first jump and stays off";
+                EXPECT_FALSE(h->drone()) << "its drone stops at the first jump and stays off";
             }
         }
         if (c.walk != SDL_SCANCODE_UNKNOWN) game.KeyUp(c.walk);
@@ -81,7 +81,7 @@ TEST_F(HaltTest, ItHurtsOnlyThoseWhoStayInItsWay) {
         EXPECT_EQ(jumped, c.jumpsAhead);
         EXPECT_EQ(Asleep(*h), c.asleep);
         if (!c.asleep) continue;
-        EXPECT_FALSE(h->audioSource) << "asleep and silent";
+        EXPECT_FALSE(h->drone()) << "asleep and silent";
         player().Hide(false);
         game.Frames(120);
         EXPECT_TRUE(Asleep(*h)) << "coming out of hiding does not wake it";
@@ -89,7 +89,7 @@ TEST_F(HaltTest, ItHurtsOnlyThoseWhoStayInItsWay) {
         h->WakeUp();
         game.Frames(5);
         EXPECT_TRUE(Is(*h, h->stateMachine->appearState)) << "the room's wake-up brings it back ahead";
-        EXPECT_TRUE(h->audioSource) << "droning again";
+        EXPECT_TRUE(h->drone()) << "droning again";
     }
 }
 

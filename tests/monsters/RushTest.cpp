@@ -139,7 +139,7 @@ TEST_F(RushTest, AHidingWaitWithoutTimeNeverCallsBackAndReenteringTheCurrentStat
     Seconds(5);
     EXPECT_EQ(called, 0);
     EXPECT_TRUE(sm.Is(sm.hidingState.get()));
-    EXPECT_FALSE(rush->gfx->activeSelf()) << "entered once, hidden";
+    EXPECT_FALSE(rush->graphic()->activeSelf()) << "entered once, hidden";
 }
 
 }  // namespace

@@ -58,15 +58,16 @@ TEST_F(ScreechTest, TurningToItsScreechInTimeIsTheOnlyDefenceInTheOpen) {
         Screech* s = SetLoose();
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(UntilWarned(*s, 12)) << "an open back draws it in within seconds";
-        EXPECT_FALSE(s->gfx->activeSelf()) << "unseen while it screeches";
+        EXPECT_FALSE(s->graphic()->activeSelf()) << "unseen while it screeches";
         const float before = player().currentHealth();
         const int turnAt = c.turnAfter < 0 ? -1 : static_cast<int>(std::lround(c.turnAfter * 60));
         bool seen = false;
         for (int frame = 0; frame < 190; ++frame) {
             if (frame == turnAt) TurnRound();
             game.Frames(1);
-            if (!seen && s->gfx->activeSelf()) Snap(std::string("screech_") + (c.hit ? "strikes" : "caught"));
-            seen = seen || s->gfx->activeSelf();
+            if (!seen && s->graphic()->activeSelf())
+                Snap(std::string("screech_") + (c.hit ? "strikes" : "caught"));
+            seen = seen || s->graphic()->activeSelf();
         }
         EXPECT_EQ(player().currentHealth() < before, c.hit);
         EXPECT_TRUE(seen) << "caught or striking, it shows itself";

@@ -86,7 +86,7 @@ TEST_F(SpiderTest, TheLeapBitesWhereThePlayerIsHeadingAndMissesAChangeOfCourse) 
         bool lifted = false;
         for (int f = 0; f < 30 && !Spiders().empty(); ++f) {
             game.Frames(1);
-            if (!lifted && !Spiders().empty() && s.gfx->transform().localPosition().y > 0.3f) {
+            if (!lifted && !Spiders().empty() && s.graphic()->transform().localPosition().y > 0.3f) {
                 lifted = true;
                 Snap(std::string("spider_leap_") + (c.bitten ? "bites" : "misses"));
             }
@@ -97,7 +97,7 @@ TEST_F(SpiderTest, TheLeapBitesWhereThePlayerIsHeadingAndMissesAChangeOfCourse) 
         EXPECT_EQ(Spiders().size(), c.bitten ? 0u : 1u) << "a bite is its last act";
         EXPECT_EQ(Keeps(room(), record), !c.bitten) << "and its record goes with it";
         if (c.bitten) continue;
-        EXPECT_EQ(s.gfx->transform().localPosition().y, 0) << "landed on its floor point";
+        EXPECT_EQ(s.graphic()->transform().localPosition().y, 0) << "landed on its floor point";
         // A miss: a short pause, then it leaps again at a player standing within reach.
         EXPECT_TRUE(UntilLeap(s, 3));
     }

@@ -235,6 +235,23 @@ struct PauseProbe : Component {
     void OnApplicationPause(bool paused) override { seen->push_back(paused); }
 };
 
+struct BaseSystem : EngineSystem {};
+struct DerivedSystem : BaseSystem {};
+
+// A system looked for before it is there (a cache made on first use, a manager added late) is found once it
+// is added, by its own type and by a base of it; a miss is not remembered past the next system.
+TEST(Lifecycle, ASystemLookedForBeforeItIsAddedIsFoundOnceAdded) {
+    test::TestEngine e;
+    EXPECT_EQ(e->GetSystem<DerivedSystem>(), nullptr);
+    EXPECT_EQ(e->GetSystem<BaseSystem>(), nullptr);
+    EXPECT_EQ(e->GetSystem<BaseSystem>(), nullptr);  // asked twice: now from what the engine remembers
+    auto& added = e->AddSystem<DerivedSystem>();
+    EXPECT_EQ(e->GetSystem<DerivedSystem>(), &added);
+    EXPECT_EQ(e->GetSystem<BaseSystem>(), &added);
+    auto& base = e->AddSystem<BaseSystem>();
+    EXPECT_EQ(e->GetSystem<BaseSystem>(), &base);  // its own type before a derived one
+}
+
 struct PauseSystem : EngineSystem {
     std::vector<bool> seen;
     void OnApplicationPause(bool paused) override { seen.push_back(paused); }

@@ -1,5 +1,7 @@
-// The event logs' writer: lines reach their files in order across frames and files, a file rotates
-// between whole lines, nothing queued is lost at shutdown, and a file that cannot be written is logged.
+// The engine's writer: lines reach their files in order across frames and files, a file rotates between
+// whole lines, nothing queued is lost at shutdown, and a file that cannot be written is logged; whole files
+// are replaced in the order queued (a newer one over a waiting one), can be waited for, and a failure is
+// told even when no frame follows it.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -76,6 +78,48 @@ TEST(LineWriter, AFileThatCannotBeWrittenIsLoggedByName) {
     writer.WaitAll();
     t->Frame(1.f / 60);  // the failure comes back through the task queue
     EXPECT_TRUE(t->log().Contains(file)) << "no log line names " << file;
+}
+
+TEST(LineWriter, ReplacementsRunInQueuedOrderAndANewerOneTakesAWaitingOnesPlace) {
+    test::TestEngine t;
+    LineWriter& writer = *LineWriter::Of(*t);
+    const std::string a = Files::Join(t->dataFolder(), "a.json"), b = Files::Join(t->dataFolder(), "b.json");
+    std::vector<std::string> done;
+    auto note = [&](std::string what) { return [&done, what](const std::string&) { done.push_back(what); }; };
+    // All three wait for the frame's end together, so the second of `a` finds the first still waiting.
+    writer.Replace(a, "a1", note("a1"));
+    writer.Replace(b, "b1", note("b1"));
+    writer.Replace(a, "a2", note("a2"));
+    t->Frame(1.f / 60);
+    writer.WaitAll();
+    t->Frame(1.f / 60);
+    EXPECT_EQ(done, (std::vector<std::string>{"a2", "b1"}));
+    EXPECT_EQ(Files::ReadAll(a).value_or(""), "a2");
+    EXPECT_EQ(Files::ReadAll(b).value_or(""), "b1");
+}
+
+TEST(LineWriter, AReplacementHandedOverAtOnceIsWholeOnDiskWhenWaitedForAndKeepsTheOldAsBackup) {
+    test::TestEngine t;
+    LineWriter& writer = *LineWriter::Of(*t);
+    const std::string file = Files::Join(t->dataFolder(), "record"), backup = file + ".bak";
+    ASSERT_TRUE(Files::WriteAtomic(file, "old"));
+    const std::string text(1 << 20, 'n');
+    writer.ReplaceNow(file, text, backup);
+    writer.WaitFor(file);  // no frame: it was not left for the frame's end
+    EXPECT_EQ(Files::ReadAll(file).value_or(""), text);
+    EXPECT_EQ(Files::ReadAll(backup).value_or(""), "old");
+}
+
+TEST(LineWriter, AFailureNoFrameIsLeftToReportIsToldWhenTheEngineCloses) {
+    std::string told;
+    {
+        test::TestEngine t;
+        LineWriter::Of(*t)->ReplaceNow(
+            Files::Join(t->dataFolder(), "no/such/folder/record"), "x", {},
+            [&told](const std::string& error) { told = error.empty() ? "ok" : error; });
+    }
+    EXPECT_NE(told, "");
+    EXPECT_NE(told, "ok");
 }
 
 }  // namespace

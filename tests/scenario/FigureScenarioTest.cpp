@@ -33,15 +33,15 @@ Outcome PlayTheListenersHall(bool heed) {
     out.report = ContinueAtFirstRoomOf(
         EMonster::RoomMonster_Figure, seed, heed, 180, [&](Engine& engine, const BotReport& r) {
             if (const Figure* f = engine.scene().FindObjectOfType<Figure>();
-                f && f->player && f->currentRoom == f->player->currentRoom()) {
+                f && f->player() && f->currentRoom == f->player()->currentRoom()) {
                 out.met = true;
                 // A picture of its first run to a heard step, for a look by eye, when
                 // STILLHOUSE_SCREENS_PNG names a folder.
-                if (f->firstDetect && ++heardFrames == 40 && std::getenv("STILLHOUSE_SCREENS_PNG"))
+                if (f->hasHeard() && ++heardFrames == 40 && std::getenv("STILLHOUSE_SCREENS_PNG"))
                     if (Display* d = engine.GetSystem<Display>())
                         d->SaveScreenshot(std::string(std::getenv("STILLHOUSE_SCREENS_PNG")) + "/figure_" +
                                           (heed ? "heeded" : "unheeded") + ".png");
-                out.heard = out.heard || f->firstDetect;
+                out.heard = out.heard || f->hasHeard();
             }
             return (heed && r.roomsPassed >= 1) || !r.deaths.empty();
         });
