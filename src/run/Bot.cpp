@@ -546,7 +546,8 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     if (s.goingThroughDoor || s.playerState == "door" || s.inputFrozen) {
         // A walk through a door is progress; frozen input that never ends is not.
         Keys(engine, false, false, false, false);
-        doing = s.goingThroughDoor || s.playerState == "door" ? "going through a door" : "waiting, input frozen";
+        doing =
+            s.goingThroughDoor || s.playerState == "door" ? "going through a door" : "waiting, input frozen";
         if (s.goingThroughDoor || s.playerState == "door") lastProgress = lastFrameTime;
         if (lastFrameTime - lastProgress > opts.stuckSeconds) Stuck(engine, s);
         lastPos = s.playerPosition;
