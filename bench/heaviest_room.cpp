@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -56,15 +57,15 @@ struct HeaviestRoomScene {
         grid = game.engine->GetSystem<GridGraph>();
         if (!room || !player) return;
         for (Table* t : room->gameObject().GetComponentsInChildren<Table>())
-            if (t->spidersInside > 0 && !t->pullers.empty()) table = t;
+            if (t->spidersInside() > 0 && !t->pullers.empty()) table = t;
         if (!table) return;
-        shippedSpiders = table->spidersInside;
+        shippedSpiders = table->spidersInside();
         game.gp->RefreshPathGrid();
         for (int i = 0; i < 3; ++i) game.Frame();
         const Vector3 at = room->transform().position();
         origin = {at.x, at.y};
         player->SetPos(origin + Vector2{4, -3.2f});
-        room->roomMonsterType = EMonster::RoomMonster_Yogi;
+        room->def.roomMonsterType = EMonster::RoomMonster_Yogi;
         room->CreateRoomMonster();
         Release(spiders);
         // The drop and the spiders' still moment, played as the game plays them.
@@ -85,7 +86,10 @@ struct HeaviestRoomScene {
 
     void Release(int count) {
         if (count <= 0) return;
-        table->spidersInside = count;
+        // The table laid out again with `count` spiders inside and given a new record, one that never let
+        // them out, so that its drawer lets them out once more.
+        table->def.spidersInside = count;
+        table->Import(std::make_shared<TableStatus>());
         table->ReleaseSpider(*table->pullers.front());
         released += count;
     }

@@ -133,11 +133,11 @@ std::string RoomKinds(Room& room) {
     auto add = [&](std::string_view k) {
         if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.emplace_back(k);
     };
-    if (room.roomMonsterType != EMonster::None) add(NameOf(room.roomMonsterType));
-    for (const auto& m : room.allMonsters)
+    if (room.roomMonsterType() != EMonster::None) add(NameOf(room.roomMonsterType()));
+    for (const auto& m : room.monsters())
         if (m) add(NameOf(m->monsterType));
     for (const Table* t : room.gameObject().GetComponentsInChildren<Table>(true))
-        if (t->spidersInside > 0) add(NameOf(EMonster::Spider));
+        if (t->spidersInside() > 0) add(NameOf(EMonster::Spider));
     if (!room.gameObject().GetComponentsInChildren<Bonefine>(true).empty()) add(NameOf(EMonster::BoneFire));
     std::string out;
     for (const auto& k : kinds) out += (out.empty() ? "" : " ") + k;

@@ -25,12 +25,6 @@ Task flickerNextFrame(Rush* rush) {
     rush->Warn();
 }
 
-void AddRecord(Room& room, const std::shared_ptr<MonsterStatus>& status) {
-    auto& list = room.thisStatus->monsterStatuses;
-    for (const auto& r : list)
-        if (r == status) return;
-    list.push_back(status);
-}
 }  // namespace
 
 // ---- Rush ----
@@ -150,7 +144,7 @@ void ChaseState_Rush::OnEnter() {
 void ChaseState_Rush::FollowInto(Room& room) {
     if (chaseDone) return;
     monster.SetRoom(room);
-    AddRecord(room, monster.status);
+    room.AddMonsterRecord(monster.status);
 }
 
 void ChaseState_Rush::FollowTrapRoomShift(Room& playerRoom, Room& ownRoom) {
@@ -228,8 +222,8 @@ void ChaseState_Rush::EndOfPass(Room& playerRoom) {
     if (!ownRoom || ownRoom == &playerRoom) {
         chaseDirX = -chaseDirX;
     } else {
-        const bool playerAhead = (ownRoom->roomId < playerRoom.roomId && chaseDirX == 1) ||
-                                 (ownRoom->roomId > playerRoom.roomId && chaseDirX == -1);
+        const bool playerAhead = (ownRoom->roomId() < playerRoom.roomId() && chaseDirX == 1) ||
+                                 (ownRoom->roomId() > playerRoom.roomId() && chaseDirX == -1);
         if (playerAhead)
             FollowInto(playerRoom);
         else
@@ -240,10 +234,7 @@ void ChaseState_Rush::EndOfPass(Room& playerRoom) {
 
 void ChaseState_Rush::stopChase() {
     chaseDone = true;
-    if (Room* r = monster.currentRoom.get()) {
-        auto& list = r->thisStatus->monsterStatuses;
-        std::erase(list, monster.status);
-    }
+    if (Room* r = monster.currentRoom.get()) r->RemoveMonsterRecord(monster.status);
 }
 
 }  // namespace sh

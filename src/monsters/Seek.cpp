@@ -173,7 +173,7 @@ void ChaseState_Seek::OnEnter() {
     Room* own = monster.currentRoom.get();
     if (!first && own) {
         first = true;
-        targetRoomId = own->roomId + monData.goThroughDoor;
+        targetRoomId = own->roomId() + monData.goThroughDoor;
         monster.status->seekTargetRoomId = targetRoomId;
     }
     if (Player* p = player.get()) monster.LookAt(p->position().x);
@@ -217,7 +217,7 @@ void ChaseState_Seek::Step() {
         }
         return;
     }
-    if (own->roomId < targetRoomId) {
+    if (own->roomId() < targetRoomId) {
         Follow(*own, *playerRoom);
         return;
     }
@@ -230,15 +230,15 @@ void ChaseState_Seek::Step() {
 void ChaseState_Seek::Follow(Room& own, Room& playerRoom) {
     auto back = [this] { stateMachine.ChangeState(this); };
     if (playerRoom.isTrapRoom()) {
-        if (TrapDoor* td = own.trapDoorPlayerGone.get()) td->MonsterGoThrough(monster, back);
+        if (TrapDoor* td = own.trapDoorPlayerGone()) td->MonsterGoThrough(monster, back);
     } else if (own.isTrapRoom()) {
         BackwardDoor* door = own.backwardDoor.get();
-        TrapDoor* td = door ? door->connectedTrapDoor.get() : nullptr;
+        TrapDoor* td = door ? door->connectedTrapDoor() : nullptr;
         Room* to = td ? td->currentRoom() : nullptr;
         if (to)
             monster.ExitCurrentRoom(*to, own.leftDoorBehindAnchor(), td->behindPos(), td->frontPos(), back);
     } else {
-        own.MonsterGoToOtherRoom(monster, own.roomId < playerRoom.roomId, back);
+        own.MonsterGoToOtherRoom(monster, own.roomId() < playerRoom.roomId(), back);
     }
     // Off the books of the room it is leaving by now: after its first door no room saves it. A door that
     // would lead out of the run moved nothing, and the monster stays where it is counted.

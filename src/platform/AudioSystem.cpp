@@ -20,12 +20,15 @@
 namespace sh {
 
 namespace {
+// Both devices mix through OpenAL Soft's output limiter: however many loud sounds meet (a monster's roar
+// over a door, a blow and the footsteps), the sum is held under full scale instead of being cut off at the
+// speaker or in a capture. Below full scale the limiter leaves the mix untouched.
 std::shared_ptr<AudioDevice> OpenDefault(std::string& name) {
     ALCdevice* d = alcOpenDevice(nullptr);
     if (!d) return nullptr;
     const ALCchar* deviceName = alcGetString(d, ALC_DEVICE_SPECIFIER);
     name = deviceName ? deviceName : "the default device";
-    ALCint attrs[] = {ALC_MONO_SOURCES, 256, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    ALCint attrs[] = {ALC_MONO_SOURCES, 256, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
     ALCcontext* c = alcCreateContext(d, attrs);
     if (!c) {
         alcCloseDevice(d);
@@ -61,6 +64,8 @@ std::shared_ptr<AudioDevice> OpenLoopback(int frequency, std::string& why) {
                       256,
                       ALC_HRTF_SOFT,
                       ALC_FALSE,
+                      ALC_OUTPUT_LIMITER_SOFT,
+                      ALC_TRUE,
                       0};
     ALCcontext* c = alcCreateContext(d, attrs);
     if (!c) {
@@ -132,8 +137,16 @@ std::vector<float> AudioSystem::RenderSamples(int frames) {
     if (!loopback() || frames <= 0) return out;
     out.resize(static_cast<std::size_t>(frames) * 2);
     dev->MakeCurrent();
-    alcRenderSamplesSOFT(static_cast<ALCdevice*>(dev->device), out.data(), frames);
+    Render(out.data(), frames);
     return out;
+}
+
+void AudioSystem::Render(float* out, int frames) {
+    alcRenderSamplesSOFT(static_cast<ALCdevice*>(dev->device), out, frames);
+    // The limiter holds float output at full scale give or take a rounding step; a hair of headroom keeps
+    // every sample strictly inside, so a capture is never cut.
+    constexpr float kHeadroom = 0.98f;
+    for (float* s = out; s != out + static_cast<std::ptrdiff_t>(frames) * 2; ++s) *s *= kHeadroom;
 }
 
 void AudioSystem::Register(AudioSource* s) {
@@ -177,7 +190,7 @@ void AudioSystem::FrameUpdate() {
         if (frames <= 0) return;
         renderDebt -= frames;
         scratch.resize(static_cast<std::size_t>(frames) * 2);
-        alcRenderSamplesSOFT(static_cast<ALCdevice*>(dev->device), scratch.data(), frames);
+        Render(scratch.data(), frames);
         if (capturing) capture.insert(capture.end(), scratch.begin(), scratch.end());
     }
 }

@@ -75,6 +75,8 @@ public:
 
 private:
     void UpdateListener();
+    // Loopback only: mixes `frames` stereo frames into `out`.
+    void Render(float* out, int frames);
 
     Engine& engine;
     AudioOptions opts;

@@ -90,7 +90,12 @@ void FlashLight::Turn(bool on) {
         sound->PlaySfx(gp->gameData().flashlightOff, 0, 0.5f);
     }
     WriteRecord();
-    gameObject().SetActive(on);
+    gameObject().SetActive(on && !playerDown);
+}
+
+void FlashLight::SetPlayerDown(bool down) {
+    playerDown = down;
+    gameObject().SetActive(isOn && !down);
 }
 
 void FlashLight::Charge(float value) {

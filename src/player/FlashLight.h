@@ -48,6 +48,9 @@ public:
     // Every wake-up: empty and off.
     void Restart();
     void ActiveMaskInteraction(bool value);
+    // The player is knocked down or dead: the lamp, its beam and its bar are out of sight until he is up
+    // again (they hang where his hand was while standing); the switch and the battery keep.
+    void SetPlayerDown(bool down);
 
     void Awake() override;
     void LateUpdate() override;
@@ -60,6 +63,7 @@ private:
     void ApplyAngle();
     Task batteryDeath();
     bool dying = false;
+    bool playerDown = false;
 };
 
 }  // namespace sh

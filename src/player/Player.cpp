@@ -453,7 +453,7 @@ void Player::Ded(EMonster monster) {
     if (GameObject* screen = gp ? gp->pepsiUI.get() : nullptr)
         if (DeathScreen* ui = screen->GetComponent<DeathScreen>()) ui->Open(monster, highestRoomId_);
     if (StateMachine* sm = stateMachine.get(); sm && sm->dieState) sm->ChangeState(*sm->dieState);
-    pepsi_ = true;
+    SetDown(true);
     if (GameObject* b = bloodPuddle.get()) b->SetActive(true);
     if (gp) Play(engine(), gp->gameData().playerFlesh, 0.8f);
     const std::string monsterName(NameOf(monster));
@@ -522,24 +522,24 @@ namespace {
 RoomEntry EntryInto(Engine& engine, const Room* from, const Room& room) {
     GameRun* gp = GameRun::instance(engine);
     GameManager* gm = GameManager::instance(engine);
-    return {room.roomId, from ? from->roomId : -1,    room.isTrapRoom(),
-            room.hasTV,  gp && gp->noInterAdPlease(), gm && gm->userData() ? gm->userData()->dedCount : 0};
+    return {room.roomId(), from ? from->roomId() : -1,  room.isTrapRoom(),
+            room.hasTV(),  gp && gp->noInterAdPlease(), gm && gm->userData() ? gm->userData()->dedCount : 0};
 }
 }  // namespace
 
 void Player::Appear(Room& room) {
     if (&room != currentRoom_.get()) {
-        if (room.roomId == 2 && !room.isTrapRoom())
+        if (room.roomId() == 2 && !room.isTrapRoom())
             if (BackgroundMusic* bg = BackgroundMusic::instance(engine()); bg && !bg->bgClips.empty())
                 bg->PlayRandomBGMusic();
         if (thisStatus_) {
-            thisStatus_->currentRoomId = room.roomId;
+            thisStatus_->currentRoomId = room.roomId();
             thisStatus_->inTrapRoom = room.isTrapRoom();
         }
         if (BridgeController* bridge = BridgeController::instance(engine()))
             bridge->OnRoomEntered(EntryInto(engine(), currentRoom_.get(), room));
         currentRoom_ = &room;
-        if (!room.isTrapRoom()) highestRoomId_ = room.roomId;
+        if (!room.isTrapRoom()) highestRoomId_ = room.roomId();
     }
     transform().SetParent(&currentRoom_->transform(), true);
 }
@@ -548,8 +548,8 @@ void Player::Entered() {
     Room* r = currentRoom_.get();
     GameRun* gp = GameRun::instance(engine());
     if (!r || !gp || r->isTrapRoom()) return;
-    if (r->roomId == 2) gp->OpenCollectCoinUI();
-    if (r->roomId == 1) gp->OpenBoosterUI();
+    if (r->roomId() == 2) gp->OpenCollectCoinUI();
+    if (r->roomId() == 1) gp->OpenBoosterUI();
 }
 
 void Player::GoingThroughDoor(bool value) {
@@ -587,7 +587,7 @@ void Player::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAp
             gp->GoToTrapRoom(toRoom);
         else if (from->isTrapRoom())
             gp->GoToPrevRoom(true);
-        else if (toRoom.roomId > from->roomId)
+        else if (toRoom.roomId() > from->roomId())
             gp->GoToNextRoom();
         else
             gp->GoToPrevRoom(false);
@@ -621,6 +621,11 @@ void Player::newLife() {
     throughDoor = false;
 }
 
+void Player::SetDown(bool down) {
+    pepsi_ = down;
+    if (FlashLight* fl = flashLight.get()) fl->SetPlayerDown(down);
+}
+
 void Player::WakeUp(Room& room) {
     currentRoom_ = &room;
     gameObject().SetActive(true);
@@ -636,7 +641,7 @@ void Player::WakeUp(Room& room) {
     if (PickableItem* held = currentHoldItem_.get()) engine().scene().Destroy(&held->gameObject());
     currentHoldItem_ = nullptr;
     hidden_ = false;
-    pepsi_ = false;
+    SetDown(false);
     newLife();
 }
 
@@ -662,7 +667,7 @@ void Player::Revive() {
     if (GameObject* g = graphic.get()) g->transform().SetLocalPosition({0, 0, 0});
     Entered();
     hidden_ = false;
-    pepsi_ = false;
+    SetDown(false);
     scanning_ = true;
     lastScanFurniture = nullptr;
     newLife();

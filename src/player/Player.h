@@ -108,7 +108,7 @@ public:
     float HideDuration() const override;
     void BackToIdle() override;
     void FreezeInput(bool frozen) override;
-    void Pepsi() { pepsi_ = true; }  // knocked down
+    void Pepsi() { SetDown(true); }  // knocked down
     // The state machine froze or released its input.
     void InputFrozen(bool frozen) { inputFrozen_ = frozen; }
 
@@ -166,6 +166,8 @@ public:
 
 private:
     void newLife();
+    // Knocked down or dead (true) or up again: no blow lands, and the flashlight is out of sight.
+    void SetDown(bool down);
     void FlashHitScreen(float strength);
     // Picks the anchor of `kind` and, for kept items, the carry speed factor.
     void SetAnchor(EPickable kind, Transform*& anchor);

@@ -210,7 +210,7 @@ void GoToOtherRoomState::Tick() {
                 gp->GoToTrapRoom(*target);
             else if (room && room->isTrapRoom())
                 gp->GoToPrevRoom(true);
-            else if (room && room->roomId < target->roomId)
+            else if (room && room->roomId() < target->roomId())
                 gp->GoToNextRoom();
             else
                 gp->GoToPrevRoom(false);

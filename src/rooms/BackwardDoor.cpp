@@ -14,7 +14,7 @@
 namespace sh {
 
 void BackwardDoor::Import(std::shared_ptr<FurniteStatus> inStatus) {
-    thisStatus = inStatus ? std::move(inStatus) : std::make_shared<FurniteStatus>();
+    thisStatus_ = inStatus ? std::move(inStatus) : std::make_shared<FurniteStatus>();
 }
 
 void BackwardDoor::Notifi(bool) {
@@ -47,13 +47,13 @@ void BackwardDoor::PlayerAppear() {
 
 void BackwardDoor::OnTriggerStay2D(Collider2D& other) {
     // The way back points against the trigger's right vector.
-    if (!WantsThrough(other, autoGo, TriggerRight(trigger.get()) * -1.f, currentRoom())) return;
-    autoGo = true;
-    if (!locked) {
+    if (!WantsThrough(other, autoGo_, TriggerRight(trigger.get()) * -1.f, currentRoom())) return;
+    autoGo_ = true;
+    if (!locked()) {
         Furniture::Interact();
         playerGoThrough();
     }
-    Invoke([this] { autoGo = false; }, 1.f);
+    Invoke([this] { autoGo_ = false; }, 1.f);
 }
 
 void BackwardDoor::playerGoThrough() {
@@ -63,7 +63,7 @@ void BackwardDoor::playerGoThrough() {
     if (!p || !r || !gp) return;
     p->GoingThroughDoor(true);
     if (r->isTrapRoom()) {
-        TrapDoor* t = connectedTrapDoor.get();
+        TrapDoor* t = connectedTrapDoor_.get();
         Room* target = t ? t->currentRoom() : nullptr;
         if (target) p->ExitCurrentRoom(*target, behindAnchor(), t->behindPos(), t->frontPos());
         return;

@@ -58,21 +58,21 @@ void Door::Show(const Ref<GameObject>& o, bool show) {
 }
 
 void Door::Import(std::shared_ptr<FurniteStatus> inStatus) {
-    thisStatus = std::dynamic_pointer_cast<DoorStatus>(inStatus);
-    if (thisStatus && thisStatus->opened) {
-        locked = false;
-        if (isWoodDoor) {
+    thisStatus_ = std::dynamic_pointer_cast<DoorStatus>(inStatus);
+    if (thisStatus_ && thisStatus_->opened) {
+        locked_ = false;
+        if (def.isWoodDoor) {
             Show(lockObj, false);
             Show(plateObj, false);
         } else if (SkeletonAnimation* s = skeleton.get()) {
             s->SetAnimation("open", false);
         }
     }
-    if (!thisStatus) thisStatus = std::make_shared<DoorStatus>();
+    if (!thisStatus_) thisStatus_ = std::make_shared<DoorStatus>();
     GameRun* gp = GameRun::instance(engine());
-    if (gp && room && gp->totalRooms() == room->roomId + 1) {
-        isFinalDoor = true;
-        locked = true;
+    if (gp && room && gp->totalRooms() == room->roomId() + 1) {
+        isFinalDoor_ = true;
+        locked_ = true;
     }
 }
 
@@ -84,18 +84,18 @@ std::string Door::RoomLabel(int roomId, int totalRooms, bool roomHasTrapDoor) {
 }
 
 void Door::Start() {
-    Show(lockObj, locked);
+    Show(lockObj, locked());
     if (WorldText* t = roomText.get()) {
         GameRun* gp = GameRun::instance(engine());
         Room* r = room ? room.get() : gameObject().GetComponentInParent<Room>();
         bool hasTrap = r && !r->gameObject().GetComponentsInChildren<TrapDoor>().empty();
-        t->text = RoomLabel(r ? r->roomId : 0, gp ? gp->totalRooms() : 1, hasTrap);
+        t->text = RoomLabel(r ? r->roomId() : 0, gp ? gp->totalRooms() : 1, hasTrap);
     }
 }
 
 bool Door::CanInteract() const {
     // The last door is held locked so that nothing but the walk-in opens it; it takes no key.
-    return locked && !isFinalDoor && thisStatus && !thisStatus->interacted;
+    return locked() && !isFinalDoor_ && thisStatus_ && !thisStatus_->interacted;
 }
 
 Vector2 Door::NoticePoint() const {
@@ -111,10 +111,10 @@ Vector2 Door::NoticePoint() const {
 
 void Door::Notifi(bool value) {
     GameRun* gp = GameRun::instance(engine());
-    if (gp && room) hasNextRoom = gp->CheckNextRoomSpawned(room->roomId);
+    if (gp && room) hasNextRoom_ = gp->CheckNextRoomSpawned(room->roomId());
     NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
     if (!n) return;
-    if (locked && value && isWoodDoor && !isFinalDoor) {
+    if (locked() && value && def.isWoodDoor && !isFinalDoor_) {
         Vector3 p = lockObj ? lockObj->transform().position() : transform().position();
         n->Open(*this, {p.x, p.y});
     } else {
@@ -123,7 +123,7 @@ void Door::Notifi(bool value) {
 }
 
 void Door::Interact() {
-    if (!locked || isFinalDoor) {
+    if (!locked() || isFinalDoor_) {
         Furniture::Interact();
         playerGoThrough();
         return;
@@ -155,7 +155,7 @@ void Door::Interact() {
             2.f);
         return;
     }
-    if (isWoodDoor)
+    if (def.isWoodDoor)
         if (HintText* hint = tutText.get()) hint->ForcePlay(0, 2);
 }
 
@@ -172,18 +172,18 @@ void Door::OutOfRange() {
 void Door::Unlock() {
     GameRun* gp = GameRun::instance(engine());
     SoundManager* sm = SoundManager::instance(engine());
-    if (isWoodDoor) {
-        locked = false;
+    if (def.isWoodDoor) {
+        locked_ = false;
         Show(lockObj, false);
         if (sm && gp) sm->PlaySfx(gp->gameData().key2door, 0, 0.8f);
         return;
     }
-    if (thisStatus) thisStatus->opened = true;
+    if (thisStatus_) thisStatus_->opened = true;
     if (SkeletonAnimation* s = skeleton.get()) {
         auto entry = s->SetAnimation("open", false);
         if (entry) {
             entry->delay = 0.05f;
-            entry->timeScale = animScale;
+            entry->timeScale = def.animScale;
         }
     }
     Invoke([this] { canGoToSteelDoor(); }, 1.f);
@@ -194,18 +194,18 @@ void Door::Unlock() {
 }
 
 void Door::canGoToSteelDoor() {
-    locked = false;
+    locked_ = false;
     if (PlayerHands* p = player()) p->ActiveScan(true);
 }
 
 void Door::OnTriggerStay2D(Collider2D& other) {
-    PlayerHands* p = WantsThrough(other, autoGo, TriggerRight(trigger.get()), room.get());
+    PlayerHands* p = WantsThrough(other, autoGo_, TriggerRight(trigger.get()), room.get());
     if (!p) return;
-    autoGo = true;
-    if (!locked || isFinalDoor) {
+    autoGo_ = true;
+    if (!locked() || isFinalDoor_) {
         Furniture::Interact();
         playerGoThrough();
-    } else if (isWoodDoor && CanInteract()) {
+    } else if (def.isWoodDoor && CanInteract()) {
         // Pushing into a locked wooden door tries it as the prompt does: a held key opens it, else the
         // hint says what is missing (once, not again while it still shows).
         const EPickable held = p->HeldKind();
@@ -219,24 +219,24 @@ void Door::playerGoThrough() {
     GameRun* gp = GameRun::instance(engine());
     Room* r = room.get();
     if (!gp || !r) return;
-    if (!hasNextRoom) hasNextRoom = gp->CheckNextRoomSpawned(r->roomId);
+    if (!hasNextRoom_) hasNextRoom_ = gp->CheckNextRoomSpawned(r->roomId());
     r->DisableConnectTrapRooms();
     PlayerHands* p = player();
     if (p) p->GoingThroughDoor(true);
     goThroughEvt.Invoke();
-    if (thisStatus && !thisStatus->opened) {
-        thisStatus->opened = true;
-        if (isWoodDoor) {
+    if (thisStatus_ && !thisStatus_->opened) {
+        thisStatus_->opened = true;
+        if (def.isWoodDoor) {
             Show(plateObj, false);
             if (SoundManager* sm = SoundManager::instance(engine()))
                 sm->PlaySfx(gp->gameData().woodDoorOpen, 0, 0.8f);
         }
     }
-    if (isFinalDoor) {
+    if (isFinalDoor_) {
         StartSequence(exitFinalDoor(), "exitFinalDoor");
         return;
     }
-    if (!hasNextRoom) return;
+    if (!hasNextRoom_) return;
     Room* target = gp->GetSpawnedRoom(*r, true);
     if (target && p)
         p->ExitCurrentRoom(*target, behindAnchor(), target->leftDoorBehindAnchor(),
@@ -263,7 +263,7 @@ Task Door::exitFinalDoor() {
     if (gp) gp->DeleteStatus();
     if (gp && gp->topUI) gp->topUI->SetActive(false);
     if (SkeletonAnimation* s = skeleton.get()) {
-        if (auto e = s->SetAnimation("open", false)) e->timeScale = animScale;
+        if (auto e = s->SetAnimation("open", false)) e->timeScale = def.animScale;
         if (SoundManager* sm = SoundManager::instance(engine()); sm && gp) {
             Vector3 at = transform().position();
             sm->PlaySfxAPosition(gp->gameData().doorUp, {at.x, at.y}, 1.f, false, 40.f);
@@ -286,11 +286,12 @@ Vector2 Door::behindAnchor() const {
 }
 
 void Door::EditorSetLock(bool lockedValue, bool wood) {
-    if (ignoreEditorSet) return;
-    locked = lockedValue;
-    isWoodDoor = wood;
+    if (def.ignoreEditorSet) return;
+    def.locked = lockedValue;
+    locked_ = lockedValue;
+    def.isWoodDoor = wood;
     if (HintText* hint = tutText.get()) hint->SetText(wood ? kKeyHint : "");
-    Show(lockObj, locked);
+    Show(lockObj, locked());
     if (skeleton) skeleton->gameObject().SetActive(!wood);
     Show(woodDoor, wood);
 }

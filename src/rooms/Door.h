@@ -3,6 +3,7 @@
 // the room's lock system. Walking into an open door takes the player to the next room; the last room's door
 // ends the run.
 #include <memory>
+#include <optional>
 
 #include "core/DoorStatus.h"
 #include "platform/FieldCodec.h"
@@ -17,16 +18,22 @@ class BoxCollider2D;
 class Collider2D;
 class PlayerHands;
 
+// What the level data tunes on an exit door.
+struct DoorDef {
+    bool ignoreEditorSet = false;  // keeps the lock and kind as set, whatever the level-data tool asks
+    bool isWoodDoor = true;        // wooden (key or lockpick) or steel (the room's lock system)
+    bool locked = false;           // locked when the run starts
+    float animScale = 0.125f;      // speed factor of the steel door's opening animation
+};
+
 class Door : public Furniture {
 public:
-    // Level data.
-    bool ignoreEditorSet = false;
-    bool isWoodDoor = true;
-    bool locked = false;
+    DoorDef def;
+
+    // Parts of the template (level data).
     Ref<GameObject> woodDoor;
     Ref<GameObject> lockObj;
     Ref<GameObject> plateObj;
-    float animScale = 0.125f;
     Ref<SkeletonAnimation> skeleton;
     Ref<GameObject> exitPivot;
     Ref<GameObject> _frontAnchor;
@@ -35,14 +42,15 @@ public:
     Ref<BoxCollider2D> trigger;
     LevelEvent goThroughEvt;
 
-    // Run time.
-    std::shared_ptr<DoorStatus> thisStatus;
-    bool hasNextRoom = false;
-    bool autoGo = false;
-    bool isFinalDoor = false;
+    // Opened for good (saved): the wooden door walked through, or the steel door's lock system solved.
+    bool opened() const { return thisStatus_ && thisStatus_->opened; }
+    // A push just sent the player through or tried the lock; pushes are ignored for a second.
+    bool autoGo() const { return autoGo_; }
+    // Locked now: the level data's lock until the door is unlocked or restored (the last door stays locked).
+    bool locked() const { return locked_.value_or(def.locked); }
 
     void Import(std::shared_ptr<FurniteStatus> inStatus) override;
-    std::shared_ptr<FurniteStatus> GetStatus() const override { return thisStatus; }
+    std::shared_ptr<FurniteStatus> GetStatus() const override { return thisStatus_; }
     bool CanInteract() const override;
     void Notifi(bool value) override;
     void Interact() override;
@@ -65,13 +73,19 @@ public:
 
 private:
     void playerGoThrough();
-    void resetAutoGo() { autoGo = false; }
+    void resetAutoGo() { autoGo_ = false; }
     void canGoToSteelDoor();
     // The held key or lockpick has reached the lock.
     void keyArrived();
     Task appring(float seconds);
     Task exitFinalDoor();
     static void Show(const Ref<GameObject>& o, bool show);
+
+    std::shared_ptr<DoorStatus> thisStatus_;
+    std::optional<bool> locked_;  // empty until something locks or unlocks the door
+    bool hasNextRoom_ = false;
+    bool autoGo_ = false;
+    bool isFinalDoor_ = false;  // the last room's: held locked, opened only by walking into it
 };
 
 // Whether a stick push of `controlDir` goes through a door whose way through is `right`: strong enough and

@@ -32,7 +32,7 @@ std::shared_ptr<FurniteStatus> Furniture::GetStatus() const {
 
 void Furniture::AutoScale(Room& r) {
     room = &r;
-    playerRef = r.player.get();
+    playerRef = r.player();
     Transform& g = GraphicsTransform();
     depthRatio = r.GetSpaceRatio(g.position().y);
     // A piece without its own visual keeps its scale: scaling the piece itself would move its anchors.

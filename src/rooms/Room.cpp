@@ -69,17 +69,17 @@ Vector2 Room::RightPole() const {
 }
 
 void Room::Place(int groupId, int idInGroup, int id, float y) {
-    thisStatus = std::make_shared<RoomStatus>();
-    thisStatus->groupId = groupId;
-    thisStatus->roomId = idInGroup;
-    transform().SetPosition({roomLength * static_cast<float>(id), y, 0});
+    thisStatus_ = std::make_shared<RoomStatus>();
+    thisStatus_->groupId = groupId;
+    thisStatus_->roomId = idInGroup;
+    transform().SetPosition({def.roomLength * static_cast<float>(id), y, 0});
     gameObject().SetActive(true);
-    windows.clear();
-    for (Windows* w : gameObject().GetComponentsInChildren<Windows>()) windows.push_back(w);
-    roomId = id;
-    if (GameRun* gp = GameRun::instance(engine())) player = gp->hands();
+    windows_.clear();
+    for (Windows* w : gameObject().GetComponentsInChildren<Windows>()) windows_.push_back(w);
+    roomId_ = id;
+    if (GameRun* gp = GameRun::instance(engine())) player_ = gp->hands();
     if (id == 0 && y == 0 && backwardDoor) {
-        backwardDoor->locked = true;
+        backwardDoor->Lock(true);
         backwardDoor->gameObject().SetActive(false);
     }
     for (auto& f : furnitureItems)
@@ -90,28 +90,28 @@ void Room::ImportData(std::shared_ptr<RoomStatus> status) {
     if (!status) {
         for (auto& f : furnitureItems) {
             if (!f) {
-                thisStatus->furniteStatuses.push_back(nullptr);
+                thisStatus_->furniteStatuses.push_back(nullptr);
                 continue;
             }
             f->Import(nullptr);
-            thisStatus->furniteStatuses.push_back(f->status());
+            thisStatus_->furniteStatuses.push_back(f->status());
         }
         for (auto& b : lightBulbs) {
             if (!b) continue;
             b->Init(nullptr);
-            thisStatus->lightBulbStatuses.push_back(b->thisStatus);
+            thisStatus_->lightBulbStatuses.push_back(b->thisStatus);
         }
         for (auto& s : lightSwitchers) {
             if (!s) continue;
             s->Init(nullptr);
-            thisStatus->lightSwitcherStatuses.push_back(s->thisStatus);
+            thisStatus_->lightSwitcherStatuses.push_back(s->thisStatus);
         }
         return;
     }
-    thisStatus = std::move(status);
+    thisStatus_ = std::move(status);
     // A template item taken before the save removes itself while it imports; the skew keeps the later
     // records on the pieces that remain.
-    const auto& records = thisStatus->furniteStatuses;
+    const auto& records = thisStatus_->furniteStatuses;
     std::size_t skew = 0;
     const std::size_t total = records.size();
     for (std::size_t i = 0; i < total; ++i) {
@@ -121,7 +121,7 @@ void Room::ImportData(std::shared_ptr<RoomStatus> status) {
         if (furnitureItems.size() + skew < total) ++skew;
     }
     GameRun* gp = GameRun::instance(engine());
-    auto pops = thisStatus->popVIStatus;  // copied: taken items remove their own records below
+    auto pops = thisStatus_->popVIStatus;  // copied: taken items remove their own records below
     for (const auto& record : pops) {
         if (!record || !gp) continue;
         GameObject* made = gp->GetVisibleItem(record->itemType);
@@ -133,7 +133,7 @@ void Room::ImportData(std::shared_ptr<RoomStatus> status) {
         made->transform().SetParent(&transform(), true);
         if (record->interacted) {
             // Already taken: not placed, and its record goes.
-            auto& list = thisStatus->popVIStatus;
+            auto& list = thisStatus_->popVIStatus;
             list.erase(std::remove(list.begin(), list.end(), record), list.end());
             engine().scene().Destroy(made);
             continue;
@@ -145,33 +145,38 @@ void Room::ImportData(std::shared_ptr<RoomStatus> status) {
     }
     for (std::size_t i = 0; i < lightBulbs.size(); ++i)
         if (lightBulbs[i])
-            lightBulbs[i]->Init(i < thisStatus->lightBulbStatuses.size() ? thisStatus->lightBulbStatuses[i]
-                                                                         : nullptr);
+            lightBulbs[i]->Init(i < thisStatus_->lightBulbStatuses.size() ? thisStatus_->lightBulbStatuses[i]
+                                                                          : nullptr);
     for (std::size_t i = 0; i < lightSwitchers.size(); ++i)
         if (lightSwitchers[i])
-            lightSwitchers[i]->Init(i < thisStatus->lightSwitcherStatuses.size()
-                                        ? thisStatus->lightSwitcherStatuses[i]
+            lightSwitchers[i]->Init(i < thisStatus_->lightSwitcherStatuses.size()
+                                        ? thisStatus_->lightSwitcherStatuses[i]
                                         : nullptr);
 }
 
 void Room::ImportMonsDatas(std::shared_ptr<RoomStatus> status) {
     if (!status) {
-        auto placed = allMonsters;
+        auto placed = placedMonsters;
         for (auto& m : placed) {
             if (!m) continue;
             m->Init(*this, nullptr);
-            thisStatus->monsterStatuses.push_back(m->status);
+            MonsterEnter(*m);
+            AddMonsterRecord(m->status);
         }
         return;
     }
-    if (thisStatus->roomMonsterSpawned) roomMonsterType = EMonster::None;
-    for (auto& m : allMonsters)
+    if (thisStatus_->roomMonsterSpawned) roomMonsterGone_ = true;
+    for (auto& m : placedMonsters)
         if (m) engine().scene().Destroy(&m->gameObject());
-    allMonsters.clear();
-    roomMonster = nullptr;
+    for (auto& m : monsters_)
+        if (m && std::find(placedMonsters.begin(), placedMonsters.end(), m) == placedMonsters.end())
+            engine().scene().Destroy(&m->gameObject());
+    placedMonsters.clear();
+    monsters_.clear();
+    roomMonster_ = nullptr;
     GameRun* gp = GameRun::instance(engine());
     if (!gp) return;
-    auto records = thisStatus->monsterStatuses;
+    auto records = thisStatus_->monsterStatuses;
     for (const auto& record : records) {
         if (!record) continue;
         PrefabRef* tpl = gp->GetMonsterTemplate(record->monsterType);
@@ -185,7 +190,7 @@ void Room::ImportMonsDatas(std::shared_ptr<RoomStatus> status) {
 }
 
 void Room::PutItems() {
-    for (EPickable kind : hiddenItems) {
+    for (EPickable kind : def.hiddenItems) {
         std::vector<Furniture*> candidates;
         for (auto& f : furnitureItems)
             if (f && f->CanPutItem()) candidates.push_back(f.get());
@@ -201,11 +206,11 @@ std::vector<EMonster> Room::MonsterKinds() const {
         if (k != EMonster::None && std::find(kinds.begin(), kinds.end(), k) == kinds.end())
             kinds.push_back(k);
     };
-    add(roomMonsterType);
-    for (const auto& m : allMonsters)
+    add(roomMonsterType());
+    for (const auto& m : monsters())
         if (m) add(m->monsterType);
     for (const Table* t : gameObject().GetComponentsInChildren<Table>(true))
-        if (t->spidersInside > 0) add(EMonster::Spider);
+        if (t->spidersInside() > 0) add(EMonster::Spider);
     return kinds;
 }
 
@@ -218,36 +223,36 @@ void Room::Enable() {
 void Room::Disable() {
     for (auto& f : furnitureItems)
         if (f) f->Disable();
-    auto monsters = allMonsters;
+    auto monsters = monsters_;
     for (auto& m : monsters)
         if (m) m->Disable();
     gameObject().SetActive(false);
 }
 
 void Room::Start() {
-    trapdoors.clear();
-    for (TrapDoor* t : gameObject().GetComponentsInChildren<TrapDoor>()) trapdoors.push_back(t);
-    trapdoorsCollected = true;
+    trapdoors_.clear();
+    for (TrapDoor* t : gameObject().GetComponentsInChildren<TrapDoor>()) trapdoors_.push_back(t);
+    trapdoorsCollected_ = true;
     lightSwitchers.clear();
     for (Switcher_Light* s : gameObject().GetComponentsInChildren<Switcher_Light>())
         lightSwitchers.push_back(s);
-    if (roomMonsterType == EMonster::RoomMonster_Figure || roomMonsterType == EMonster::RoomMonster_Eyes)
+    if (roomMonsterType() == EMonster::RoomMonster_Figure || roomMonsterType() == EMonster::RoomMonster_Eyes)
         CreateRoomMonster();
-    hasTV = false;
+    hasTV_ = false;
     const ComponentType* tv = engine().types().Find("TV");
     for (auto& f : furnitureItems) {
         Furniture* piece = f.get();
         if (piece && tv && tv->type == std::type_index(typeid(*piece))) {
-            hasTV = true;
+            hasTV_ = true;
             break;
         }
     }
 }
 
 void Room::ApplyWindowVolumes() {
-    if (windows.empty()) return;
-    const float volume = (1.f / static_cast<float>(windows.size())) * 0.6f + 0.3f;
-    for (auto& w : windows)
+    if (windows_.empty()) return;
+    const float volume = (1.f / static_cast<float>(windows_.size())) * 0.6f + 0.3f;
+    for (auto& w : windows_)
         if (w) w->PlayerEnter(volume);
 }
 
@@ -261,50 +266,50 @@ void Room::PlaceCamera() {
 }
 
 void Room::WakeMonsters() {
-    auto monsters = allMonsters;
+    auto monsters = monsters_;
     for (auto& m : monsters)
         if (m && m->monsterData.goThroughDoor == 0) m->WakeUp();
 }
 
 void Room::PlayerEnter() {
     GameRun* gp = GameRun::instance(engine());
-    if (roomId >= 2 && gp && !gp->noInterAdPlease()) {
+    if (roomId_ >= 2 && gp && !gp->noInterAdPlease()) {
         if (BackgroundMusic* music = BackgroundMusic::instance(engine())) {
             AudioSystem* audio = engine().GetSystem<AudioSystem>();
-            AudioClipPtr clip = (!roomMusic.empty() && audio) ? audio->GetClip(roomMusic) : nullptr;
+            AudioClipPtr clip = (!def.roomMusic.empty() && audio) ? audio->GetClip(def.roomMusic) : nullptr;
             if (clip)
                 music->PlayMusic(clip);
             else if (!music->bgClips.empty())
                 music->PlayRandomBGMusic();
         }
     }
-    if (!enteredBefore) {
-        enteredBefore = true;
+    if (!enteredBefore_) {
+        enteredBefore_ = true;
         playerEnterEvt.Invoke();
     }
-    if (trapdoorsCollected)
-        for (auto& t : trapdoors)
-            if (t && t->nextRoom) t->nextRoom->Enable();
+    if (trapdoorsCollected_)
+        for (auto& t : trapdoors_)
+            if (t && t->nextRoom()) t->nextRoom()->Enable();
     ApplyWindowVolumes();
     if (backwardDoor) backwardDoor->PlayerAppear();
-    if (player) player->Appear(*this);
+    if (player_) player_->Appear(*this);
     PlaceCamera();
     WakeMonsters();
     if (gp) gp->RefreshPathGrid();
 }
 
 void Room::PlayerBack() {
-    if (TrapDoor* t = trapDoorPlayerGone.get()) {
-        if (player) t->PlayerGoBack(*player);
-        trapDoorPlayerGone = nullptr;
+    if (TrapDoor* t = trapDoorPlayerGone_.get()) {
+        if (player_) t->PlayerGoBack(*player_);
+        trapDoorPlayerGone_ = nullptr;
     } else {
-        if (exitDoor && player) exitDoor->PlayerGoBack(*player);
-        if (trapdoorsCollected)
-            for (auto& td : trapdoors)
-                if (td && td->nextRoom) td->nextRoom->Enable();
+        if (exitDoor && player_) exitDoor->PlayerGoBack(*player_);
+        if (trapdoorsCollected_)
+            for (auto& td : trapdoors_)
+                if (td && td->nextRoom()) td->nextRoom()->Enable();
     }
     ApplyWindowVolumes();
-    if (player) player->Appear(*this);
+    if (player_) player_->Appear(*this);
     PlaceCamera();
     WakeMonsters();
     if (GameRun* gp = GameRun::instance(engine())) gp->RefreshPathGrid();
@@ -315,29 +320,29 @@ void Room::ReadyFirt() {
 }
 
 Furniture* Room::ScanItem(Furniture* lastItem, Furniture* lastInteractedItem) {
-    tmp_Furnite = nullptr;
+    tmp_Furnite_ = nullptr;
     float best = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < furnitureItems.size(); ++i) {
         Furniture* f = furnitureItems[i].get();
         if (!f || !f->CanInteract()) continue;
         const float d = f->GetDistanceFromPlayer();
-        if (d >= 0 && d < best && player && f->CheckSide(*player)) {
-            tmp_Furnite = f;
+        if (d >= 0 && d < best && player_ && f->CheckSide(*player_)) {
+            tmp_Furnite_ = f;
             best = d;
             continue;
         }
-        if (!player) continue;
+        if (!player_) continue;
         if (f == lastItem)
-            player->OutOfRangeLastItem();
+            player_->OutOfRangeLastItem();
         else if (f == lastInteractedItem)
-            player->OutOfRangeLastInteractedItem();
+            player_->OutOfRangeLastInteractedItem();
     }
-    return tmp_Furnite.get();
+    return tmp_Furnite_.get();
 }
 
 float Room::GetSpaceRatio(float posY) const {
     const GameData& data = DataOf(engine());
-    return 1.f - (posY - transform().position().y - data.romRangeY.x) / tiltValue;
+    return 1.f - (posY - transform().position().y - data.romRangeY.x) / def.tiltValue;
 }
 
 std::pair<float, float> Room::limitX(float posY) const {
@@ -349,74 +354,77 @@ std::pair<float, float> Room::limitX(float posY) const {
 
 void Room::GoDark(bool dark) {
     if (dark) {
-        currentOnLightBulbs.clear();
+        currentOnLightBulbs_.clear();
         for (auto& b : lightBulbs)
-            if (b && b->isOn()) currentOnLightBulbs.push_back(b);
+            if (b && b->isOn()) currentOnLightBulbs_.push_back(b);
     }
-    for (auto& b : currentOnLightBulbs)
+    for (auto& b : currentOnLightBulbs_)
         if (b) b->TurnTheLight(!dark, false);
 }
 
 void Room::PlayerGo2TrapDoor(TrapDoor& trapDoor) {
-    trapDoorPlayerGone = &trapDoor;
+    trapDoorPlayerGone_ = &trapDoor;
 }
 
 void Room::MonsterEnter(MonsterBase& monster) {
-    for (auto& m : allMonsters)
+    for (auto& m : monsters_)
         if (m.get() == &monster) return;
-    allMonsters.push_back(&monster);
+    monsters_.push_back(&monster);
 }
 
-void Room::RemoveMonsterStatus(MonsterBase& monster) {
-    auto& list = thisStatus->monsterStatuses;
-    auto it = std::find(list.begin(), list.end(), monster.status);
-    if (it != list.end()) list.erase(it);
+void Room::AddMonsterRecord(const std::shared_ptr<MonsterStatus>& record) {
+    auto& list = thisStatus_->monsterStatuses;
+    if (record && std::find(list.begin(), list.end(), record) == list.end()) list.push_back(record);
+}
+
+void Room::RemoveMonsterRecord(const std::shared_ptr<MonsterStatus>& record) {
+    std::erase(thisStatus_->monsterStatuses, record);
 }
 
 void Room::MonsterExit(MonsterBase& monster) {
-    if (roomMonster.get() == &monster) roomMonster = nullptr;
-    EraseRef(allMonsters, &monster);
-    RemoveMonsterStatus(monster);
+    if (roomMonster_.get() == &monster) roomMonster_ = nullptr;
+    EraseRef(monsters_, &monster);
+    RemoveMonsterRecord(monster.status);
 }
 
 void Room::MonsterDie(MonsterBase& monster) {
-    EraseRef(allMonsters, &monster);
-    if (roomMonster.get() == &monster) roomMonster = nullptr;
+    EraseRef(monsters_, &monster);
+    if (roomMonster_.get() == &monster) roomMonster_ = nullptr;
 }
 
 void Room::KillMonster(MonsterBase& monster) {
-    EraseRef(allMonsters, &monster);
-    if (roomMonster.get() == &monster) roomMonster = nullptr;
-    RemoveMonsterStatus(monster);
+    EraseRef(monsters_, &monster);
+    if (roomMonster_.get() == &monster) roomMonster_ = nullptr;
+    RemoveMonsterRecord(monster.status);
     monster.Destroy();
 }
 
 void Room::KillRoomMonsters() {
-    if (allMonsters.empty()) return;
-    while (!allMonsters.empty()) {
-        MonsterBase* first = allMonsters.front().get();
+    if (monsters_.empty()) return;
+    while (!monsters_.empty()) {
+        MonsterBase* first = monsters_.front().get();
         if (!first) {
-            allMonsters.erase(allMonsters.begin());
+            monsters_.erase(monsters_.begin());
             continue;
         }
-        RemoveMonsterStatus(*first);
-        const std::size_t before = allMonsters.size();
+        RemoveMonsterRecord(first->status);
+        const std::size_t before = monsters_.size();
         first->Destroy();
         // A monster whose Destroy did not report back would loop for ever.
-        if (allMonsters.size() == before && !allMonsters.empty() && allMonsters.front().get() == first)
-            allMonsters.erase(allMonsters.begin());
+        if (monsters_.size() == before && !monsters_.empty() && monsters_.front().get() == first)
+            monsters_.erase(monsters_.begin());
     }
-    allMonsters.clear();
-    roomMonster = nullptr;
-    roomMonsterType = EMonster::None;
+    monsters_.clear();
+    roomMonster_ = nullptr;
+    roomMonsterGone_ = true;
 }
 
 void Room::CreateRoomMonster() {
     // A restored room that had spawned its monster gets it back from the saved records (LetsGo), and its
     // first activation comes before that: spawning here too would make two monsters and two records.
-    if (roomMonster || thisStatus->roomMonsterSpawned) return;
+    if (roomMonster_ || thisStatus_->roomMonsterSpawned) return;
     GameRun* gp = GameRun::instance(engine());
-    PrefabRef* tpl = gp ? gp->GetMonsterTemplate(roomMonsterType) : nullptr;
+    PrefabRef* tpl = gp ? gp->GetMonsterTemplate(roomMonsterType()) : nullptr;
     if (!tpl || !*tpl) return;
     GameObject* made = engine().scene().Instantiate(tpl->prefab);
     MonsterBase* monster = made ? made->GetComponent<MonsterBase>() : nullptr;
@@ -424,10 +432,10 @@ void Room::CreateRoomMonster() {
         if (made) engine().scene().Destroy(made);
         return;
     }
-    roomMonster = monster;
+    roomMonster_ = monster;
     monster->Init(*this, nullptr);
-    thisStatus->roomMonsterSpawned = true;
-    thisStatus->monsterStatuses.push_back(monster->status);
+    thisStatus_->roomMonsterSpawned = true;
+    AddMonsterRecord(monster->status);
 }
 
 void Room::MonsterGoToOtherRoom(MonsterBase& monster, bool goNext, std::function<void()> finishedCallback) {
@@ -447,13 +455,13 @@ void Room::VisibleItemPopOutSomeWhere(VisibleItem& popItem) {
     furnitureItems.push_back(&popItem);
     popItem.AutoScale(*this);
     popItem.Import(nullptr);
-    thisStatus->popVIStatus.push_back(popItem.thisStatus);
+    thisStatus_->popVIStatus.push_back(popItem.thisStatus);
     if (SoundManager* sm = SoundManager::instance(engine()))
         sm->PlaySfx(DataOf(engine()).itemDrop, 0, 0.8f, false);
 }
 
 void Room::AVisibleItemHasRemoved(VisibleItem& item) {
-    auto& pops = thisStatus->popVIStatus;
+    auto& pops = thisStatus_->popVIStatus;
     auto it = std::find(pops.begin(), pops.end(), item.thisStatus);
     if (it != pops.end()) pops.erase(it);
     EraseRef(furnitureItems, static_cast<Furniture*>(&item));
@@ -506,16 +514,16 @@ void Room::ElevatorReady() {
 }
 
 void Room::DisableConnectTrapRooms() {
-    for (auto& t : trapdoors)
-        if (t && t->nextRoom) t->nextRoom->Disable();
+    for (auto& t : trapdoors_)
+        if (t && t->nextRoom()) t->nextRoom()->Disable();
 }
 
 void Room::PlayTerrorSound() {
-    if (terrorSoundPlayed) return;
-    terrorSoundPlayed = true;
+    if (terrorSoundPlayed_) return;
+    terrorSoundPlayed_ = true;
     if (SoundManager* sm = SoundManager::instance(engine()))
         sm->PlaySfx(DataOf(engine()).terror, 0, 0.8f, false);
-    if (player) player->GetScared(player->lookDir().x, 0.1f, true);
+    if (player_) player_->GetScared(player_->lookDir().x, 0.1f, true);
 }
 
 }  // namespace sh

@@ -31,39 +31,49 @@ class PlayerHands;
 class VisibleItem;
 class GameObject;
 
+// What the level data tunes on a room.
+struct RoomDef {
+    std::string roomMusic;                      // clip name; empty: a random background tune
+    EMonster roomMonsterType = EMonster::None;  // the room's own monster
+    std::vector<EPickable> hiddenItems;         // item kinds spread over the pieces with room
+    float roomLength = 24;                      // world units; rooms stand this far apart in a row
+    float tiltValue = 13.5f;  // world units of floor depth over which the depth ratio falls by 1
+};
+
 class Room : public Component {
 public:
-    // Level data.
-    std::string roomMusic;  // clip name; empty: a random background tune
-    EMonster roomMonsterType = EMonster::None;
-    std::vector<EPickable> hiddenItems;
-    float roomLength = 24;  // world units
-    float tiltValue = 13.5f;
+    RoomDef def;
+
+    // Parts of the template (level data).
     LevelEvent readyFirstEvt;
     LevelEvent playerEnterEvt;
-    std::vector<Ref<Furniture>> furnitureItems;
+    std::vector<Ref<Furniture>> furnitureItems;  // saved records follow this order; popped items join the end
     std::vector<Ref<LockPart>> lockParts;
     std::vector<Ref<LightBulb>> lightBulbs;
+    // Gathered again from the children at the first activation.
     std::vector<Ref<Switcher_Light>> lightSwitchers;
     Ref<Door> exitDoor;
     Ref<BackwardDoor> backwardDoor;
     Ref<GameObject> elevatorControlPanel;  // kept for the level data; not read here
-    Ref<MonsterBase> roomMonster;
-    std::vector<Ref<MonsterBase>> allMonsters;
+    // The monsters standing in the template; a restored room drops them for its saved ones.
+    std::vector<Ref<MonsterBase>> placedMonsters;
 
-    // Run time.
-    std::vector<Ref<Windows>> windows;
-    int roomId = 0;
-    bool hasTV = false;
-    Ref<PlayerHands> player;
-    Ref<TrapDoor> trapDoorPlayerGone;
-    std::vector<Ref<TrapDoor>> trapdoors;
-    bool trapdoorsCollected = false;
-    std::shared_ptr<RoomStatus> thisStatus = std::make_shared<RoomStatus>();
-    bool enteredBefore = false;
-    bool terrorSoundPlayed = false;
-    std::vector<Ref<LightBulb>> currentOnLightBulbs;
-    Ref<Furniture> tmp_Furnite;
+    // Run time, read by others.
+    int roomId() const { return roomId_; }
+    bool hasTV() const { return hasTV_; }
+    PlayerHands* player() const { return player_.get(); }
+    const std::shared_ptr<RoomStatus>& status() const { return thisStatus_; }
+    MonsterBase* roomMonster() const { return roomMonster_.get(); }
+    // The room's own monster kind; None once it has been spawned before (restored) or killed for good.
+    EMonster roomMonsterType() const { return roomMonsterGone_ ? EMonster::None : def.roomMonsterType; }
+    const std::vector<Ref<Windows>>& windows() const { return windows_; }
+    // Every monster in the room now: the placed ones, those raised or let out here and those that came in.
+    const std::vector<Ref<MonsterBase>>& monsters() const { return monsters_; }
+    // The trap door the player left through, until the player comes back through it.
+    TrapDoor* trapDoorPlayerGone() const { return trapDoorPlayerGone_.get(); }
+    // A monster's saved record joins the room's list (once) or leaves it.
+    void AddMonsterRecord(const std::shared_ptr<MonsterStatus>& record);
+    void RemoveMonsterRecord(const std::shared_ptr<MonsterStatus>& record);
 
     // Anchors and poles (world x, y).
     bool isTrapRoom() const { return !exitDoor; }
@@ -118,15 +128,30 @@ public:
     void DisableConnectTrapRooms();
     void PlayTerrorSound();
 
-    // First activation: trap doors and switches collected, the watching monsters spawned, hasTV set.
+    // First activation: trap doors and switches collected, the watching monsters spawned, hasTV() set.
     void Start() override;
 
 private:
     Task lightFlashing(int count, float duration1, float duration2);
-    void RemoveMonsterStatus(MonsterBase& monster);
     void ApplyWindowVolumes();
     void PlaceCamera();
     void WakeMonsters();
+
+    int roomId_ = 0;  // place in the run's row of rooms
+    bool hasTV_ = false;
+    Ref<PlayerHands> player_;
+    Ref<MonsterBase> roomMonster_;
+    bool roomMonsterGone_ = false;
+    std::vector<Ref<MonsterBase>> monsters_;
+    std::vector<Ref<Windows>> windows_;
+    Ref<TrapDoor> trapDoorPlayerGone_;
+    std::vector<Ref<TrapDoor>> trapdoors_;
+    bool trapdoorsCollected_ = false;
+    std::shared_ptr<RoomStatus> thisStatus_ = std::make_shared<RoomStatus>();
+    bool enteredBefore_ = false;
+    bool terrorSoundPlayed_ = false;
+    std::vector<Ref<LightBulb>> currentOnLightBulbs_;  // the lamps GoDark put out, to light again
+    Ref<Furniture> tmp_Furnite_;
 };
 
 }  // namespace sh

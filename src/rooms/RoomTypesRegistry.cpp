@@ -49,13 +49,13 @@ void RegisterRoomTypes(TypeRegistry& types) {
         .Action("Uninteract", &Furniture::Uninteract);
 
     types.Register<Door>("Door", "Furniture")
-        .Field("ignoreEditorSet", &Door::ignoreEditorSet)
-        .Field("isWoodDoor", &Door::isWoodDoor)
-        .Field("locked", &Door::locked)
+        .Field("ignoreEditorSet", &Door::def, &DoorDef::ignoreEditorSet)
+        .Field("isWoodDoor", &Door::def, &DoorDef::isWoodDoor)
+        .Field("locked", &Door::def, &DoorDef::locked)
         .Field("woodDoor", &Door::woodDoor)
         .Field("lockObj", &Door::lockObj)
         .Field("plateObj", &Door::plateObj)
-        .Field("animScale", &Door::animScale)
+        .Field("animScale", &Door::def, &DoorDef::animScale)
         .Field("skeleton", &Door::skeleton)
         .Field("exitPivot", &Door::exitPivot)
         .Field("frontAnchor", &Door::_frontAnchor)
@@ -68,10 +68,10 @@ void RegisterRoomTypes(TypeRegistry& types) {
         .Field("enterPivot", &BackwardDoor::enterPivot)
         .Field("exitPitvot", &BackwardDoor::exitPitvot)
         .Field("trigger", &BackwardDoor::trigger)
-        .Field("locked", &BackwardDoor::locked)
+        .Field("locked", &BackwardDoor::def, &BackwardDoorDef::locked)
         .Action("Lock", &BackwardDoor::Lock);
     types.Register<TrapDoor>("TrapDoor", "Furniture")
-        .Field("trapGroupId", &TrapDoor::trapGroupId)
+        .Field("trapGroupId", &TrapDoor::def, &TrapDoorDef::trapGroupId)
         .Field("plateObj", &TrapDoor::plateObj)
         .Field("maskObj", &TrapDoor::maskObj)
         .Field("behindAnchor", &TrapDoor::behindAnchor)
@@ -119,7 +119,7 @@ void RegisterRoomTypes(TypeRegistry& types) {
     types.Register<VisibleVitaminBottle>("VisibleVitaminBottle", "VisibleItem");
     types.Register<Puller>("Puller").Field("pullObj", &Puller::pullObj);
     types.Register<Table>("Table", "Furniture")
-        .Field("spidersInside", &Table::spidersInside)
+        .Field("spidersInside", &Table::def, &TableDef::spidersInside)
         .Field("pullers", &Table::pullers)
         .Field("onInteractEvt", &Table::onInteractEvt)
         .Validate([](const nlohmann::json& f, const DataSite& where, DataErrors& errors) {
@@ -173,11 +173,11 @@ void RegisterRoomTypes(TypeRegistry& types) {
         .Field("label", &PickupNotice::label);
 
     types.Register<Room>("Room")
-        .Field("roomMusic", &Room::roomMusic)
-        .Field("roomMonsterType", &Room::roomMonsterType)
-        .Field("hiddenItems", &Room::hiddenItems)
-        .Field("roomLength", &Room::roomLength)
-        .Field("tiltValue", &Room::tiltValue)
+        .Field("roomMusic", &Room::def, &RoomDef::roomMusic)
+        .Field("roomMonsterType", &Room::def, &RoomDef::roomMonsterType)
+        .Field("hiddenItems", &Room::def, &RoomDef::hiddenItems)
+        .Field("roomLength", &Room::def, &RoomDef::roomLength)
+        .Field("tiltValue", &Room::def, &RoomDef::tiltValue)
         .Field("readyFirstEvt", &Room::readyFirstEvt)
         .Field("playerEnterEvt", &Room::playerEnterEvt)
         .Field("furnitureItems", &Room::furnitureItems)
@@ -187,7 +187,7 @@ void RegisterRoomTypes(TypeRegistry& types) {
         .Field("exitDoor", &Room::exitDoor)
         .Field("backwardDoor", &Room::backwardDoor)
         .Field("elevatorControlPanel", &Room::elevatorControlPanel)
-        .Field("allMonsters", &Room::allMonsters)
+        .Field("allMonsters", &Room::placedMonsters)
         .Action("UnlockDoor", &Room::UnlockDoor)
         .Action("CheckUnlockSystem", &Room::CheckUnlockSystem)
         .Action("PlayTerrorSound", &Room::PlayTerrorSound)

@@ -16,8 +16,8 @@
 namespace sh {
 
 void Puller::SetOpened(bool value) {
-    if (value == openedFlag) return;
-    openedFlag = value;
+    if (value == opened_) return;
+    opened_ = value;
     if (pullObj) pullObj->SetActive(value);
     GameRun* gp = GameRun::instance(engine());
     if (SoundManager* sm = SoundManager::instance(engine()); sm && gp)
@@ -29,20 +29,20 @@ void Puller::PutItem(EPickable kind) {
     GameObject* made = gp ? gp->GetPickableItem(kind) : nullptr;
     PickableItem* pick = made ? made->GetComponent<PickableItem>() : nullptr;
     if (!pick) return;
-    item = pick;
+    item_ = pick;
     if (pullObj) made->transform().SetParent(&pullObj->transform(), false);
     made->transform().SetLocalPosition({0, 0.3f, 0});
     made->transform().SetLocalScale({1, 1, 1});
 }
 
 void Puller::Interact() {
-    SetOpened(!openedFlag);
-    if (!openedFlag) return;
-    Table* t = table.get();
-    PickableItem* inside = item.get();
+    SetOpened(!opened_);
+    if (!opened_) return;
+    Table* t = table_.get();
+    PickableItem* inside = item_.get();
     if (!inside) {
         // Spiders coming out are answer enough; a drawer with nothing at all says so.
-        const bool spiders = t && t->spidersInside > 0;
+        const bool spiders = t && t->spidersInside() > 0;
         if (t) t->ReleaseSpider(*this);
         if (NotifiItemManager* n = NotifiItemManager::Of(engine()); n && !spiders) {
             const Vector3 at = pullObj ? pullObj->transform().position() : transform().position();
@@ -62,44 +62,42 @@ void Puller::Interact() {
     if (!p->PickItem(*inside)) return;
     if (NotifiItemManager* n = NotifiItemManager::Of(engine())) n->ShowPickup(*inside);
     if (t) t->ItemPicked(inside->itemType);
-    item = Ref<PickableItem>();
+    item_ = Ref<PickableItem>();
 }
 
 void Table::Start() {
     for (auto& p : pullers)
         if (p) p->SetTable(*this);
-    nextPuller = pullers.empty() ? Ref<Puller>() : pullers.front();
+    nextPuller_ = pullers.empty() ? Ref<Puller>() : pullers.front();
 }
 
 void Table::ReleaseSpider(Puller&) {
-    if (spidersInside <= 0) return;
+    if (spidersInside() <= 0) return;
     GameRun* gp = GameRun::instance(engine());
     Room* r = currentRoom();
     if (!gp || !r) return;
     PrefabRef* spider = gp->GetMonsterTemplate(EMonster::Spider);
-    for (int i = 0; spider && *spider && i < spidersInside; ++i) {
+    for (int i = 0; spider && *spider && i < spidersInside(); ++i) {
         GameObject* made = engine().scene().Instantiate(spider->prefab, &r->transform());
         MonsterBase* m = made ? made->GetComponent<MonsterBase>() : nullptr;
         if (!m) continue;
         Vector3 at = transform().position();
         made->transform().SetPosition({at.x + random().Range(-0.5f, 0.5f), at.y, at.z});
         m->Init(*r, nullptr);
-        if (m->status) r->thisStatus->monsterStatuses.push_back(m->status);
+        if (m->status) r->AddMonsterRecord(m->status);
         r->MonsterEnter(*m);
     }
     r->PlayTerrorSound();
-    spidersInside = 0;
-    if (thisStatus) thisStatus->releasedSpiders = true;
+    spidersOut_ = true;
+    if (thisStatus_) thisStatus_->releasedSpiders = true;
 }
 
 void Table::Import(std::shared_ptr<FurniteStatus> inStatus) {
-    thisStatus = std::dynamic_pointer_cast<TableStatus>(inStatus);
-    if (!thisStatus) {
-        thisStatus = std::make_shared<TableStatus>();
-        return;
-    }
-    for (EPickable kind : thisStatus->items) importItem(kind);
-    if (thisStatus->releasedSpiders) spidersInside = 0;
+    thisStatus_ = std::dynamic_pointer_cast<TableStatus>(inStatus);
+    if (!thisStatus_) thisStatus_ = std::make_shared<TableStatus>();
+    // Whether the spiders are out is the record's: a record that never let them out holds them in.
+    spidersOut_ = thisStatus_->releasedSpiders;
+    for (EPickable kind : thisStatus_->items) importItem(kind);
 }
 
 void Table::PutItem(EPickable itemType) {
@@ -110,7 +108,7 @@ void Table::PutItem(EPickable itemType) {
 void Table::importItem(EPickable itemType) {
     std::vector<Puller*> empty;
     for (auto& p : pullers)
-        if (p && !p->item) empty.push_back(p.get());
+        if (p && !p->item()) empty.push_back(p.get());
     if (empty.empty()) return;
     empty[static_cast<std::size_t>(random().Range(0, static_cast<int>(empty.size())))]->PutItem(itemType);
 }
@@ -126,7 +124,7 @@ void Table::Notifi(bool value) {
     NotifiItemManager* n = gp ? gp->notifiItemManager.get() : nullptr;
     if (!n) return;
     if (value) {
-        Puller* p = nextPuller ? nextPuller.get() : (pullers.empty() ? nullptr : pullers.front().get());
+        Puller* p = nextPuller_ ? nextPuller_.get() : (pullers.empty() ? nullptr : pullers.front().get());
         Vector3 at = p ? p->transform().position() : transform().position();
         n->Open(*this, {at.x, at.y});
     } else {
@@ -141,7 +139,7 @@ void Table::Interact() {
         p->Interact();
         onInteractEvt.Invoke();
         if (i + 1 < pullers.size()) {
-            nextPuller = pullers[i + 1];
+            nextPuller_ = pullers[i + 1];
             Notifi(true);
         } else {
             Furniture::Interact();
@@ -154,8 +152,8 @@ void Table::OutOfRange() {
     Furniture::OutOfRange();
     for (auto& p : pullers)
         if (p && p->opened()) p->Interact();
-    nextPuller = pullers.empty() ? Ref<Puller>() : pullers.front();
-    if (thisStatus) thisStatus->Uninteract();
+    nextPuller_ = pullers.empty() ? Ref<Puller>() : pullers.front();
+    if (thisStatus_) thisStatus_->Uninteract();
 }
 
 }  // namespace sh

@@ -18,19 +18,19 @@ namespace sh {
 
 void TrapDoor::Import(std::shared_ptr<FurniteStatus> inStatus) {
     GameRun* gp = GameRun::instance(engine());
-    thisStatus = std::dynamic_pointer_cast<DoorStatus>(inStatus);
-    if (thisStatus) {
-        nextRoom = gp ? gp->GetTrapRoom(thisStatus->connectedTrapRoomId) : nullptr;
-        if (nextRoom && nextRoom->backwardDoor) nextRoom->backwardDoor->TrapDoorConnect(*this);
-        if (thisStatus->opened && plateObj) plateObj->SetActive(false);
+    thisStatus_ = std::dynamic_pointer_cast<DoorStatus>(inStatus);
+    if (thisStatus_) {
+        nextRoom_ = gp ? gp->GetTrapRoom(thisStatus_->connectedTrapRoomId) : nullptr;
+        if (nextRoom_ && nextRoom_->backwardDoor) nextRoom_->backwardDoor->TrapDoorConnect(*this);
+        if (thisStatus_->opened && plateObj) plateObj->SetActive(false);
         return;
     }
-    thisStatus = std::make_shared<DoorStatus>();
-    if (!nextRoom && gp) {
-        nextRoom = gp->GetRndTrapRoom(trapGroupId);
-        if (nextRoom) {
-            if (nextRoom->backwardDoor) nextRoom->backwardDoor->TrapDoorConnect(*this);
-            thisStatus->connectedTrapRoomId = nextRoom->roomId;
+    thisStatus_ = std::make_shared<DoorStatus>();
+    if (!nextRoom_ && gp) {
+        nextRoom_ = gp->GetRndTrapRoom(def.trapGroupId);
+        if (nextRoom_) {
+            if (nextRoom_->backwardDoor) nextRoom_->backwardDoor->TrapDoorConnect(*this);
+            thisStatus_->connectedTrapRoomId = nextRoom_->roomId();
         }
     }
 }
@@ -41,8 +41,8 @@ void TrapDoor::Notifi(bool) {
 }
 
 void TrapDoor::Interact() {
-    if (thisStatus && !thisStatus->opened) {
-        thisStatus->Open();
+    if (thisStatus_ && !thisStatus_->opened) {
+        thisStatus_->Open();
         GameRun* gp = GameRun::instance(engine());
         if (SoundManager* sm = SoundManager::instance(engine()); sm && gp)
             sm->PlaySfx(gp->gameData().woodDoorOpen, 0, 0.8f);
@@ -52,11 +52,11 @@ void TrapDoor::Interact() {
 }
 
 void TrapDoor::Enable() {
-    if (nextRoom) nextRoom->Enable();
+    if (nextRoom_) nextRoom_->Enable();
 }
 
 void TrapDoor::Disable() {
-    if (nextRoom) nextRoom->Disable();
+    if (nextRoom_) nextRoom_->Disable();
 }
 
 Vector2 TrapDoor::frontPos() const {
@@ -70,9 +70,9 @@ Vector2 TrapDoor::behindPos() const {
 }
 
 void TrapDoor::MonsterGoThrough(MonsterBase& monster, std::function<void()> finishedCallback) {
-    if (!nextRoom) return;
-    monster.ExitCurrentRoom(*nextRoom, behindPos(), nextRoom->leftDoorBehindAnchor(),
-                            nextRoom->leftDoorFrontAnchor(), std::move(finishedCallback));
+    if (!nextRoom_) return;
+    monster.ExitCurrentRoom(*nextRoom_, behindPos(), nextRoom_->leftDoorBehindAnchor(),
+                            nextRoom_->leftDoorFrontAnchor(), std::move(finishedCallback));
 }
 
 Task TrapDoor::appring(float seconds) {
@@ -89,15 +89,15 @@ void TrapDoor::OnTriggerStay2D(Collider2D& other) {
     // A trap door stands in the back wall: the way in is toward the wall, the trigger's up vector, so
     // walking along the room past it never falls in.
     const Vector2 right = TriggerRight(trigger.get());
-    if (!WantsThrough(other, autoGo, {-right.y, right.x}, nullptr)) return;
-    autoGo = true;
+    if (!WantsThrough(other, autoGo_, {-right.y, right.x}, nullptr)) return;
+    autoGo_ = true;
     Interact();
-    Invoke([this] { autoGo = false; }, 1.f);
+    Invoke([this] { autoGo_ = false; }, 1.f);
 }
 
 void TrapDoor::playerGoThrough() {
     PlayerHands* p = player();
-    Room* target = nextRoom.get();
+    Room* target = nextRoom_.get();
     if (!p || !target) return;
     p->GoingThroughDoor(true);
     p->JustGoToTrapDoor(*this);

@@ -13,23 +13,27 @@ class MonsterBase;
 class BoxCollider2D;
 class Collider2D;
 
+// What the level data tunes on a trap door.
+struct TrapDoorDef {
+    int trapGroupId = 0;  // the trap group whose free rooms the link is drawn from
+};
+
 class TrapDoor : public Furniture {
 public:
-    // Level data.
-    int trapGroupId = 0;
+    TrapDoorDef def;
+
+    // Parts of the template (level data).
     Ref<GameObject> plateObj;
     Ref<GameObject> maskObj;
     Ref<GameObject> behindAnchor;
     Ref<GameObject> frontAnchor;
     Ref<BoxCollider2D> trigger;
 
-    // Run time.
-    Ref<Room> nextRoom;
-    std::shared_ptr<DoorStatus> thisStatus;
-    bool autoGo = false;
+    // The trap room this door leads to, linked when the door is made or restored.
+    Room* nextRoom() const { return nextRoom_.get(); }
 
     void Import(std::shared_ptr<FurniteStatus> inStatus) override;
-    std::shared_ptr<FurniteStatus> GetStatus() const override { return thisStatus; }
+    std::shared_ptr<FurniteStatus> GetStatus() const override { return thisStatus_; }
     bool CanInteract() const override { return false; }
     void Notifi(bool value) override;
     void Interact() override;
@@ -46,6 +50,10 @@ public:
 private:
     void playerGoThrough();
     Task appring(float seconds);
+
+    Ref<Room> nextRoom_;
+    std::shared_ptr<DoorStatus> thisStatus_;
+    bool autoGo_ = false;
 };
 
 }  // namespace sh

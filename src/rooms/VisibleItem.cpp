@@ -42,7 +42,7 @@ void VisibleItem::ThrowInto(Room& room, Component& host, Vector3 from, Vector2 l
 
 void VisibleItem::SetRoom(Room& r) {
     room = &r;
-    playerRef = r.player.get();
+    playerRef = r.player();
 }
 
 void VisibleItem::Import(std::shared_ptr<FurniteStatus> inStatus) {

@@ -43,7 +43,7 @@ Task Weather::thunderStrike(int angleId, std::vector<float> strengths) {
     const bool soft = flash::ReduceFlashing(engine());
     for (std::size_t i = 0; i < strengths.size(); ++i) {
         if (Room* r = room.get())
-            for (auto& w : r->windows)
+            for (auto& w : r->windows())
                 if (w)
                     w->ThunderStrike(angleId, soft ? strengths[i] * flash::kReducedStrength : strengths[i],
                                      soft);
@@ -59,7 +59,7 @@ Task Weather::thunderStrike(int angleId, std::vector<float> strengths) {
     const float t = sky.Range(0.f, 1.f);
     co_await Seconds{t};
     Room* r = room.get();
-    if (!r || r->windows.empty() || !gp) co_return;
+    if (!r || r->windows().empty() || !gp) co_return;
     SoundManager* sm = SoundManager::instance(engine());
     AudioSource* thunder = sm ? sm->PlayRndSfx(0, 1, gp->gameData().thunders) : nullptr;
     lastThunderVolume = (2 - t) * 0.25f + 0.5f;

@@ -190,7 +190,7 @@ void GamePlay::CreateTrapRooms(const std::vector<std::shared_ptr<RoomStatus>>* s
                 room->ImportData(nullptr);
                 room->PutItems();
                 room->ImportMonsDatas(nullptr);
-                gameStatus_->trapRoomStatuses.push_back(room->thisStatus);
+                gameStatus_->trapRoomStatuses.push_back(room->status());
             }
             room->Disable();
             instantiatedTrapRooms_.push_back(room);
@@ -228,7 +228,7 @@ void GamePlay::CreateGroup(int r) {
             room->ImportData(nullptr);
             room->ImportMonsDatas(nullptr);
             room->PutItems();
-            gameStatus_->roomStatuses.push_back(room->thisStatus);
+            gameStatus_->roomStatuses.push_back(room->status());
             instantiatedRooms_.push_back(room);
             if (p > r) room->Disable();
             ++p;
@@ -277,9 +277,9 @@ void GamePlay::LetsGo() {
         if (ps->inTrapRoom) {
             target = currentRoomId_;
             if (Room* trap = GetTrapRoom(ps->currentRoomId))
-                if (trap->backwardDoor && trap->backwardDoor->connectedTrapDoor)
-                    if (Room* holder = trap->backwardDoor->connectedTrapDoor->currentRoom())
-                        target = holder->roomId;
+                if (trap->backwardDoor && trap->backwardDoor->connectedTrapDoor())
+                    if (Room* holder = trap->backwardDoor->connectedTrapDoor()->currentRoom())
+                        target = holder->roomId();
         }
         target = std::clamp(target, 0, std::max(0, static_cast<int>(instantiatedRooms_.size()) - 1));
         // A restored record is not the player's own yet, even when it was saved in room 0 (a revive
@@ -329,7 +329,7 @@ void GamePlay::SaveStatus() {
 
 void GamePlay::SaveAtArrival(const Room& room) {
     // Trap rooms are numbered from 0 in their own row: arriving in any of them is a save point.
-    if (room.isTrapRoom() || room.roomId > 0) SaveStatus();
+    if (room.isTrapRoom() || room.roomId() > 0) SaveStatus();
 }
 
 void GamePlay::SaveRunInProgress() {
@@ -360,7 +360,7 @@ bool GamePlay::CheckNextRoomSpawned(int roomId) {
 }
 
 Room* GamePlay::GetSpawnedRoom(const Room& room, bool getNext) const {
-    const int id = room.roomId;
+    const int id = room.roomId();
     if (getNext) return id >= totalRooms_ - 1 ? nullptr : GetRoom(id + 1);
     return id < 1 ? nullptr : GetRoom(id - 1);
 }
@@ -388,7 +388,7 @@ void GamePlay::GoToNextRoom() {
 void GamePlay::GoToPrevRoom(bool fromTrapRoom) {
     if (fromTrapRoom) {
         Room* trap = currentRoom_.get();
-        TrapDoor* door = trap && trap->backwardDoor ? trap->backwardDoor->connectedTrapDoor.get() : nullptr;
+        TrapDoor* door = trap && trap->backwardDoor ? trap->backwardDoor->connectedTrapDoor() : nullptr;
         if (door && door->currentRoom()) currentRoom_ = door->currentRoom();
     } else {
         --currentRoomId_;
@@ -417,7 +417,7 @@ Room* GamePlay::GetRndTrapRoom(int trapGroupId) {
     std::vector<Room*> candidates;
     for (std::size_t j = s; j < s + n && j < instantiatedTrapRooms_.size(); ++j) {
         Room* r = instantiatedTrapRooms_[j].get();
-        if (r && r->backwardDoor && !r->backwardDoor->connectedTrapDoor) candidates.push_back(r);
+        if (r && r->backwardDoor && !r->backwardDoor->connectedTrapDoor()) candidates.push_back(r);
     }
     // The level data is checked to give every trap door a free room; a door left without one stays shut.
     if (candidates.empty()) {
@@ -601,7 +601,7 @@ void GamePlay::Jump(bool next) {
     if (!here) return;
     Room* target = nullptr;
     if (next) {
-        if (!CheckNextRoomSpawned(here->roomId)) return;
+        if (!CheckNextRoomSpawned(here->roomId())) return;
         p->GoingThroughDoor(true);
         target = GetSpawnedRoom(*here, true);
         GoToNextRoom();

@@ -135,7 +135,7 @@ GameState QueryState(Engine& engine, bool withPieces) {
         s.deaths = w.dedCount;
     }
     if (room)
-        for (const auto& m : room->allMonsters)
+        for (const auto& m : room->monsters())
             if (const MonsterBase* mon = m.get()) {
                 MonsterFact f;
                 f.kind = std::string(NameOf(mon->monsterType));

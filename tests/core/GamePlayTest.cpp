@@ -31,7 +31,7 @@ TEST_F(GamePlayTest, NewRunHoldsTheFirstGroupInSomeOrderAndEveryTrapRoom) {
         EXPECT_EQ(gp->gameStatus()->roomStatuses[i]->groupId, 0);
         ids.insert(gp->gameStatus()->roomStatuses[i]->roomId);
         // The room's own record is the run's record, not a copy.
-        EXPECT_EQ(gp->instantiatedRooms()[i]->thisStatus, gp->gameStatus()->roomStatuses[i]);
+        EXPECT_EQ(gp->instantiatedRooms()[i]->status(), gp->gameStatus()->roomStatuses[i]);
     }
     EXPECT_EQ(ids, (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(ActiveRooms(), (std::vector<int>{0, 1}));
@@ -109,9 +109,9 @@ TEST_F(GamePlayTest, RoomsStandSideBySideAndTrapRoomsAbove) {
     EXPECT_EQ(gp->GetRoom(2)->transform().position(), (Vector3{48, 0, 0}));
     EXPECT_EQ(gp->GetTrapRoom(3)->transform().position(), (Vector3{72, 30, 0}));
     // The first room has no way back; trap room 0 keeps its door.
-    EXPECT_TRUE(gp->GetRoom(0)->backwardDoor->locked);
+    EXPECT_TRUE(gp->GetRoom(0)->backwardDoor->locked());
     EXPECT_FALSE(gp->GetRoom(0)->backwardDoor->gameObject().activeSelf());
-    EXPECT_FALSE(gp->GetTrapRoom(0)->backwardDoor->locked);
+    EXPECT_FALSE(gp->GetTrapRoom(0)->backwardDoor->locked());
     EXPECT_TRUE(gp->GetTrapRoom(0)->backwardDoor->gameObject().activeSelf());
 }
 
@@ -151,9 +151,9 @@ TEST_F(GamePlayTest, TrapDoorsOfOneGroupNeverShareATrapRoomAndKeepTheirLinkAfter
     std::vector<int> linked;
     for (auto& r : gp->instantiatedRooms())
         for (TrapDoor* t : r->gameObject().GetComponentsInChildren<TrapDoor>(true)) {
-            ASSERT_TRUE(t->nextRoom);
-            EXPECT_EQ(t->nextRoom->backwardDoor->connectedTrapDoor.get(), t);
-            linked.push_back(t->thisStatus->connectedTrapRoomId);
+            ASSERT_TRUE(t->nextRoom());
+            EXPECT_EQ(t->nextRoom()->backwardDoor->connectedTrapDoor(), t);
+            linked.push_back(std::dynamic_pointer_cast<DoorStatus>(t->status())->connectedTrapRoomId);
         }
     ASSERT_EQ(linked.size(), 2u);
     EXPECT_NE(linked[0], linked[1]);
@@ -164,10 +164,12 @@ TEST_F(GamePlayTest, TrapDoorsOfOneGroupNeverShareATrapRoomAndKeepTheirLinkAfter
     std::vector<int> after;
     for (auto& r : gp->instantiatedRooms())
         for (TrapDoor* t : r->gameObject().GetComponentsInChildren<TrapDoor>(true)) {
-            ASSERT_TRUE(t->nextRoom);
-            EXPECT_EQ(t->nextRoom.get(), gp->GetTrapRoom(t->thisStatus->connectedTrapRoomId));
-            EXPECT_EQ(t->nextRoom->backwardDoor->connectedTrapDoor.get(), t);
-            after.push_back(t->thisStatus->connectedTrapRoomId);
+            ASSERT_TRUE(t->nextRoom());
+            EXPECT_EQ(
+                t->nextRoom(),
+                gp->GetTrapRoom(std::dynamic_pointer_cast<DoorStatus>(t->status())->connectedTrapRoomId));
+            EXPECT_EQ(t->nextRoom()->backwardDoor->connectedTrapDoor(), t);
+            after.push_back(std::dynamic_pointer_cast<DoorStatus>(t->status())->connectedTrapRoomId);
         }
     EXPECT_EQ(after, linked);
 }
@@ -289,9 +291,9 @@ TEST_F(GamePlayRestoreTest, WatchingMonstersNearHomeAreRestoredOnceNotSpawnedAga
     std::size_t held = 0;
     for (int i = 0; i < 3; ++i) {
         Room* room = gp->GetRoom(i);
-        EXPECT_EQ(room->allMonsters.size(), 1u) << "room " << i;
-        EXPECT_EQ(room->thisStatus->monsterStatuses.size(), 1u) << "room " << i;
-        held += room->allMonsters.size();
+        EXPECT_EQ(room->monsters().size(), 1u) << "room " << i;
+        EXPECT_EQ(room->status()->monsterStatuses.size(), 1u) << "room " << i;
+        held += room->monsters().size();
     }
     EXPECT_EQ(eng->scene().FindObjectsOfType<Monster>().size(), held) << "no stray monster object";
 }

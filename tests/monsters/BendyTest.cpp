@@ -166,13 +166,13 @@ TEST_F(BendyTest, ItsRecordIsTheRoomsOwnAndItIsStoneAgainInAContinuedRun) {
     gp().SaveStatus();
     const Vector2 saved{record->posX, record->posY};
     EXPECT_NEAR(saved.x, b->position().x, 0.1f) << "its place is kept as it runs (to the frame's step)";
-    const int roomId = room().roomId;
+    const int roomId = room().roomId();
 
     ASSERT_NO_FATAL_FAILURE(Replay());
     Room* back = gp().GetRoom(roomId);
     ASSERT_NE(back, nullptr);
     int made = 0;
-    for (const auto& m : back->allMonsters) made += dynamic_cast<Bendy*>(m.get()) != nullptr;
+    for (const auto& m : back->monsters()) made += dynamic_cast<Bendy*>(m.get()) != nullptr;
     ASSERT_EQ(made, 1) << "rebuilt from the record, not placed a second time";
     Bendy* again = PlacedIn<Bendy>(*back);
     EXPECT_NEAR(again->position().x, saved.x, 1e-3f);

@@ -31,7 +31,7 @@ protected:
         if (!hand) return nullptr;
         hand->SetPos(at);
         hand->Init(r, nullptr);
-        r.thisStatus->monsterStatuses.push_back(hand->status);
+        r.AddMonsterRecord(hand->status);
         return hand;
     }
     // The lowest and highest point the hand reaches in `seconds`, and whether its x ever moved.
@@ -158,7 +158,7 @@ TEST_F(BlackHandTest, ItsRecordIsTheRoomsOwnAndAContinuedRunRebuildsItSweeping) 
     const int roomId = ContinueTheRun();
     BlackHand* back = game.Find<BlackHand>();
     ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
     EXPECT_NEAR(back->position().x, savedX, 1e-3f);
     EXPECT_EQ(RecordsOf(*back->currentRoom, EMonster::BlackHand), 1);
     const Sweep w = Watch(*back, 6);

@@ -146,7 +146,7 @@ TEST_F(EyesTest, TheirRecordIsTheRoomsOwnAndTheyWatchAgainInAContinuedRun) {
     const int roomId = ContinueTheRun();
     Eyes* back = game.Find<Eyes>();
     ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
     back->currentRoom->CreateRoomMonster();
     EXPECT_EQ(RecordsOf(*back->currentRoom, EMonster::RoomMonster_Eyes), 1)
         << "and not spawned a second time";

@@ -111,7 +111,7 @@ TEST_F(FigureTest, ItsRecordIsTheRoomsOwnAndComesBackWithAContinuedRun) {
     ASSERT_EQ((*game).scene().FindObjectsOfType<Figure>().size(), 1u)
         << "rebuilt once from its record, not spawned again";
     Figure* back = game.Find<Figure>();
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
     EXPECT_TRUE(Keeps(*back->currentRoom, back->status));
     // Like a new one it takes a fresh place in the room and stands there first.
     EXPECT_TRUE(back->stateMachine->Is(back->stateMachine->idleState.get()));

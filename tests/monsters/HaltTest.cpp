@@ -123,7 +123,7 @@ TEST_F(HaltTest, ItsRecordIsTheRoomsOwnAndItComesOnAgainInAContinuedRun) {
     const int roomId = ContinueTheRun();
     Halt* back = game.Find<Halt>();
     ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
     EXPECT_EQ(RecordsOf(*back->currentRoom, EMonster::RoomMonster_Halt), 1)
         << "and not spawned a second time";
     back->currentRoom->CreateRoomMonster();

@@ -18,7 +18,7 @@ namespace sh::test {
 
 template <class Kind>
 Kind* PlacedIn(Room& room) {
-    for (const auto& m : room.allMonsters)
+    for (const auto& m : room.monsters())
         if (auto* k = dynamic_cast<Kind*>(m.get())) return k;
     return nullptr;
 }

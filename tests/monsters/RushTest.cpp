@@ -88,7 +88,7 @@ TEST_F(RushTest, ItsRecordIsTheRoomsOwnAndComesBackWithAContinuedRun) {
     const int roomId = ContinueTheRun();
     Rush* back = game.Find<Rush>();
     ASSERT_NE(back, nullptr) << "the saved rush is rebuilt when the run goes on";
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
     EXPECT_TRUE(Keeps(*back->currentRoom, back->status));
     // It starts over from its warning and runs a full series again: the player in the open dies.
     player().Hide(false);
@@ -99,7 +99,7 @@ TEST_F(RushTest, ItsRecordIsTheRoomsOwnAndComesBackWithAContinuedRun) {
 TEST_F(RushTest, ADoorWalkChangesRoomAtTheFarSideAndReportsOnceAtTheEnd) {
     gp().CheckNextRoomSpawned(gp().currentRoomId());
     Room& from = room();
-    Room* to = gp().GetRoom(from.roomId + 1);
+    Room* to = gp().GetRoom(from.roomId() + 1);
     ASSERT_NE(to, nullptr);
     Rush* rush = SetLoose();
     ASSERT_NE(rush, nullptr);
@@ -119,7 +119,7 @@ TEST_F(RushTest, ADoorWalkChangesRoomAtTheFarSideAndReportsOnceAtTheEnd) {
     game.Frames(60);
     EXPECT_EQ(finished, 1);
     EXPECT_LT(Vector2::Distance(rush->position(), appear), 0.06f);
-    EXPECT_EQ(std::count_if(to->allMonsters.begin(), to->allMonsters.end(),
+    EXPECT_EQ(std::count_if(to->monsters().begin(), to->monsters().end(),
                             [&](const Ref<MonsterBase>& m) { return m.get() == rush; }),
               1);
 }

@@ -114,12 +114,12 @@ TEST_F(ScreechTest, ItsRecordIsTheRoomsOwnAndItLurksAgainInAContinuedRun) {
     ASSERT_TRUE(Keeps(room(), record)) << "the very record, not a copy";
     EXPECT_EQ(record->monsterType, EMonster::RoomMonster_Creech);
     EXPECT_EQ(record->currentState, EMonsterState::appear) << "it writes nothing beyond its making";
-    const std::size_t records = room().thisStatus->monsterStatuses.size();
+    const std::size_t records = room().status()->monsterStatuses.size();
     const int roomId = ContinueTheRun();
     Screech* back = game.Find<Screech>();
     ASSERT_NE(back, nullptr) << "rebuilt from the saved record";
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
-    const auto& restored = back->currentRoom->thisStatus->monsterStatuses;
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
+    const auto& restored = back->currentRoom->status()->monsterStatuses;
     EXPECT_EQ(RecordsOf(*back->currentRoom, EMonster::RoomMonster_Creech), 1)
         << "and not spawned a second time";
     back->currentRoom->CreateRoomMonster();

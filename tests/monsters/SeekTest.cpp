@@ -36,8 +36,8 @@ protected:
     // Walks the player through the door toward the next (or the previous) room, as a door does.
     void WalkOn(int step) {
         Room& from = room();
-        gp().CheckNextRoomSpawned(from.roomId);
-        Room* to = gp().GetRoom(from.roomId + step);
+        gp().CheckNextRoomSpawned(from.roomId());
+        Room* to = gp().GetRoom(from.roomId() + step);
         ASSERT_NE(to, nullptr);
         if (step > 0)
             player().ExitCurrentRoom(*to, from.rightDoorBehindAnchor(), to->leftDoorBehindAnchor(),
@@ -81,19 +81,19 @@ TEST_F(SeekTest, ItLetsGoOnlyAPlayerWhoGetsBeyondTheRoomItFollowsInto) {
         gp().DeleteStatus();  // the walks saved the run: each case starts a new one
         Replay();
         ToTheSeekersHall();
-        const int rose = room().roomId;
+        const int rose = room().roomId();
         gp().CheckNextRoomSpawned(rose);
         gp().CheckNextRoomSpawned(rose + 1);
         // Only the one set loose here: the rooms walked into must not raise their own.
-        for (int id : {rose + 1, rose + 2}) gp().GetRoom(id)->roomMonsterType = EMonster::None;
+        for (int id : {rose + 1, rose + 2}) gp().GetRoom(id)->def.roomMonsterType = EMonster::None;
         SeekMon* seek = SetLoose();
         ASSERT_NE(seek, nullptr);
         Seconds(0.5f);
         EXPECT_EQ(Music(), "chaseTune") << "the chase tune comes with its scream";
         if (c.escape == Escape::OnAndBack) {
             WalkOn(1);  // while it rises
-            for (int i = 0; i < 600 && seek->currentRoom->roomId == rose; ++i) game.Frames(1);
-            ASSERT_EQ(seek->currentRoom->roomId, rose + 1) << "it follows through the door";
+            for (int i = 0; i < 600 && seek->currentRoom->roomId() == rose; ++i) game.Frames(1);
+            ASSERT_EQ(seek->currentRoom->roomId(), rose + 1) << "it follows through the door";
             WalkOn(-1);
         } else if (c.escape == Escape::TwoDoorsOn) {
             WalkOn(1);
@@ -151,13 +151,13 @@ TEST_F(SeekTest, ItsRecordRisesAgainWithAContinuedRunAndLeavesTheBooksAtItsFirst
     Seconds(4);
     const auto record = seek->status;
     EXPECT_EQ(record->currentState, EMonsterState::chase);
-    const int rose = room().roomId;
+    const int rose = room().roomId();
     EXPECT_EQ(record->seekTargetRoomId, rose + 1);
     ASSERT_TRUE(AnyRoomKeeps(record));
     ContinueTheRun();
     SeekMon* back = game.Find<SeekMon>();
     ASSERT_NE(back, nullptr) << "the saved seeker is rebuilt when the run goes on";
-    EXPECT_EQ(back->currentRoom->roomId, rose);
+    EXPECT_EQ(back->currentRoom->roomId(), rose);
     MonsterStateMachine& sm = *back->stateMachine;
     EXPECT_TRUE(sm.Is(sm.appearState.get())) << "it rises again";
     EXPECT_EQ(static_cast<ChaseState_Seek*>(sm.chaseState.get())->targetRoomId, rose + 1);
@@ -167,8 +167,8 @@ TEST_F(SeekTest, ItsRecordRisesAgainWithAContinuedRunAndLeavesTheBooksAtItsFirst
     player().Hide(false);
     gp().CheckNextRoomSpawned(rose);
     WalkOn(1);
-    for (int i = 0; i < 600 && back->currentRoom->roomId == rose; ++i) game.Frames(1);
-    ASSERT_EQ(back->currentRoom->roomId, rose + 1);
+    for (int i = 0; i < 600 && back->currentRoom->roomId() == rose; ++i) game.Frames(1);
+    ASSERT_EQ(back->currentRoom->roomId(), rose + 1);
     EXPECT_FALSE(AnyRoomKeeps(back->status)) << "a seeker on the move is saved with no room";
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ protected:
         Table* t = TableHere();
         EXPECT_NE(t, nullptr) << "the first room has a table";
         if (!t || t->pullers.empty()) return {};
-        t->spidersInside = count;
+        t->def.spidersInside = count;
         t->ReleaseSpider(*t->pullers.front());
         return Spiders();
     }
@@ -106,8 +107,8 @@ TEST_F(SpiderTest, TheLeapBitesWhereThePlayerIsHeadingAndMissesAChangeOfCourse) 
 TEST_F(SpiderTest, SeveralComeOutTogetherAndWaitWhileThePlayerHides) {
     const std::vector<Spider*> out = Release(3);
     ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(room().thisStatus->monsterStatuses.size(), 3u) << "each with its record in the room's list";
-    EXPECT_TRUE(TableHere()->thisStatus->releasedSpiders);
+    EXPECT_EQ(room().status()->monsterStatuses.size(), 3u) << "each with its record in the room's list";
+    EXPECT_TRUE(std::dynamic_pointer_cast<TableStatus>(TableHere()->status())->releasedSpiders);
     for (Spider* s : out) EXPECT_EQ(s->status->currentState, EMonsterState::appear);
     player().Hide(true);
     Seconds(3);
@@ -147,13 +148,21 @@ TEST_F(SpiderTest, TheSpidersOutComeBackAfterAContinueAndTheTableLetsOutNoMore) 
     const int roomId = ContinueTheRun();
     std::vector<Spider*> back = Spiders();
     ASSERT_EQ(back.size(), 2u) << "rebuilt from the saved records";
-    for (Spider* s : back) EXPECT_EQ(s->currentRoom->roomId, roomId);
+    for (Spider* s : back) EXPECT_EQ(s->currentRoom->roomId(), roomId);
     Table* t = TableHere();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->spidersInside, 0);
+    EXPECT_EQ(t->spidersInside(), 0);
     for (auto& p : t->pullers)
-        if (p && !p->item) t->ReleaseSpider(*p);
+        if (p && !p->item()) t->ReleaseSpider(*p);
     EXPECT_EQ(Spiders().size(), 2u) << "released once only";
+    // The record decides: given one that never let them out, the table holds its spiders in again.
+    t->def.spidersInside = 1;
+    t->Import(std::make_shared<TableStatus>());
+    ASSERT_EQ(t->spidersInside(), 1);
+    t->ReleaseSpider(*t->pullers.front());
+    EXPECT_EQ(Spiders().size(), 3u);
+    t->Import(t->status());
+    EXPECT_EQ(t->spidersInside(), 0) << "its own record, read back, says they are out";
     EXPECT_TRUE(UntilLeap(*back.front(), 8)) << "they run and leap as before";
 }
 

@@ -142,13 +142,13 @@ TEST_F(ToiletMonTest, ItsRecordIsTheRoomsOwnAndItSitsAgainInAContinuedRun) {
     game.Frames(2);
     gp().SaveStatus();
     const Vector2 saved{record->posX, record->posY};
-    const int roomId = room().roomId;
+    const int roomId = room().roomId();
 
     ASSERT_NO_FATAL_FAILURE(Replay());
     Room* back = gp().GetRoom(roomId);
     ASSERT_NE(back, nullptr);
     std::vector<ToiletMon*> made;
-    for (const auto& m : back->allMonsters)
+    for (const auto& m : back->monsters())
         if (auto* tm = dynamic_cast<ToiletMon*>(m.get())) made.push_back(tm);
     ASSERT_EQ(made.size(), 1u) << "rebuilt from the record, not placed a second time";
     EXPECT_NEAR(made[0]->position().x, saved.x, 1e-3f);

@@ -153,7 +153,7 @@ TEST_F(YogiTest, ItsRecordIsTheRoomsOwnAndAContinuedRunDropsItAnew) {
     ASSERT_EQ((*game).scene().FindObjectsOfType<YogaMaster>().size(), 1u)
         << "rebuilt once from its record, not spawned again";
     YogaMaster* back = game.Find<YogaMaster>();
-    EXPECT_EQ(back->currentRoom->roomId, roomId);
+    EXPECT_EQ(back->currentRoom->roomId(), roomId);
     EXPECT_TRUE(Keeps(*back->currentRoom, back->status));
     EXPECT_TRUE(back->stateMachine->Is(back->stateMachine->appearState.get())) << "it drops again";
     EXPECT_GT(back->GfxHeight(), 1);

@@ -1,7 +1,9 @@
 // Sound through the loopback device: what a listener at the camera actually hears.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/AudioSource.h"
 #include "platform/AudioSystem.h"
@@ -13,13 +15,19 @@
 namespace sh {
 namespace {
 
-// A steady 440 Hz tone, one second.
-std::vector<std::int16_t> Tone(int rate = 22050) {
+// A steady 440 Hz tone, one second, its peak `amplitude` of 32767.
+std::vector<std::int16_t> Tone(int rate = 22050, double amplitude = 20000) {
     std::vector<std::int16_t> pcm(static_cast<std::size_t>(rate));
     for (std::size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] =
-            static_cast<std::int16_t>(20000 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / rate));
+        pcm[i] = static_cast<std::int16_t>(amplitude *
+                                           std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / rate));
     return pcm;
+}
+
+float Peak(const std::vector<float>& samples) {
+    float p = 0;
+    for (float x : samples) p = std::max(p, std::abs(x));
+    return p;
 }
 
 struct Levels {
@@ -167,6 +175,51 @@ TEST(AudioOutput, SourceSetUpWhileInactiveSoundsOnceActive) {
     s->Play();
     f.e.Frames(1);
     EXPECT_GT(Rms(f.audio.RenderSamples(441)).left, 0.05);
+}
+
+// Many loud sounds at once (a roar, a blow, a door and the steps) are held under full scale, where they
+// would be cut off at the speaker or in a capture; a mix well under it keeps its level and shape.
+TEST(AudioOutput, TheMixStaysUnderFullScale) {
+    struct Case {
+        const char* what;
+        int sources;
+        double amplitude;  // of each, out of 32767
+    };
+    const Case cases[] = {
+        {"one quiet tone", 1, 6000},
+        {"one tone at full scale", 1, 32767},
+        {"three loud tones", 3, 26000},
+        {"eight tones at full scale", 8, 32767},
+    };
+    double level[std::size(cases)] = {};
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.what);
+        AudioFixture f;
+        AudioClipPtr loud = f.audio.CreateClip("loud", Tone(22050, c.amplitude), 22050);
+        for (int i = 0; i < c.sources; ++i) {
+            AudioSource* s = f.Source({}, false);
+            s->SetClip(loud);
+            s->Play();
+        }
+        f.e.Frames(1);
+        const std::vector<float> mix = f.audio.RenderSamples(22050);
+        EXPECT_LT(Peak(mix), 1.f);
+        level[k] = Rms(mix).left;
+    }
+    // The limiter turns the peaks down; it does not make the sum quieter than one of its parts.
+    EXPECT_GE(level[3], level[1]);
+    EXPECT_GT(level[1], level[0]);
+    // Under full scale the mix is linear: half the tone is half the level.
+    auto peakOf = [](double amplitude) {
+        AudioFixture f;
+        AudioSource* s = f.Source({}, false);
+        s->SetClip(f.audio.CreateClip("t", Tone(22050, amplitude), 22050));
+        s->Play();
+        f.e.Frames(1);
+        return Peak(f.audio.RenderSamples(4410));
+    };
+    EXPECT_NEAR(peakOf(4000) / peakOf(8000), 0.5, 0.01);
 }
 
 TEST(AudioOutput, WithoutAnAudioSystemSourcesKeepTimeSilently) {

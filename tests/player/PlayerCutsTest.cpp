@@ -76,9 +76,7 @@ TEST(PlayerCutsTest, ACutFlickerLeavesAWorkingFlashlight) {
     for (const Case& c : cases) {
         PlayerWorld w;
         Player& p = *w.player;
-        FlashLight& fl = *p.flashLight;
-        fl.Charge(0.2f);
-        p.TurnFlashLight(true, false);
+        FlashLight& fl = w.LightOn(0.2f);
         w.Seconds(0.3f);
         ASSERT_FALSE(fl.beamLight->enabled()) << c.what << ": flickering";
         c.cut(w);

@@ -14,6 +14,7 @@
 #include "platform/Light2D.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SkeletonAnimation.h"
+#include "platform/SpriteRenderer.h"
 #include "player/FlashLight.h"
 #include "player/InputManager.h"
 #include "rooms/Room.h"
@@ -261,9 +262,7 @@ TEST(PlayerTest, APickedFlashlightChargesUpToTheCapAndSwitchesOn) {
 TEST(PlayerTest, AnEmptyBatteryFlickersAndSwitchesOff) {
     PlayerWorld w;
     Player& p = *w.player;
-    FlashLight& fl = *p.flashLight;
-    fl.Charge(0.5f);
-    p.TurnFlashLight(true, false);
+    FlashLight& fl = w.LightOn(0.5f);
     w.Seconds(0.55f);
     EXPECT_EQ(fl.battery, 0);
     EXPECT_FALSE(fl.beamLight->enabled());  // dark while it flickers
@@ -273,6 +272,41 @@ TEST(PlayerTest, AnEmptyBatteryFlickersAndSwitchesOff) {
     EXPECT_FALSE(fl.gameObject().activeSelf());
     EXPECT_FALSE(p.thisStatus()->flashLightOn);
     EXPECT_EQ(p.thisStatus()->flashLightBattety, 0);
+}
+
+// The lamp, its beam and its battery bar hang where the hand is while standing: knocked down or dead, the
+// player lies on the floor and they are out of sight; revived, the light he had on is on again.
+TEST(PlayerTest, TheFlashlightIsOutOfSightWhileThePlayerIsDown) {
+    struct Case {
+        const char* what;
+        void (*down)(Player&);
+    };
+    const Case cases[] = {
+        {"knocked down", [](Player& p) { p.Fall2Pepsi(1); }},
+        {"killed", [](Player& p) { p.GetHit(100, 1, EMonster::RoomMonster_Figure); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerWorld w;
+        Player& p = *w.player;
+        FlashLight& fl = w.LightOn(60);
+        w.Seconds(0.2f);
+        ASSERT_TRUE(fl.beamLight->isActiveAndEnabled());
+        c.down(p);
+        w.Seconds(0.5f);
+        EXPECT_FALSE(fl.beamLight->isActiveAndEnabled());
+        EXPECT_FALSE(fl.baterySR->isActiveAndEnabled());
+        EXPECT_FALSE(fl.flashLightSR->isActiveAndEnabled());
+        EXPECT_TRUE(fl.isOn);  // only out of sight: the switch keeps
+        const float left = fl.battery;
+        w.Seconds(1);
+        EXPECT_EQ(fl.battery, left);
+
+        p.Revive();
+        w.Seconds(0.2f);
+        EXPECT_TRUE(fl.beamLight->isActiveAndEnabled());
+        EXPECT_TRUE(fl.baterySR->isActiveAndEnabled());
+    }
 }
 
 TEST(PlayerTest, ScaresReturnToIdleAndAreRefusedWhileBusy) {

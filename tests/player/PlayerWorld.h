@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/GameObject.h"
+#include "player/FlashLight.h"
 #include "player/Player.h"
 #include "player/StateMachine.h"
 #include "rooms/PickableItem.h"
@@ -28,6 +29,13 @@ struct PlayerWorld {
         game.Frames(2);
     }
     void Seconds(float s) { game.Frames(static_cast<int>(s * 60 + 0.5f)); }
+    // The flashlight with `seconds` of battery, switched on.
+    FlashLight& LightOn(float seconds) {
+        FlashLight& fl = *player->flashLight;
+        fl.Charge(seconds);
+        player->TurnFlashLight(true, false);
+        return fl;
+    }
     // A pickable of `kind` lying at the player's feet.
     PickableItem* Item(EPickable kind) {
         GameObject* go = gp->GetPickableItem(kind);

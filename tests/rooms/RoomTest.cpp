@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "monsters/Monster.h"
+#include "rooms/BackwardDoor.h"
 #include "rooms/Door.h"
 #include "rooms/LightBulb.h"
 #include "rooms/LockPart.h"
 #include "rooms/RunFixture.h"
 #include "rooms/Table.h"
+#include "rooms/TrapDoor.h"
 #include "rooms/VisibleItem.h"
 #include "rooms/Windows.h"
 
@@ -76,7 +78,7 @@ TEST_F(RoomTest, RestoreSkipsTheRecordOfATakenTemplateItem) {
                      TableNode("B", 0, -3, 1) + "," + TableNode("C", 4, -3, 1));
     Room* first = Build("t/skew", text);
     first->ImportData(nullptr);
-    auto saved = first->thisStatus;
+    auto saved = first->status();
     ASSERT_EQ(saved->furniteStatuses.size(), 4u);
     saved->furniteStatuses[0]->items = {EPickable::Coin};
     saved->furniteStatuses[1]->interacted = true;  // V was taken
@@ -94,7 +96,7 @@ TEST_F(RoomTest, RestoreSkipsTheRecordOfATakenTemplateItem) {
     EXPECT_EQ(room->furnitureItems[0]->status(), saved->furniteStatuses[0]);
     EXPECT_EQ(room->furnitureItems[1]->status(), saved->furniteStatuses[2]);
     EXPECT_EQ(room->furnitureItems[2]->status(), saved->furniteStatuses[3]);
-    EXPECT_EQ(room->thisStatus, saved);
+    EXPECT_EQ(room->status(), saved);
 }
 
 TEST_F(RoomTest, ScanPicksTheNearestUsablePieceAndTheEarlierOnATie) {
@@ -146,29 +148,29 @@ TEST_F(RoomTest, WindowsShareTheRainVolume) {
             kids += std::string(i ? "," : "") + R"({"name": "W)" + std::to_string(i) +
                     R"(", "components": [{"type": "Windows"}]})";
         Room* room = Build("t/windows" + std::to_string(c.windows), RoomText(R"("roomLength": 24)", kids));
-        ASSERT_EQ(room->windows.size(), static_cast<std::size_t>(c.windows));
+        ASSERT_EQ(room->windows().size(), static_cast<std::size_t>(c.windows));
         room->PlayerEnter();
-        for (auto& w : room->windows) EXPECT_NEAR(w->rainVolume, c.volume, 1e-6) << c.windows << " windows";
+        for (auto& w : room->windows()) EXPECT_NEAR(w->rainVolume, c.volume, 1e-6) << c.windows << " windows";
     }
 }
 
 TEST_F(RoomTest, KillingTheRoomsMonstersStopsTheRoomMonsterOnlyWhenThereWereAny) {
     Room* empty = Build("t/quiet", RoomText(R"("roomMonsterType": "RoomMonster_Rush")", ""));
     empty->KillRoomMonsters();
-    EXPECT_EQ(empty->roomMonsterType, EMonster::RoomMonster_Rush);
+    EXPECT_EQ(empty->roomMonsterType(), EMonster::RoomMonster_Rush);
 
     Room* room = Build("t/haunted", RoomText(R"("roomMonsterType": "RoomMonster_Rush")", ""), 6);
     for (int i = 0; i < 2; ++i) {
         auto* m = eng->scene().CreateGameObject("M")->AddComponent<Monster>();
         m->monsterType = EMonster::Spider;
         m->Init(*room, nullptr);
-        room->thisStatus->monsterStatuses.push_back(m->status);
+        room->AddMonsterRecord(m->status);
     }
-    ASSERT_EQ(room->allMonsters.size(), 2u);
+    ASSERT_EQ(room->monsters().size(), 2u);
     room->KillRoomMonsters();
-    EXPECT_TRUE(room->allMonsters.empty());
-    EXPECT_TRUE(room->thisStatus->monsterStatuses.empty());
-    EXPECT_EQ(room->roomMonsterType, EMonster::None);
+    EXPECT_TRUE(room->monsters().empty());
+    EXPECT_TRUE(room->status()->monsterStatuses.empty());
+    EXPECT_EQ(room->roomMonsterType(), EMonster::None);
 }
 
 TEST_F(RoomTest, MonsterBookkeepingKeepsRecordsOnlyForMonstersThatStay) {
@@ -176,16 +178,67 @@ TEST_F(RoomTest, MonsterBookkeepingKeepsRecordsOnlyForMonstersThatStay) {
     Room* b = Build("t/b", RoomText(R"("roomLength": 24)", ""), 6);
     auto* m = eng->scene().CreateGameObject("M")->AddComponent<Monster>();
     m->Init(*a, nullptr);
-    a->thisStatus->monsterStatuses.push_back(m->status);
+    a->AddMonsterRecord(m->status);
     m->SetRoom(*b);  // leaves a: its record goes with it
-    EXPECT_TRUE(a->allMonsters.empty());
-    EXPECT_TRUE(a->thisStatus->monsterStatuses.empty());
-    EXPECT_EQ(b->allMonsters.size(), 1u);
+    EXPECT_TRUE(a->monsters().empty());
+    EXPECT_TRUE(a->status()->monsterStatuses.empty());
+    EXPECT_EQ(b->monsters().size(), 1u);
     EXPECT_TRUE(m->transform().IsChildOf(b->transform()));
-    b->thisStatus->monsterStatuses.push_back(m->status);
+    b->AddMonsterRecord(m->status);
     b->MonsterDie(*m);  // dying keeps the record
-    EXPECT_TRUE(b->allMonsters.empty());
-    EXPECT_EQ(b->thisStatus->monsterStatuses.size(), 1u);
+    EXPECT_TRUE(b->monsters().empty());
+    EXPECT_EQ(b->status()->monsterStatuses.size(), 1u);
+}
+
+// Every level-data key of a room, its doors and its table lands in the definition, and what the pieces do
+// while playing starts from there: a key wired to the wrong field, or state that ignores the definition,
+// shows here.
+TEST_F(RoomTest, LevelDataTunablesLandInTheDefinitionsAndSetTheStartingState) {
+    Room* room = Build(
+        "t/tuned",
+        RoomText(
+            R"("roomMusic": "hall_tune", "roomMonsterType": "RoomMonster_Rush", "hiddenItems": ["Key", "Coin"],
+                    "roomLength": 30, "tiltValue": 10, "exitDoor": "Exit", "backwardDoor": "Back")",
+            R"({"name": "Exit", "components": [{"type": "Door", "ignoreEditorSet": true, "isWoodDoor": false,
+                     "locked": true, "animScale": 0.5}]},
+                   {"name": "Back", "components": [{"type": "BackwardDoor", "locked": true}]},
+                   {"name": "Trap", "components": [{"type": "TrapDoor", "trapGroupId": 3}]},
+                   {"name": "Desk", "components": [{"type": "Table", "spidersInside": 2}]})"),
+        2);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->def.roomMusic, "hall_tune");
+    EXPECT_EQ(room->def.roomMonsterType, EMonster::RoomMonster_Rush);
+    EXPECT_EQ(room->def.hiddenItems, (std::vector<EPickable>{EPickable::Key, EPickable::Coin}));
+    EXPECT_FLOAT_EQ(room->def.roomLength, 30);
+    EXPECT_FLOAT_EQ(room->def.tiltValue, 10);
+    EXPECT_EQ(room->roomMonsterType(), EMonster::RoomMonster_Rush);
+    EXPECT_FLOAT_EQ(room->transform().position().x, 60) << "rooms stand roomLength apart";
+    EXPECT_NEAR(room->GetSpaceRatio(-2.1f), 1 - 3.3 / 10, 1e-5) << "the tilt sets the depth ratio";
+
+    Door* exit = room->exitDoor.get();
+    ASSERT_NE(exit, nullptr);
+    EXPECT_TRUE(exit->def.ignoreEditorSet);
+    EXPECT_FALSE(exit->def.isWoodDoor);
+    EXPECT_FLOAT_EQ(exit->def.animScale, 0.5f);
+    EXPECT_TRUE(exit->locked());
+    exit->EditorSetLock(false, true);
+    EXPECT_TRUE(exit->locked()) << "a door that ignores the level-data tool keeps its lock";
+    EXPECT_FALSE(exit->def.isWoodDoor);
+
+    ASSERT_NE(room->backwardDoor.get(), nullptr);
+    EXPECT_TRUE(room->backwardDoor->locked());
+    room->backwardDoor->Lock(false);
+    EXPECT_FALSE(room->backwardDoor->locked());
+    EXPECT_TRUE(room->backwardDoor->def.locked) << "the definition keeps how the door was laid out";
+
+    Transform* trap = room->transform().Find("Trap");
+    ASSERT_NE(trap, nullptr);
+    EXPECT_EQ(trap->gameObject().GetComponent<TrapDoor>()->def.trapGroupId, 3);
+    Transform* desk = room->transform().Find("Desk");
+    ASSERT_NE(desk, nullptr);
+    auto* table = desk->gameObject().GetComponent<Table>();
+    EXPECT_EQ(table->def.spidersInside, 2);
+    EXPECT_EQ(table->spidersInside(), 2);
 }
 
 TEST_F(RoomTest, DepthRatioAndWalkableRange) {
@@ -205,13 +258,12 @@ TEST_F(RoomTest, LockSystemOpensTheDoorOnlyWhenEveryPartIsUsed) {
                  R"({"name": "Exit", "components": [{"type": "Door", "isWoodDoor": true, "locked": true}]},
            {"name": "P1", "components": [{"type": "LockPart"}]}, {"name": "P2", "components": [{"type": "LockPart"}]})"));
     room->ImportData(nullptr);
-    room->exitDoor->locked = true;  // a room in the middle of the run: not the last
     room->lockParts[0]->status()->interacted = true;
     room->CheckUnlockSystem();
-    EXPECT_TRUE(room->exitDoor->locked);
+    EXPECT_TRUE(room->exitDoor->locked());
     room->lockParts[1]->status()->interacted = true;
     room->CheckUnlockSystem();
-    EXPECT_FALSE(room->exitDoor->locked);
+    EXPECT_FALSE(room->exitDoor->locked());
 }
 
 TEST_F(RoomTest, WatchingMonsterSpawnsAtFirstActivationAndNeverAgainAfterRestore) {
@@ -221,25 +273,25 @@ TEST_F(RoomTest, WatchingMonsterSpawnsAtFirstActivationAndNeverAgainAfterRestore
     Room* room = Build("t/library", RoomText(R"("roomMonsterType": "RoomMonster_Figure")", ""));
     room->ImportData(nullptr);
     room->ImportMonsDatas(nullptr);
-    EXPECT_FALSE(room->roomMonster);
+    EXPECT_FALSE(room->roomMonster());
     Step();  // first activation
-    ASSERT_TRUE(room->roomMonster);
-    EXPECT_EQ(room->allMonsters.size(), 1u);
-    EXPECT_TRUE(room->thisStatus->roomMonsterSpawned);
-    ASSERT_EQ(room->thisStatus->monsterStatuses.size(), 1u);
-    EXPECT_EQ(room->thisStatus->monsterStatuses[0]->monsterType, EMonster::RoomMonster_Figure);
+    ASSERT_TRUE(room->roomMonster());
+    EXPECT_EQ(room->monsters().size(), 1u);
+    EXPECT_TRUE(room->status()->roomMonsterSpawned);
+    ASSERT_EQ(room->status()->monsterStatuses.size(), 1u);
+    EXPECT_EQ(room->status()->monsterStatuses[0]->monsterType, EMonster::RoomMonster_Figure);
 
     // Rebuilt from its record: the monster comes back from the record, the room does not spawn a second.
-    auto saved = room->thisStatus;
+    auto saved = room->status();
     GameObject* made = eng->scene().Instantiate(eng->prefabs().Get("t/library"), &gp->transform());
     Room* again = made->GetComponent<Room>();
     again->Place(0, 0, 7, 0);
     again->ImportData(saved);
     again->ImportMonsDatas(saved);
-    EXPECT_EQ(again->roomMonsterType, EMonster::None);
+    EXPECT_EQ(again->roomMonsterType(), EMonster::None);
     Step();
-    EXPECT_EQ(again->allMonsters.size(), 1u);
-    EXPECT_EQ(again->thisStatus->monsterStatuses.size(), 1u);
+    EXPECT_EQ(again->monsters().size(), 1u);
+    EXPECT_EQ(again->status()->monsterStatuses.size(), 1u);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_F(ContainerTest, EachPressOpensTheNextDrawerAndWalkingAwayShutsThemAll) {
     table->PutItem(EPickable::Key);
     Puller* withKey = nullptr;
     for (auto& p : table->pullers)
-        if (p->item) withKey = p.get();
+        if (p->item()) withKey = p.get();
     ASSERT_NE(withKey, nullptr);
 
     for (std::size_t press = 0; press < 3; ++press) {
@@ -36,12 +36,12 @@ TEST_F(ContainerTest, EachPressOpensTheNextDrawerAndWalkingAwayShutsThemAll) {
     }
     EXPECT_FALSE(table->CanInteract());
     EXPECT_EQ(player->HeldKind(), EPickable::Key) << "the key was taken when its drawer opened";
-    EXPECT_FALSE(withKey->item);
-    EXPECT_TRUE(table->thisStatus->items.empty());
+    EXPECT_FALSE(withKey->item());
+    EXPECT_TRUE(table->status()->items.empty());
 
     table->OutOfRange();
     for (auto& p : table->pullers) EXPECT_FALSE(p->opened());
-    EXPECT_EQ(table->nextPuller.get(), table->pullers.front().get());
+    EXPECT_EQ(table->nextPuller(), table->pullers.front().get());
     EXPECT_TRUE(table->CanInteract());
 }
 
@@ -53,15 +53,15 @@ TEST_F(ContainerTest, DrawerItemTakenWithAFullHandSendsTheHeldItemToTheFloor) {
     auto* table = In<Table>(*room, "Table");
     GiveItem(EPickable::Key);
     table->PutItem(EPickable::Lockpick);
-    const std::size_t before = room->thisStatus->popVIStatus.size();
+    const std::size_t before = room->status()->popVIStatus.size();
     for (int i = 0; i < 3; ++i) table->Interact();
     EXPECT_EQ(player->HeldKind(), EPickable::Lockpick);
-    EXPECT_TRUE(table->thisStatus->items.empty());
+    EXPECT_TRUE(table->status()->items.empty());
     Step(60);
-    ASSERT_EQ(room->thisStatus->popVIStatus.size(), before + 1);
-    EXPECT_EQ(room->thisStatus->popVIStatus.back()->itemType, EPickable::Key);
+    ASSERT_EQ(room->status()->popVIStatus.size(), before + 1);
+    EXPECT_EQ(room->status()->popVIStatus.back()->itemType, EPickable::Key);
     const Vector3 at = table->transform().position();
-    EXPECT_LT(room->thisStatus->popVIStatus.back()->posY, at.y) << "on the floor in front of the table";
+    EXPECT_LT(room->status()->popVIStatus.back()->posY, at.y) << "on the floor in front of the table";
 }
 
 TEST_F(ContainerTest, BookcaseThrowsAKeyTwoUnitsToItsSideWhereItBecomesAFloorItem) {
@@ -72,13 +72,13 @@ TEST_F(ContainerTest, BookcaseThrowsAKeyTwoUnitsToItsSideWhereItBecomesAFloorIte
     EXPECT_TRUE(books->CanInteract()) << "an empty bookcase is searched too, once";
     books->PutItem(EPickable::Key);
     ASSERT_TRUE(books->CanInteract());
-    const std::size_t before = room->thisStatus->popVIStatus.size();
+    const std::size_t before = room->status()->popVIStatus.size();
     books->Interact();
     EXPECT_FALSE(books->CanInteract()) << "used once";
     EXPECT_EQ(books->thisStatus->itemType, EPickable::Null);
     Step(60);
-    ASSERT_EQ(room->thisStatus->popVIStatus.size(), before + 1);
-    auto landed = room->thisStatus->popVIStatus.back();
+    ASSERT_EQ(room->status()->popVIStatus.size(), before + 1);
+    auto landed = room->status()->popVIStatus.back();
     EXPECT_EQ(landed->itemType, EPickable::Key);
     const Vector3 at = books->transform().position();
     EXPECT_NEAR(landed->posX, at.x + 2.f, 1e-3f);
@@ -97,28 +97,27 @@ TEST_F(ContainerTest, TwoTrapDoorsOfOneGroupNeverShareATrapRoom) {
     for (int r = 0; r < 2; ++r)
         for (const char* name : {"T1", "T2"}) {
             auto* t = In<TrapDoor>(*RoomAt(r), name);
-            ASSERT_TRUE(t && t->nextRoom) << r << name;
-            EXPECT_TRUE(linked.insert(t->nextRoom.get()).second) << "room " << r << " " << name << " shares";
-            EXPECT_EQ(t->nextRoom->backwardDoor->connectedTrapDoor.get(), t);
+            ASSERT_TRUE(t && t->nextRoom()) << r << name;
+            EXPECT_TRUE(linked.insert(t->nextRoom()).second) << "room " << r << " " << name << " shares";
+            EXPECT_EQ(t->nextRoom()->backwardDoor->connectedTrapDoor(), t);
         }
     EXPECT_EQ(linked.size(), 4u);
 }
 
-TEST_F(ContainerTest, RestoredTrapDoorLeadsToTheSameTrapRoom) {
+TEST_F(ContainerTest, RestoredTrapDoorLeadsToTheTrapRoomOfItsRecord) {
     MakeRun({"t/trapdoor", "t/plain", "t/plain"}, 2);
     auto* door = In<TrapDoor>(*RoomAt(0), "Trap");
-    ASSERT_TRUE(door && door->nextRoom);
-    const int linked = door->thisStatus->connectedTrapRoomId;
-    Room* trapRoom = door->nextRoom.get();
-    auto record = std::make_shared<DoorStatus>(*door->thisStatus);
+    ASSERT_TRUE(door && door->nextRoom());
+    auto record = std::make_shared<DoorStatus>(*std::dynamic_pointer_cast<DoorStatus>(door->status()));
+    // A record naming the other trap room: the link comes from the record, not from the draw made before.
+    const int linked = record->connectedTrapRoomId == 0 ? 1 : 0;
+    record->connectedTrapRoomId = linked;
     record->opened = true;
-    // Forget the link, then restore it from the record.
-    door->nextRoom = Ref<Room>();
-    trapRoom->backwardDoor->connectedTrapDoor = Ref<TrapDoor>();
+    Room* trapRoom = gp->GetTrapRoom(linked);
+    ASSERT_TRUE(trapRoom && trapRoom != door->nextRoom());
     door->Import(record);
-    EXPECT_EQ(door->nextRoom.get(), gp->GetTrapRoom(linked));
-    EXPECT_EQ(door->nextRoom.get(), trapRoom);
-    EXPECT_EQ(trapRoom->backwardDoor->connectedTrapDoor.get(), door);
+    EXPECT_EQ(door->nextRoom(), trapRoom);
+    EXPECT_EQ(trapRoom->backwardDoor->connectedTrapDoor(), door);
 }
 
 }  // namespace

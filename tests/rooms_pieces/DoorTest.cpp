@@ -60,7 +60,6 @@ TEST_F(DoorTest, HiddenOrDownedPlayerInTheTriggerNeverGoesThrough) {
     Room* first = RoomAt(0);
     Door* door = first->exitDoor.get();
     ASSERT_NE(door, nullptr);
-    door->locked = false;
     auto* body = player->gameObject().AddComponent<BoxCollider2D>();
     StandAtRightEdge(*first, -3.5f);
     player->Move({1, 0});
@@ -68,13 +67,13 @@ TEST_F(DoorTest, HiddenOrDownedPlayerInTheTriggerNeverGoesThrough) {
         player->Hide(which == 0);
         if (which == 1) player->Pepsi();
         door->OnTriggerStay2D(*body);
-        EXPECT_FALSE(door->autoGo) << (which == 0 ? "hidden" : "downed");
-        EXPECT_FALSE(door->thisStatus->interacted);
+        EXPECT_FALSE(door->autoGo()) << (which == 0 ? "hidden" : "downed");
+        EXPECT_FALSE(door->status()->interacted);
     }
     player->Revive();
     door->OnTriggerStay2D(*body);
-    EXPECT_TRUE(door->autoGo);
-    EXPECT_TRUE(door->thisStatus->opened);
+    EXPECT_TRUE(door->autoGo());
+    EXPECT_TRUE(door->opened());
 }
 
 TEST_F(DoorTest, LockedDoorSwallowsAPushAndCoolsDownForASecond) {
@@ -84,10 +83,10 @@ TEST_F(DoorTest, LockedDoorSwallowsAPushAndCoolsDownForASecond) {
     StandAtRightEdge(*RoomAt(0), -3.5f);
     player->Move({1, 0});
     door->OnTriggerStay2D(*body);
-    EXPECT_TRUE(door->autoGo);
-    EXPECT_FALSE(door->thisStatus->opened);
+    EXPECT_TRUE(door->autoGo());
+    EXPECT_FALSE(door->opened());
     Step(70);
-    EXPECT_FALSE(door->autoGo);
+    EXPECT_FALSE(door->autoGo());
 }
 
 // A key and a lockpick open a locked wooden door alike: taken from the hand, flown to the lock, used up.
@@ -97,7 +96,7 @@ TEST_F(DoorTest, KeyOrLockpickOpensTheWoodenDoorAndIsUsedUp) {
     for (int i = 0; i < 2; ++i) {
         const EPickable kind = kinds[i];
         Door* door = RoomAt(i)->exitDoor.get();
-        ASSERT_TRUE(door->locked);
+        ASSERT_TRUE(door->locked());
         PickableItem* item = GiveItem(kind);
         ASSERT_NE(item, nullptr);
         Ref<GameObject> itemObj = &item->gameObject();
@@ -105,8 +104,8 @@ TEST_F(DoorTest, KeyOrLockpickOpensTheWoodenDoorAndIsUsedUp) {
         door->Interact();
         EXPECT_EQ(player->HeldKind(), EPickable::Null) << NameOf(kind);
         Step(40);
-        EXPECT_FALSE(door->locked) << NameOf(kind);
-        EXPECT_TRUE(door->thisStatus->opened);
+        EXPECT_FALSE(door->locked()) << NameOf(kind);
+        EXPECT_TRUE(door->opened());
         EXPECT_FALSE(itemObj) << NameOf(kind) << " still exists";
     }
 }
@@ -123,8 +122,8 @@ TEST_F(DoorTest, LockedWoodenDoorWithoutAKeyTypesItsHint) {
     EXPECT_EQ(hint->content, "Need a <color=green>Key</color>!");
     door->Interact();
     EXPECT_TRUE(hintObj->activeSelf());
-    EXPECT_TRUE(door->locked);
-    EXPECT_FALSE(door->thisStatus->interacted);
+    EXPECT_TRUE(door->locked());
+    EXPECT_FALSE(door->status()->interacted);
     Step(60 * 4);
     EXPECT_FALSE(hintObj->activeSelf()) << "the hint goes after its two seconds";
 }
@@ -135,7 +134,7 @@ TEST_F(DoorTest, RestoredOpenedSteelDoorIsOpenAndPassableAtOnce) {
     auto record = std::make_shared<DoorStatus>();
     record->opened = true;
     door->Import(record);
-    EXPECT_FALSE(door->locked);
+    EXPECT_FALSE(door->locked());
     ASSERT_TRUE(door->skeleton);
     auto current = door->skeleton->state().current();
     ASSERT_TRUE(current);
@@ -150,19 +149,19 @@ TEST_F(DoorTest, LeverOpensTheSteelDoorASecondLaterPassableASecondAfterThat) {
     auto* lever = In<Switcher>(*room, "Lever");
     ASSERT_NE(lever, nullptr);
     ASSERT_TRUE(lever->CanInteract());
-    EXPECT_TRUE(door->locked) << "before";
+    EXPECT_TRUE(door->locked()) << "before";
     lever->Interact();
     EXPECT_FALSE(lever->CanInteract());
     EXPECT_TRUE(room->transform().Find("Lever/Down")->gameObject().activeSelf());
     Step(54);  // 0.9 s
-    EXPECT_FALSE(door->thisStatus->opened);
+    EXPECT_FALSE(door->opened());
     Step(12);  // 1.1 s: the unlock has started
-    EXPECT_TRUE(door->thisStatus->opened);
-    EXPECT_TRUE(door->locked);
+    EXPECT_TRUE(door->opened());
+    EXPECT_TRUE(door->locked());
     Step(48);  // 1.9 s
-    EXPECT_TRUE(door->locked);
+    EXPECT_TRUE(door->locked());
     Step(18);  // 2.2 s
-    EXPECT_FALSE(door->locked);
+    EXPECT_FALSE(door->locked());
 }
 
 TEST_F(DoorTest, LockPartPromptsOnlyWithItsItemHeldAndOpensTheDoorWhenFilled) {
@@ -180,7 +179,7 @@ TEST_F(DoorTest, LockPartPromptsOnlyWithItsItemHeldAndOpensTheDoorWhenFilled) {
     plate->Interact();
     EXPECT_EQ(plate->thisStatus->placeItem, EPickable::Painting_Circle);
     Step(30);
-    EXPECT_TRUE(room->exitDoor->thisStatus->opened) << "the only plate is filled";
+    EXPECT_TRUE(room->exitDoor->opened()) << "the only plate is filled";
     // A restored plate shows its item again and counts as used.
     auto record = std::make_shared<LockPartStatus>();
     record->placeItem = EPickable::Painting_Circle;
@@ -202,9 +201,9 @@ TEST_F(DoorTest, ElevatorPanelShowsBusyThenOpensTheDoorHalfASecondAfterItIsReady
     EXPECT_FALSE(panel->busyObj->activeSelf());
     EXPECT_TRUE(panel->readyObj->activeSelf());
     Step(24);  // 0.4 s
-    EXPECT_FALSE(room->exitDoor->thisStatus->opened);
+    EXPECT_FALSE(room->exitDoor->opened());
     Step(12);  // 0.6 s
-    EXPECT_TRUE(room->exitDoor->thisStatus->opened);
+    EXPECT_TRUE(room->exitDoor->opened());
 }
 
 }  // namespace

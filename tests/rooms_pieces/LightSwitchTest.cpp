@@ -75,7 +75,7 @@ TEST_F(LightSwitchTest, WalkingInAndOutSwitchesTheBulbAndTheRecordKeepsThatItWas
         EXPECT_EQ(bulb->isOn(), c.lightOnTrigger) << what << ": walking in again";
 
         // The room's record holds this very record, and a restore with it leaves the bulb as it is.
-        const auto& saved = room.thisStatus->lightSwitcherStatuses;
+        const auto& saved = room.status()->lightSwitcherStatuses;
         ASSERT_EQ(saved.size(), 3u);
         EXPECT_EQ(saved[static_cast<std::size_t>(i)], sw->thisStatus) << what;
         bulb->TurnTheLight(!c.lightOnTrigger, false);

@@ -21,7 +21,7 @@ Outcome Meet(bool heedWarnings) {
     auto arrived = [&](GameHarness& game) {
         const Eyes* e = game.Find<Eyes>();
         const GamePlay* gp = GamePlay::instance(*game);
-        out.madeBeforeEntering = e && gp && e->currentRoom->roomId == gp->currentRoomId() + 1;
+        out.madeBeforeEntering = e && gp && e->currentRoom->roomId() == gp->currentRoomId() + 1;
     };
     out.meeting =
         MeetRoomMonster(EMonster::RoomMonster_Eyes, heedWarnings, arrived, [&](GameHarness& game, Player& p) {

@@ -87,7 +87,7 @@ struct KeyDriver {
     int WalkToTheFirstLockedDoor(float seconds = 40) {
         auto atLockedDoorRoom = [&] {
             Room* r = player().currentRoom().get();
-            return Settled() && r && !r->isTrapRoom() && r->exitDoor && r->exitDoor->locked;
+            return Settled() && r && !r->isTrapRoom() && r->exitDoor && r->exitDoor->locked();
         };
         if (!HoldUntil(true, false, false, false, atLockedDoorRoom, seconds)) return -1;
         return gp().currentRoomId();
@@ -99,7 +99,7 @@ struct KeyDriver {
 inline Table* TableHolding(Room& room, EPickable kind) {
     for (Table* t : room.gameObject().GetComponentsInChildren<Table>())
         for (auto& p : t->pullers)
-            if (p && p->item && p->item->itemType == kind) return t;
+            if (p && p->item() && p->item()->itemType == kind) return t;
     return nullptr;
 }
 

@@ -110,8 +110,8 @@ protected:
 
 TEST_F(LightsScenario, ABrokenBulbStaysBrokenAcrossQuitAndContinue) {
     Play();
-    Room& room = EnterFirst([](Room& r) { return r.roomId > 0 && !r.lightBulbs.empty(); });
-    const int id = room.roomId;
+    Room& room = EnterFirst([](Room& r) { return r.roomId() > 0 && !r.lightBulbs.empty(); });
+    const int id = room.roomId();
     LightBulb& bulb = *room.lightBulbs.front();
     ASSERT_TRUE(bulb.isOn());
     const float x = bulb.transform().position().x;
@@ -152,7 +152,7 @@ TEST_F(LightsScenario,
         flash::SetReduceFlashing(*game, c.reduce);
         if (&c == &cases[0]) {
             Play();
-            EnterFirst([](Room& r) { return r.windows.size() >= 2; });
+            EnterFirst([](Room& r) { return r.windows().size() >= 2; });
         }
         // The last strike of the case before ends first: a strike keeps the setting it started with.
         game->scene().FindObjectOfType<Weather>()->Restart();

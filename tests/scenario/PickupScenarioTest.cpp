@@ -31,9 +31,9 @@ bool Playing(const SoundManager& sm, const AudioClipPtr& clip) {
 bool KeyTableAndEmptyBookcase(GamePlay& gp, int id) {
     Room* room = BuildUpTo(gp, id);
     Table* table = room ? TableHolding(*room, EPickable::Key) : nullptr;
-    if (!table || table->spidersInside > 0) return false;
+    if (!table || table->spidersInside() > 0) return false;
     bool emptyDrawer = false;
-    for (auto& p : table->pullers) emptyDrawer |= p && !p->item;
+    for (auto& p : table->pullers) emptyDrawer |= p && !p->item();
     if (!emptyDrawer) return false;
     for (BookCase* b : room->gameObject().GetComponentsInChildren<BookCase>())
         if (b->thisStatus && b->thisStatus->itemType == EPickable::Null) return true;
@@ -82,7 +82,7 @@ TEST(PickupScenario, DrawersShowWhatWasTakenAndSayWhenTheyAreEmpty) {
     bool sawKey = false, sawEmpty = false;
     for (auto& puller : table->pullers) {
         ASSERT_TRUE(puller);
-        const PickableItem* inside = puller->item.get();
+        const PickableItem* inside = puller->item();
         const std::string name = inside ? inside->displayName : "";
         const std::string icon = inside && inside->spriteRenderer ? inside->spriteRenderer->spriteName() : "";
         const std::size_t before = notifier->pickups().size();

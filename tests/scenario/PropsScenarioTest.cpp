@@ -87,7 +87,7 @@ TEST_F(PropsScenario, VaseAndFireplaceChangeOnceWhenWalkedPastAndStaySoAfterCont
     Room* vaseAt = EnterRoomWith<LoHoa>();
     ASSERT_NE(vaseAt, nullptr) << "no vase in the run";
     Room& vaseRoom = *vaseAt;
-    const int vaseRoomId = vaseRoom.roomId;
+    const int vaseRoomId = vaseRoom.roomId();
     LoHoa& vase = *PropIn<LoHoa>(vaseRoom);
     GameObject& visual = vase.GraphicsTransform().gameObject();
     ASSERT_TRUE(visual.activeInHierarchy());
@@ -108,7 +108,7 @@ TEST_F(PropsScenario, VaseAndFireplaceChangeOnceWhenWalkedPastAndStaySoAfterCont
     Room* fireAt = EnterRoomWith<LoSuoi>();
     ASSERT_NE(fireAt, nullptr) << "no fireplace in the run";
     Room& fireRoom = *fireAt;
-    const int fireRoomId = fireRoom.roomId;
+    const int fireRoomId = fireRoom.roomId();
     LoSuoi& fire = *PropIn<LoSuoi>(fireRoom);
     ASSERT_TRUE(fire.on) << "it burns when the room is shown";
     EXPECT_TRUE(fire.lightSource->gameObject().activeSelf());

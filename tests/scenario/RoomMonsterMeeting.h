@@ -40,7 +40,7 @@ inline int StartBefore(GamePlay& gp, int room) {
     int start = room - 1;
     for (int back = 0; back < 4 && start > 0; ++back, --start) {
         const Room* r = gp.GetRoom(start);
-        if (!r || !r->exitDoor || !r->exitDoor->locked || r->exitDoor->isWoodDoor) break;
+        if (!r || !r->exitDoor || !r->exitDoor->locked() || r->exitDoor->def.isWoodDoor) break;
     }
     return start;
 }

@@ -11,9 +11,15 @@
 #include "core/GameStatus.h"
 #include "core/PlayerHands.h"
 #include "core/SaveLoadSystem.h"
+#include "monsters/Monster.h"
+#include "monsters/MonsterStateMachine.h"
 #include "platform/GameObject.h"
+#include "platform/PathAgent.h"
+#include "platform/PrefabLibrary.h"
 #include "platform/Renderer.h"
+#include "platform/Scene.h"
 #include "platform/SkeletonAnimation.h"
+#include "platform/SortingGroup.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/WorldText.h"
 #include "player/Player.h"
@@ -117,6 +123,23 @@ protected:
         HoldUntil(
             right, left, up, [] { return false; }, seconds);
     }
+    // The lit sprites and rigs under `root` (the unlit glows are drawn over the lit scene anyway).
+    static std::vector<const WorldDrawable*> LitDrawables(GameObject& root) {
+        std::vector<const WorldDrawable*> mine;
+        for (SpriteRenderer* s : root.GetComponentsInChildren<SpriteRenderer>())
+            if (s->lit) mine.push_back(s);
+        for (SkeletonAnimation* s : root.GetComponentsInChildren<SkeletonAnimation>())
+            if (s->lit) mine.push_back(s);
+        return mine;
+    }
+    // Where `mine` came in the last frame's drawing order, first to last.
+    std::vector<int> DrawnAt(const std::vector<const WorldDrawable*>& mine) {
+        std::vector<int> at;
+        const auto order = game->GetSystem<Renderer>()->LastDrawOrder();
+        for (int i = 0; i < static_cast<int>(order.size()); ++i)
+            if (std::find(mine.begin(), mine.end(), order[i]) != mine.end()) at.push_back(i);
+        return at;
+    }
     bool HintShows(Door& d) {
         auto* hint = dynamic_cast<PlayText*>(d.tutText.get());
         return hint && hint->gameObject().activeInHierarchy() && hint->worldText &&
@@ -138,19 +161,19 @@ TEST_F(RoomsScenario, EveryExitDoorWalksByKeysFromTheFrontMiddleAndBack) {
         if (!templates.insert(where).second) continue;
         r.KillRoomMonsters();  // a stare or a blow on the way is not what this walk is about
         const float startX = Local(r, door.frontAnchor()).x - 2;
-        if (door.locked && door.isWoodDoor) {
+        if (door.locked() && door.def.isWoodDoor) {
             // Without a key a push at any depth types the hint and leaves the player in the room.
             for (const Depth& d : kDepths) {
                 StandIn(id, {startX, d.y});
                 Hold(true, false, false, 1.6f);
                 EXPECT_TRUE(HintShows(door)) << where << " " << d.name;
                 EXPECT_EQ(gp().currentRoomId(), id) << where << " " << d.name;
-                EXPECT_TRUE(door.locked);
+                EXPECT_TRUE(door.locked());
             }
             GameObject* key = gp().GetPickableItem(EPickable::Key);
             ASSERT_NE(key, nullptr);
             ASSERT_TRUE(player().PickItem(*key->GetComponent<PickableItem>()));
-        } else if (door.locked) {
+        } else if (door.locked()) {
             r.UnlockDoor();  // the room's own lock, solved
             game.Frames(70);
         }
@@ -218,19 +241,7 @@ TEST_F(RoomsScenario, TrapDoorsTakeAPushIntoTheWallNotAWalkPast) {
 // What a player sees: the player standing in front of a piece is drawn after every lit part of it, and
 // behind a piece standing nearer the front it is drawn before.
 TEST_F(RoomsScenario, PlayerInFrontOfFurnitureIsDrawnOverAllOfItsParts) {
-    Renderer& renderer = *game->GetSystem<Renderer>();
-    auto indices = [&](GameObject& root) {
-        std::vector<const WorldDrawable*> mine;
-        for (SpriteRenderer* s : root.GetComponentsInChildren<SpriteRenderer>())
-            if (s->lit) mine.push_back(s);
-        for (SkeletonAnimation* s : root.GetComponentsInChildren<SkeletonAnimation>())
-            if (s->lit) mine.push_back(s);
-        std::vector<int> at;
-        const auto order = renderer.LastDrawOrder();
-        for (int i = 0; i < static_cast<int>(order.size()); ++i)
-            if (std::find(mine.begin(), mine.end(), order[i]) != mine.end()) at.push_back(i);
-        return at;
-    };
+    auto indices = [&](GameObject& root) { return DrawnAt(LitDrawables(root)); };
     struct Kind {
         const char* name;
         std::function<std::vector<GameObject*>(Room&)> pieces;
@@ -273,6 +284,50 @@ TEST_F(RoomsScenario, PlayerInFrontOfFurnitureIsDrawnOverAllOfItsParts) {
     EXPECT_LT(Local(room(1), player().position()).y, -2.25f);
 }
 
+// A monster and the player are ordered by where their feet stand in depth, as furniture is: one standing
+// farther back is covered by the player, one nearer the front covers him. Marks a kind lays on the floor
+// (the watching eyes' stare) stay under both wherever they stand.
+TEST_F(RoomsScenario, MonstersAndThePlayerAreDrawnByTheDepthOfTheirFeet) {
+    Room& r = Enter(1);
+    const Vector2 feet = player().position();
+    int kinds = 0;
+    for (const std::string& name : game->prefabs().Names()) {
+        if (name.rfind("monsters/", 0) != 0) continue;
+        SCOPED_TRACE(name);
+        GameObject* made = game->scene().Instantiate(game->prefabs().Get(name), &r.transform());
+        ASSERT_NE(made, nullptr);
+        // Only its looks: what it does would move, hide or strike.
+        for (Monster* m : made->GetComponentsInChildren<Monster>(true)) m->SetEnabled(false);
+        for (MonsterStateMachine* m : made->GetComponentsInChildren<MonsterStateMachine>(true)) m->SetEnabled(false);
+        for (PathAgent* a : made->GetComponentsInChildren<PathAgent>(true)) a->SetEnabled(false);
+        std::vector<const WorldDrawable*> body, floorMarks;
+        for (const WorldDrawable* d : LitDrawables(*made)) {
+            const auto* c = dynamic_cast<const Component*>(d);
+            c->gameObject().SetActive(true);
+            const SortingGroup* g = c->gameObject().GetComponentInParent<SortingGroup>();
+            (g && &g->gameObject() != made ? floorMarks : body).push_back(d);
+        }
+        ASSERT_FALSE(body.empty());
+        for (float dy : {0.4f, -0.4f}) {
+            made->transform().SetPosition({feet.x + 0.3f, feet.y + dy, 0});
+            game.Frames(1);
+            const auto mine = DrawnAt(LitDrawables(player().gameObject()));
+            const auto theirs = DrawnAt(body);
+            ASSERT_FALSE(mine.empty());
+            ASSERT_FALSE(theirs.empty());
+            if (dy > 0)
+                EXPECT_LT(theirs.back(), mine.front()) << "standing behind the player, it is drawn over him";
+            else
+                EXPECT_GT(theirs.front(), mine.back()) << "standing in front of the player, he is drawn over it";
+            for (int at : DrawnAt(floorMarks)) EXPECT_LT(at, mine.front()) << "its mark on the floor covers him";
+        }
+        game->scene().Destroy(made);
+        game.Frames(1);
+        ++kinds;
+    }
+    EXPECT_GE(kinds, 12);
+}
+
 // During a door walk the player vanishes into the doorway: once past the door's foot, every lit part of
 // the door is drawn over it, legs included.
 TEST_F(RoomsScenario, TheDoorHidesThePlayerWalkingThroughIt) {
@@ -305,7 +360,7 @@ bool EndsInAWoodenHall(GamePlay& gp) {
         gp.GoToNextRoom();
     }
     const Room* last = gp.GetRoom(gp.totalRooms() - 1);
-    return last && last->exitDoor && last->exitDoor->isWoodDoor;
+    return last && last->exitDoor && last->exitDoor->def.isWoodDoor;
 }
 
 class FinalRoomScenario : public RoomsScenario {
@@ -318,7 +373,7 @@ TEST_F(FinalRoomScenario, WoodenFinalDoorOpensWithoutAKeyAndItsPlateSaysExit) {
     const int last = gp().totalRooms() - 1;
     Room& r = Enter(last);
     Door& door = *r.exitDoor;
-    ASSERT_TRUE(door.isWoodDoor) << Name(r);
+    ASSERT_TRUE(door.def.isWoodDoor) << Name(r);
     ASSERT_NE(door.roomText.get(), nullptr);
     EXPECT_EQ(door.roomText->text, "Exit");
     // Keys in hand stay there: the way out asks for none.

@@ -26,7 +26,7 @@ Outcome PlayPastTheFirstRushRoom(std::uint64_t seed, bool heedWarnings) {
     Outcome out;
     MeetingWatch watch;
     watch.metHere = [](GameHarness&, Player& p) {
-        return p.currentRoom()->roomMonsterType == EMonster::RoomMonster_Rush;
+        return p.currentRoom()->roomMonsterType() == EMonster::RoomMonster_Rush;
     };
     watch.inRoom = [&](GameHarness& game, Player& p) {
         if (!game.Find<Rush>()) return;

@@ -22,9 +22,9 @@ namespace {
 // Coins still offered by a room: in its pieces and lying loose.
 int CoinsIn(const Room& room) {
     int n = 0;
-    for (const auto& f : room.thisStatus->furniteStatuses)
+    for (const auto& f : room.status()->furniteStatuses)
         if (f) n += static_cast<int>(std::count(f->items.begin(), f->items.end(), EPickable::Coin));
-    for (const auto& v : room.thisStatus->popVIStatus)
+    for (const auto& v : room.status()->popVIStatus)
         if (v && v->itemType == EPickable::Coin && !v->interacted) ++n;
     return n;
 }
@@ -62,8 +62,8 @@ bool TheFirstTrapDoorLeadsToACellarWithACoin(GamePlay& gp) {
     Room* room = gp.GetRoom(FirstTrapDoorRoom(gp));
     if (!room) return false;
     auto traps = room->gameObject().GetComponentsInChildren<TrapDoor>(true);  // rooms ahead sleep
-    return traps.size() == 1 && traps[0]->nextRoom && traps[0]->nextRoom->roomId == 0 &&
-           traps[0]->nextRoom.get() == gp.GetTrapRoom(0) && PieceWithCoin(*gp.GetTrapRoom(0));
+    return traps.size() == 1 && traps[0]->nextRoom() && traps[0]->nextRoom()->roomId() == 0 &&
+           traps[0]->nextRoom() == gp.GetTrapRoom(0) && PieceWithCoin(*gp.GetTrapRoom(0));
 }
 
 TEST(SaveScenarioTest, TrapRoomVisitCoinAndHitSurviveAQuit) {
@@ -81,8 +81,8 @@ TEST(SaveScenarioTest, TrapRoomVisitCoinAndHitSurviveAQuit) {
     Room* room0 = drive.gp().GetRoom(trapRoomId);
     auto traps = room0->gameObject().GetComponentsInChildren<TrapDoor>();
     ASSERT_EQ(traps.size(), 1u);
-    ASSERT_TRUE(traps[0]->nextRoom);
-    ASSERT_EQ(traps[0]->nextRoom->roomId, 0);
+    ASSERT_TRUE(traps[0]->nextRoom());
+    ASSERT_EQ(traps[0]->nextRoom()->roomId(), 0);
 
     // Into trap room 0 from the trap door's room: a save point like any other arrival.
     const Vector3 trapAt = traps[0]->transform().position();

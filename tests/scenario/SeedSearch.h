@@ -23,7 +23,7 @@ inline Room* BuildUpTo(GamePlay& gp, int id) {
 // The first room of the run, up to `last`, whose exit door is locked (building the groups on the way), or -1.
 inline int FirstLockedDoorRoom(GamePlay& gp, int last = 12) {
     for (int id = 0; id <= last; ++id)
-        if (Room* r = BuildUpTo(gp, id); r && r->exitDoor && r->exitDoor->locked) return id;
+        if (Room* r = BuildUpTo(gp, id); r && r->exitDoor && r->exitDoor->locked()) return id;
     return -1;
 }
 
@@ -47,7 +47,7 @@ inline std::uint64_t QuietFirstRoom() {
     static const std::uint64_t seed = FirstSeedWhere(
         [](GamePlay& gp) {
             Room* r = gp.GetRoom(0);
-            return r && r->roomMonsterType == EMonster::None;
+            return r && r->roomMonsterType() == EMonster::None;
         },
         "the first room holds no monster");
     return seed;

@@ -33,13 +33,14 @@ namespace {
 bool KeyInATableAndATrapDoorInTheNextRoom(GamePlay& gp, int id) {
     Room* room0 = BuildUpTo(gp, id);
     Room* room1 = BuildUpTo(gp, id + 1);
-    if (!room0 || !room1 || !room0->exitDoor || !room0->exitDoor->isWoodDoor || !room0->exitDoor->locked)
+    if (!room0 || !room1 || !room0->exitDoor || !room0->exitDoor->def.isWoodDoor ||
+        !room0->exitDoor->locked())
         return false;
     if (room1->gameObject().GetComponentsInChildren<TrapDoor>().size() != 1) return false;
     Table* table = TableHolding(*room0, EPickable::Key);
     if (!table) return false;
     for (auto& p : table->pullers)
-        if (p && p->item && p->item->itemType == EPickable::Coin) return true;
+        if (p && p->item() && p->item()->itemType == EPickable::Coin) return true;
     return false;
 }
 
@@ -74,8 +75,8 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     ASSERT_NE(room0, nullptr);
     Door* door0 = room0->exitDoor.get();
     ASSERT_NE(door0, nullptr);
-    ASSERT_TRUE(door0->isWoodDoor);
-    ASSERT_TRUE(door0->locked);
+    ASSERT_TRUE(door0->def.isWoodDoor);
+    ASSERT_TRUE(door0->locked());
 
     // Walk right by keys; pushing into the locked door without a key types the hint.
     auto atDoor = [&] { return player.currentFurniture().get() == door0; };
@@ -88,7 +89,7 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     // Typed out one character at a time, each keeping its colour.
     EXPECT_EQ(hint->worldText->text,
               "Need a <color=green>K</color><color=green>e</color><color=green>y</color>!");
-    EXPECT_TRUE(door0->locked);
+    EXPECT_TRUE(door0->locked());
     EXPECT_EQ(player.currentRoom().get(), room0);
 
     // Back to the table: its drawers open one by one, the items go to the player; the key stays in hand.
@@ -117,7 +118,7 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     EXPECT_EQ(player.currentHoldItem().get(), nullptr);
     ASSERT_TRUE(drive.HoldUntil(true, false, false, false,
                                 [&] { return gp.currentRoomId() == id + 1 && drive.Settled(); }));
-    EXPECT_FALSE(door0->locked);
+    EXPECT_FALSE(door0->locked());
     Room* room1 = gp.GetRoom(id + 1);
     EXPECT_EQ(player.currentRoom().get(), room1);
     drive.Wait(0.5f);
@@ -172,7 +173,7 @@ TEST(SliceScenarioTest, PlayTakeTheKeyOpenTheDoorWalkTheRoomsAndContinue) {
     EXPECT_EQ(p2.thisStatus()->currentItem, heldBefore);
     Door* reopened = gp2.GetRoom(id)->exitDoor.get();
     ASSERT_NE(reopened, nullptr);
-    EXPECT_FALSE(reopened->locked);
+    EXPECT_FALSE(reopened->locked());
     EXPECT_FALSE(p2.inputFrozen());
     game.Screenshot("/tmp/slice_continue.png");
 }

@@ -57,7 +57,8 @@ float Peak(const std::vector<float>& samples) {
 // its room.
 bool ALockedWoodenDoorAndATableInTheFirstLockedRoom(GamePlay& gp) {
     Room* room = gp.GetRoom(FirstLockedDoorRoom(gp));
-    return room && room->exitDoor->isWoodDoor && !room->gameObject().GetComponentsInChildren<Table>().empty();
+    return room && room->exitDoor->def.isWoodDoor &&
+           !room->gameObject().GetComponentsInChildren<Table>().empty();
 }
 
 TEST(SoundScenario, HomeTuneUntilPlayThenTheHintTypesAndTheDrawerSounds) {
@@ -101,7 +102,7 @@ TEST(SoundScenario, HomeTuneUntilPlayThenTheHintTypesAndTheDrawerSounds) {
     ASSERT_GE(lockedRoom, 0) << "no locked door reached through the open ones";
     Door* door = gp.GetRoom(lockedRoom)->exitDoor.get();
     ASSERT_NE(door, nullptr);
-    ASSERT_TRUE(door->locked);
+    ASSERT_TRUE(door->locked());
     ASSERT_TRUE(
         drive.HoldUntil(true, false, true, false, [&] { return player.currentFurniture().get() == door; }));
     NotifiItemManager* prompt = gp.notifiItemManager.get();

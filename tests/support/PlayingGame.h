@@ -24,13 +24,13 @@ namespace sh::test {
 // The run goes on room by room, as its doors would take it, to the first room that raises `kind`, and the
 // player appears in that room's doorway; that room, or null when the run holds none in its first 40.
 inline Room* MoveRunToFirstRoomOf(GamePlay& gp, EMonster kind) {
-    for (int i = 0; i < 40 && gp.currentRoom() && gp.currentRoom()->roomMonsterType != kind; ++i) {
+    for (int i = 0; i < 40 && gp.currentRoom() && gp.currentRoom()->roomMonsterType() != kind; ++i) {
         gp.CheckNextRoomSpawned(gp.currentRoomId());
         gp.GoToNextRoom();
         if (Room* r = gp.currentRoom().get()) gp.player->Appear(*r);
     }
     Room* r = gp.currentRoom().get();
-    return r && r->roomMonsterType == kind ? r : nullptr;
+    return r && r->roomMonsterType() == kind ? r : nullptr;
 }
 
 // How the home screen's play button is pressed: a finger on it, or the key that presses it.
@@ -68,7 +68,7 @@ protected:
     // Lets the player's room raise a monster of `kind` now, as its trigger would; the monster, or null.
     template <class Kind>
     Kind* SetLooseInRoom(EMonster kind) {
-        room().roomMonsterType = kind;
+        room().def.roomMonsterType = kind;
         room().CreateRoomMonster();
         return game.Find<Kind>();
     }
@@ -81,17 +81,17 @@ protected:
     // run continued. The id of the room the player was in.
     int ContinueTheRun() {
         gp().SaveStatus();
-        const int roomId = room().roomId;
+        const int roomId = room().roomId();
         Replay();
         return roomId;
     }
     // The very record in the room's list, not a copy of it.
     static bool Keeps(const Room& r, const std::shared_ptr<MonsterStatus>& record) {
-        const auto& list = r.thisStatus->monsterStatuses;
+        const auto& list = r.status()->monsterStatuses;
         return std::find(list.begin(), list.end(), record) != list.end();
     }
     static int RecordsOf(const Room& r, EMonster kind) {
-        const auto& list = r.thisStatus->monsterStatuses;
+        const auto& list = r.status()->monsterStatuses;
         return static_cast<int>(std::count_if(list.begin(), list.end(),
                                               [&](const auto& m) { return m && m->monsterType == kind; }));
     }

@@ -323,3 +323,40 @@ TEST(AtlasBaker, ShippedArtBakesAtBothScalesWithEveryNamedSprite) {
         EXPECT_EQ(s->pivotY, head->pivotY) << name;
     }
 }
+
+// Light thrown on the floor or the wall is a glow: no edge of its sprite is hard (a stretched sprite's
+// edge would show as a line across the floor), and the watching eyes' stare is a cold light, kept apart
+// from the danger red and the lamps' warm orange.
+TEST(AtlasBaker, ShippedGlowsFadeOutAtEveryEdge) {
+    const fs::path art = fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "art";
+    sh::AtlasBaker baker({art, 1.0, 2, 4096});
+    ASSERT_TRUE(baker.Bake()) << AllErrors(baker);
+    struct Case {
+        const char* sprite;
+        bool cold;
+    };
+    const Case cases[] = {{"monsters/eyes_stare", true}, {"fx/lamp_glow", false}, {"fx/dust", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        const sh::AtlasSprite* s = Find(baker, c.sprite);
+        ASSERT_TRUE(s);
+        unsigned edge = 0, inside = 0;
+        double red = 0, blue = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const std::uint32_t p =
+                    baker.pixels()[static_cast<std::size_t>(s->y + y) * baker.width() + s->x + x];
+                const unsigned a = p >> 24;
+                const bool atEdge = x == 0 || y == 0 || x == s->w - 1 || y == s->h - 1;
+                unsigned& most = atEdge ? edge : inside;
+                most = std::max(most, a);
+                red += (p >> 16) & 0xff;
+                blue += p & 0xff;
+            }
+        EXPECT_GT(inside, 40u) << "it shows";
+        EXPECT_LE(edge, inside / 8) << "an edge of it is hard";
+        if (c.cold) {
+            EXPECT_GT(blue, red * 1.1) << "a cold light";
+        }
+    }
+}
