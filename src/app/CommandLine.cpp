@@ -18,7 +18,8 @@ const char* UsageText() {
            "                  [--view-trap-room N] [--view-room N] [--start-room N]\n"
            "                  [--play-sound NAME|list [--wav FILE]] [--ads ok|slow|fail]\n"
            "                  [--remote-config FILE] [--help]\n"
-           "                  [--script FILE | --replay FILE | --bot [--runs N] [--heedless]]\n"
+           "                  [--script FILE | --replay FILE | --bot [--runs N] [--heedless]\n"
+           "                   [--time-limit S]]\n"
            "                  [--record FILE] [--capture-audio FILE.wav] [--dump-state] [--realtime] "
            "[--loading]\n"
            "environment: STILLHOUSE_DATA_DIR  the data folder for saves and settings (--data-dir wins)\n"
@@ -73,6 +74,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, cl.runs) || cl.runs < 1 || cl.runs > 1000000) {
                 error = "--runs wants a number of runs of 1 or more, not " + v;
+                return std::nullopt;
+            }
+        } else if (a == "--time-limit") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, cl.timeLimit) || cl.timeLimit < 1) {
+                error = "--time-limit wants a number of seconds of 1 or more, not " + v;
                 return std::nullopt;
             }
         } else if (a == "--help" || a == "-h")
@@ -179,6 +186,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         error =
             "--start-room begins a run of its own; it cannot go with --view-room, --view-trap-room, "
             "--record or --replay";
+        return std::nullopt;
+    }
+    if (cl.timeLimit && !cl.bot) {
+        error = "--time-limit goes with --bot";
         return std::nullopt;
     }
     if (cl.runs > 1 && !cl.bot) {

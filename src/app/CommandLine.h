@@ -39,8 +39,9 @@ struct CommandLine {
     std::string replay;        // play a recording back and compare its digest
     std::string captureAudio;  // the loopback mix, as a WAV file
     bool bot = false;
-    bool heedless = false;  // the bot walks on through every warning (to meet a monster's attack)
-    std::int64_t runs = 1;  // bot runs, seeds seed, seed + 1, ...
+    bool heedless = false;       // the bot walks on through every warning (to meet a monster's attack)
+    std::int64_t runs = 1;       // bot runs, seeds seed, seed + 1, ...
+    std::int64_t timeLimit = 0;  // wall-clock seconds a bot run may take; 0 is no limit
 };
 
 // Parses argv; on a bad argument returns nothing and fills `error`.

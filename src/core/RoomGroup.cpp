@@ -1,5 +1,7 @@
 #include "core/RoomGroup.h"
 
+#include <optional>
+
 namespace sh {
 
 std::string FieldCodec<std::vector<RoomGroup>>::Check(const nlohmann::json& j, const TypeRegistry&) {
@@ -10,6 +12,17 @@ std::string FieldCodec<std::vector<RoomGroup>>::Check(const nlohmann::json& j, c
         for (auto& [k, v] : j[i].items()) {
             if (k == "name" || k == "note") {
                 if (!v.is_string()) return at + "." + k + ": expected a string";
+                continue;
+            }
+            if (k == "monstersEnter") {
+                if (!v.is_array()) return at + ".monstersEnter: expected a list of monster kinds";
+                for (std::size_t m = 0; m < v.size(); ++m) {
+                    const std::string item = at + ".monstersEnter[" + std::to_string(m) + "]: ";
+                    if (!v[m].is_string()) return item + "expected a monster kind's name";
+                    const auto kind = EnumFromName<EMonster>(v[m].get<std::string>());
+                    if (!kind || *kind == EMonster::None)
+                        return item + "\"" + v[m].get<std::string>() + "\" is not a monster kind";
+                }
                 continue;
             }
             if (k != "rooms") return at + "." + k + ": unknown key";
@@ -35,6 +48,8 @@ void FieldCodec<std::vector<RoomGroup>>::Apply(std::vector<RoomGroup>& v, const 
             codec::ApplyPrefab(r, name, ctx);
             group.rooms.push_back(std::move(r));
         }
+        for (const auto& kind : g.value("monstersEnter", nlohmann::json::array()))
+            group.monstersEnter.push_back(*EnumFromName<EMonster>(kind.get<std::string>()));
         v.push_back(std::move(group));
     }
 }

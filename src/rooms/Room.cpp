@@ -21,6 +21,7 @@
 #include "rooms/LockPart.h"
 #include "rooms/MonsterBase.h"
 #include "rooms/Switcher_Light.h"
+#include "rooms/Table.h"
 #include "rooms/TrapDoor.h"
 #include "rooms/VisibleItem.h"
 #include "rooms/Windows.h"
@@ -197,6 +198,20 @@ void Room::PutItems() {
         candidates[static_cast<std::size_t>(random().Range(0, static_cast<int>(candidates.size())))]->PutItem(
             kind);
     }
+}
+
+std::vector<EMonster> Room::MonsterKinds() const {
+    std::vector<EMonster> kinds;
+    auto add = [&](EMonster k) {
+        if (k != EMonster::None && std::find(kinds.begin(), kinds.end(), k) == kinds.end())
+            kinds.push_back(k);
+    };
+    add(roomMonsterType());
+    for (const auto& m : monsters())
+        if (m) add(m->monsterType);
+    for (const Table* t : gameObject().GetComponentsInChildren<Table>(true))
+        if (t->spidersInside() > 0) add(EMonster::Spider);
+    return kinds;
 }
 
 void Room::Enable() {

@@ -89,6 +89,9 @@ public:
     void ImportData(std::shared_ptr<RoomStatus> status);
     void ImportMonsDatas(std::shared_ptr<RoomStatus> status);
     void PutItems();
+    // The monster kinds the template sets loose here: its own room monster, the monsters placed in it and the
+    // spiders in its tables' drawers.
+    std::vector<EMonster> MonsterKinds() const;
     void Enable();
     void Disable();
     void PlayerEnter();

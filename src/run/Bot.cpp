@@ -165,9 +165,13 @@ void Bot::Plan(const GameState& s) {
     taskIndex = 0;
     phase = phaseFrames = presses = stillFrames = 0;
     std::vector<const PieceFact*> search, locks;
+    // A painting carried in goes to its plate before the search: taking another painting would drop it.
+    const bool carriesPainting = s.heldItem.rfind("Painting_", 0) == 0;
     for (const auto& p : s.pieces) {
         // A wardrobe holds nothing, and the air inside is wanted when the lamps stutter.
         if (!p.usable || IsDoorKind(p.kind) || p.kind == "cabinet") continue;
+        // What the hands let fall for the painting stays down: taken again, it would leave the painting here.
+        if (carriesPainting && p.name.rfind("Visible", 0) == 0 && p.name.ends_with("(Clone)")) continue;
         // A piece is searched once; a plate or lever again only when the hands hold something new.
         const bool lock = p.kind == "lever" || p.kind == "lockpart";
         if (auto it = used.find(roomKey + "/" + p.name);
@@ -178,8 +182,6 @@ void Bot::Plan(const GameState& s) {
     auto byX = [](const PieceFact* a, const PieceFact* b) { return a->position.x < b->position.x; };
     std::sort(search.begin(), search.end(), byX);
     std::sort(locks.begin(), locks.end(), byX);
-    // A painting carried in goes to its plate before the search: taking another painting would drop it.
-    const bool carriesPainting = s.heldItem.rfind("Painting_", 0) == 0;
     if (carriesPainting)
         for (const auto* p : locks) tasks.push_back({Goal::Use, p->name, p->position});
     for (const auto* p : search) tasks.push_back({Goal::Use, p->name, p->position});
@@ -475,16 +477,16 @@ void Bot::Stuck(Engine& engine, const GameState& s) {
 // The ways the bot heeds the monsters, in the order they may take the frame: the first that answers true
 // has decided the frame's input. Those that hold the stuck clock wait or run for long stretches.
 const Bot::Heed Bot::kHeeds[] = {
-    {&Bot::DodgeSpiders, false, false},
-    {&Bot::FaceTheScreech, false, true},
-    {&Bot::KeepOutOfTheStare, false, false},
-    {&Bot::AvoidTheBlocker, true, false},
-    {&Bot::RunFromTheDropper, true, false},
-    {&Bot::Flee, true, true},
-    {&Bot::KeepQuiet, true, false},
-    {&Bot::PassTheSleepers, true, false},
-    {&Bot::Shelter, true, true},
-    {&Bot::MindTheHazards, false, false},
+    {&Bot::DodgeSpiders, false, false, "stepping out from under a spider's leap"},
+    {&Bot::FaceTheScreech, false, true, "turning round to a screech"},
+    {&Bot::KeepOutOfTheStare, false, false, "keeping out of the eyes' stare"},
+    {&Bot::AvoidTheBlocker, true, false, "hiding from or going round the blocker"},
+    {&Bot::RunFromTheDropper, true, false, "running from the ceiling monster"},
+    {&Bot::Flee, true, true, "running from the seeker"},
+    {&Bot::KeepQuiet, true, false, "keeping out of the listener's way"},
+    {&Bot::PassTheSleepers, true, false, "keeping clear of a sleeping monster"},
+    {&Bot::Shelter, true, true, "sheltering from a warning"},
+    {&Bot::MindTheHazards, false, false, "getting past a fire or a black hand"},
 };
 
 namespace {
@@ -531,11 +533,13 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     }
     lastFrameTime = engine.time().realtimeSinceStartup();
     const GameState s = QueryState(engine, false);
+    if (OutOfTime(engine, s)) return;
     if (!s.ready) return;
     for (const auto& m : s.monsters) met.insert(m.kind);
     if (s.screen == "ad") {
         // The game pauses under an ad; close it as soon as it lets itself be closed.
         Keys(engine, false, false, false, false);
+        doing = "closing an ad";
         if (adFrames++ % 30 == 10) TapClose(engine, "HouseAdCard", "closed an ad");
         if (!roomKey.empty() && lastFrameTime - lastProgress > opts.stuckSeconds) Stuck(engine, s);
         return;
@@ -545,6 +549,7 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     if (s.screen == "shop" && shopFrames++ % 30 == 10) TapClose(engine, "Shop", "closed the shop");
     if (s.screen == "home") {
         Keys(engine, false, false, false, false);
+        doing = "tapping play on the home screen";
         if (homeFrames++ % 30 == 10) TapPlay(engine);
         return;
     }
@@ -568,6 +573,8 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     if (s.goingThroughDoor || s.playerState == "door" || s.inputFrozen) {
         // A walk through a door is progress; frozen input that never ends is not.
         Keys(engine, false, false, false, false);
+        doing =
+            s.goingThroughDoor || s.playerState == "door" ? "going through a door" : "waiting, input frozen";
         if (s.goingThroughDoor || s.playerState == "door") lastProgress = lastFrameTime;
         if (lastFrameTime - lastProgress > opts.stuckSeconds) Stuck(engine, s);
         lastPos = s.playerPosition;
@@ -595,12 +602,14 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
             const bool acting = (this->*h.act)(engine, s);
             NoteHeeding(i, acting);
             if (acting && !Slipped(i)) {
+                doing = h.doing;
                 // Waiting in a wardrobe or running from a monster can take a while: not being stuck.
                 if (h.holdsTheStuckClock) lastProgress = lastFrameTime;
                 lastPos = s.playerPosition;
                 return;
             }
         }
+    doing = nullptr;
     Step(engine, s);
     lastPos = s.playerPosition;
 }
@@ -662,6 +671,8 @@ void PrintBotSummary(const std::vector<BotReport>& reports) {
                     static_cast<unsigned long long>(slowest->seed), slowest->slowestFrameAt.c_str());
     for (const auto& [c, n] : causes) std::printf("  died by %s: %d\n", c.c_str(), n);
     for (const auto& s : stuck) std::printf("  stuck: %s\n", s.c_str());
+    for (const auto& r : reports)
+        if (!r.outOfTime.empty()) std::printf("  out of time: %s\n", r.outOfTime.c_str());
 }
 
 }  // namespace sh

@@ -24,6 +24,9 @@ struct BotOptions {
     std::string stuckScreenshot;  // where the screenshot of a stuck room goes
     double stuckSeconds = 60;     // game seconds without progress
     bool printRooms = true;
+    // Wall-clock seconds the run may take (0: no limit); past them it ends as out of time, naming the room
+    // and what the bot was doing, so that a run going round for ever still ends.
+    double wallSeconds = 0;
     // Hides in the room's wardrobe when the lamps stutter or the rush is heard, until all is quiet; turns
     // round when something screeches behind it. Also runs from the seeker: out through the exit door,
     // and back the way it came once it follows.
@@ -42,6 +45,7 @@ struct BotReport {
     bool won = false;
     std::vector<std::string> deaths;  // causes
     std::vector<std::string> stuck;   // "room 3 hall_a4"
+    std::string outOfTime;            // "seed 6 room 17 hall_b3 after 600 s: searching Table1"
     double gameSeconds = 0;
     std::int64_t frames = 0;
     double slowestFrameMs = 0;   // wall time of the slowest frame, logic and drawing
@@ -81,6 +85,9 @@ private:
     void Say(const std::string& what);
     void EndRoomLine(const GameState& s);
     void Stuck(Engine& engine, const GameState& s);
+    // Past the wall-clock limit: ends the run as out of time (BotTimeLimit.cpp).
+    bool OutOfTime(Engine& engine, const GameState& s);
+    std::string Doing() const;  // what the bot was about this frame, in words
     // True while the bot shelters from a warning (and the frame's input is decided here).
     bool Shelter(Engine& engine, const GameState& s);
     // True when the lamps' light has just stuttered (swung between lit and dark again and again) - not for
@@ -114,7 +121,8 @@ private:
     struct Heed {
         bool (Bot::*act)(Engine&, const GameState&);
         bool holdsTheStuckClock;
-        bool mightSlip;  // a warning the bot may heed late (with `slips`)
+        bool mightSlip;     // a warning the bot may heed late (with `slips`)
+        const char* doing;  // what the bot is about while it heeds this
     };
     static const Heed kHeeds[];
     // Whether the heed `i` of the table is left out this frame, its attention slipped; and noting whether it
@@ -162,6 +170,8 @@ private:
     int screenshotStep = 0;
     double lastFrameTime = 0;  // game seconds (unscaled) at this frame
     std::chrono::steady_clock::time_point frameStart;
+    const std::chrono::steady_clock::time_point runStart = std::chrono::steady_clock::now();
+    const char* doing = "starting the game";  // this frame's business; null while it works on its plan
     std::string lastHeld;
     std::map<std::string, bool> trapChoice;
     // Sheltering: until when the last warning keeps the bot hidden (game seconds), when it last came out or

@@ -1,5 +1,6 @@
 #include "run/RunPlan.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -113,7 +114,7 @@ struct RoomFacts {
     std::string door = "none";  // "wood", "steel" or "none" (a trap room)
     bool locked = false, lever = false, elevator = false;
     std::vector<std::pair<std::string, std::string>> plates;  // (piece, painting kind)
-    std::string monster = "None";
+    std::vector<std::string> monsters;  // kinds set loose: the room's own, placed ones, spiders in tables
 };
 
 RoomFacts ReadRoom(const PrefabLibrary& lib, const TemplateDef& t) {
@@ -122,7 +123,15 @@ RoomFacts ReadRoom(const PrefabLibrary& lib, const TemplateDef& t) {
     const json room = FieldsOf(lib, t.root, "Room").value_or(json::object());
     for (const auto& h : room.value("hiddenItems", json::array()))
         if (h.is_string()) ++f.items[h.get<std::string>()], ++f.hiddenCount;
-    f.monster = room.value("roomMonsterType", std::string("None"));
+    auto addKind = [&](const std::string& kind) {
+        if (kind != "None" && std::find(f.monsters.begin(), f.monsters.end(), kind) == f.monsters.end())
+            f.monsters.push_back(kind);
+    };
+    addKind(room.value("roomMonsterType", std::string("None")));
+    for (const auto& name : room.value("allMonsters", json::array()))
+        if (const NodeDef* m = name.is_string() ? Child(t.root, name.get<std::string>()) : nullptr)
+            if (auto mon = FieldsOf(lib, *m, "MonsterBase"))
+                addKind(mon->value("monsterType", std::string("None")));
     for (const auto& name : room.value("furnitureItems", json::array())) {
         const NodeDef* piece = name.is_string() ? Child(t.root, name.get<std::string>()) : nullptr;
         if (!piece) continue;
@@ -132,6 +141,8 @@ RoomFacts ReadRoom(const PrefabLibrary& lib, const TemplateDef& t) {
             if (auto pick = FindBelow(lib, *piece, "PickableItem"))
                 ++f.items[pick->value("itemType", std::string("Null"))];
         if (FieldsOf(lib, *piece, "Switcher")) f.lever = true;
+        if (auto table = FieldsOf(lib, *piece, "Table"); table && table->value("spidersInside", 0) > 0)
+            addKind("Spider");
     }
     for (const auto& child : t.root.children) {
         if (FieldsOf(lib, child, "TrapDoor")) ++f.trapDoors;
@@ -154,6 +165,18 @@ RoomFacts ReadRoom(const PrefabLibrary& lib, const TemplateDef& t) {
     return f;
 }
 
+using Kinds = std::vector<std::string>;
+
+bool Has(const Kinds& kinds, const std::string& k) {
+    return std::find(kinds.begin(), kinds.end(), k) != kinds.end();
+}
+
+std::string Join(const Kinds& kinds) {
+    std::string s;
+    for (const auto& k : kinds) s += (s.empty() ? "" : ", ") + k;
+    return s;
+}
+
 std::string Describe(const RoomFacts& r, bool last) {
     std::string s;
     if (r.door == "none") return "trap room";
@@ -169,7 +192,7 @@ std::string Describe(const RoomFacts& r, bool last) {
     }
     if (last) s += ", the final door";
     if (r.trapDoors) s += ", " + std::to_string(r.trapDoors) + " trap door(s)";
-    if (r.monster != "None") s += ", monster " + r.monster;
+    if (!r.monsters.empty()) s += ", monsters " + Join(r.monsters);
     return s;
 }
 
@@ -203,6 +226,21 @@ RunPlanReport CheckRunPlan(const PrefabLibrary& lib, const std::string& gameRoot
     int trapRooms = 0, trapDoors = 0;
     for (const auto& g : traps) trapRooms += static_cast<int>(g.value("rooms", json::array()).size());
 
+    // The kinds that enter, by group: a group lets in the kinds entering there and in every group before it.
+    // A run whose groups name no kind lets every kind in everywhere.
+    std::map<std::string, std::size_t> entersAt;
+    for (std::size_t gi = 0; gi < groups.size(); ++gi)
+        for (const auto& k : groups[gi].value("monstersEnter", json::array()))
+            if (k.is_string()) {
+                const DataSite site{gp->where.file,
+                                    gp->where.path + ".roomGroups[" + std::to_string(gi) + "].monstersEnter"};
+                if (auto [it, fresh] = entersAt.emplace(k.get<std::string>(), gi); !fresh)
+                    out.errors.push_back(site.At("", k.get<std::string>() + " enters in group " +
+                                                         std::to_string(it->second) + " already"));
+            }
+    const bool everyKind = entersAt.empty();
+    Kinds letIn;
+
     Items carried;  // left over by the group before
     int position = 0;
     for (std::size_t gi = 0; gi < groups.size(); ++gi) {
@@ -210,11 +248,17 @@ RunPlanReport CheckRunPlan(const PrefabLibrary& lib, const std::string& gameRoot
         const json rooms = g.value("rooms", json::array());
         const std::string label =
             "group " + std::to_string(gi) + " \"" + g.value("name", std::string()) + "\"";
+        Kinds entering;
+        for (const auto& k : g.value("monstersEnter", json::array()))
+            if (k.is_string())
+                entering.push_back(k.get<std::string>()), letIn.push_back(k.get<std::string>());
+        Kinds metHere;  // kinds its rooms bring
         const int first = position, lastPos = position + static_cast<int>(rooms.size()) - 1;
         out.plan.push_back(label + ", room" +
                            (first == lastPos ? " " + std::to_string(first)
                                              : "s " + std::to_string(first) + "-" + std::to_string(lastPos)) +
-                           (g.contains("note") ? ": " + g["note"].get<std::string>() : ""));
+                           (g.contains("note") ? ": " + g["note"].get<std::string>() : "") +
+                           (entering.empty() ? "" : " [enter: " + Join(entering) + "]"));
         Items found = carried;  // everything this group's rooms hold, for the group after
         Items used;
         for (std::size_t k = 0; k < rooms.size(); ++k, ++position) {
@@ -228,6 +272,15 @@ RunPlanReport CheckRunPlan(const PrefabLibrary& lib, const std::string& gameRoot
             auto fault = [&](const std::string& what) {
                 out.errors.push_back(site.At("", label + ": " + name + ": " + what));
             };
+            for (const auto& kind : r->monsters) {
+                metHere.push_back(kind);
+                if (everyKind || Has(letIn, kind)) continue;
+                const auto at = entersAt.find(kind);
+                fault("brings " + kind + ", which the group does not let in (" +
+                      (at == entersAt.end() ? std::string("it enters in no group")
+                                            : "it enters in group " + std::to_string(at->second)) +
+                      ")");
+            }
             if (r->hiddenCount > r->capacity)
                 fault(std::to_string(r->hiddenCount) + " hidden items, but its pieces hold " +
                       std::to_string(r->capacity));
@@ -262,6 +315,12 @@ RunPlanReport CheckRunPlan(const PrefabLibrary& lib, const std::string& gameRoot
                           ", and none lies in the room or was left by the group before");
             }
         }
+        for (const auto& kind : entering)
+            if (!Has(metHere, kind))
+                out.errors.push_back(
+                    DataSite{gp->where.file,
+                             gp->where.path + ".roomGroups[" + std::to_string(gi) + "].monstersEnter"}
+                        .At("", label + ": " + kind + " enters here, but none of its rooms holds one"));
         for (auto& [kind, n] : found) n -= used[kind];
         carried.clear();
         for (const auto& [kind, n] : found)

@@ -135,5 +135,38 @@ TEST(DataCheck, EveryLockedDoorsKeyOrPaintingLiesBeforeIt) {
     EXPECT_EQ(report.errors.size(), expected.size()) << FormatDataErrors(report.errors);
 }
 
+// A group lets in the kinds entering there and before it: a template bringing any other kind is named with its
+// group, and so is a kind that enters twice or where none of the group's rooms holds it.
+TEST(DataCheck, ATemplateBringingAKindItsGroupDoesNotLetInIsNamed) {
+    test::TempDir saves, copy;
+    fs::copy(STILLHOUSE_DEFAULT_DATA_DIR, copy.path,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::string root = copy.path + "/templates/game/root.json";
+    Replace(root, "\"monstersEnter\": [\"Bendy\", \"BlackHand\"]", "\"monstersEnter\": [\"BlackHand\"]");
+    Replace(root, "\"monstersEnter\": [\"RoomMonster_Halt\", \"Spider\"]", "\"monstersEnter\": [\"Spider\"]");
+    Replace(root, "\"monstersEnter\": [\"RoomMonster_Yogi\"]",
+            "\"monstersEnter\": [\"RoomMonster_Yogi\", \"RoomMonster_Halt\"]");
+    Replace(root, "\"monstersEnter\": [\"RoomMonster_Figure\"]",
+            "\"monstersEnter\": [\"RoomMonster_Figure\", \"ToiletMon\"]");
+    auto engine = EngineOver(copy.path, saves.path);
+    DataCheckReport report = CheckAllData(*engine);
+    const std::vector<std::string> errors = FormatEach(report.errors);
+    const std::vector<std::string> expected = {
+        "group 24 \"the statue and the hand\": rooms/statue_hall: brings Bendy, which the group does not let in "
+        "(it enters in no group)",
+        "group 20 \"blocked halls\": rooms/library_long: brings RoomMonster_Halt, which the group does not let in "
+        "(it enters in group 22)",
+        "group 22 \"from above\": RoomMonster_Halt enters here, but none of its rooms holds one",
+        "group 13 \"the dark\": ToiletMon enters here, but none of its rooms holds one",
+        "ToiletMon enters in group 13 already",
+    };
+    for (const std::string& want : expected)
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                [&](const std::string& e) { return e.find(want) != std::string::npos; }))
+            << "no error says: " << want << "\n"
+            << FormatDataErrors(report.errors);
+    EXPECT_EQ(report.errors.size(), expected.size()) << FormatDataErrors(report.errors);
+}
+
 }  // namespace
 }  // namespace sh

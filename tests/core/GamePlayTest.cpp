@@ -144,10 +144,7 @@ TEST_F(GamePlayTest, MonsterKindsWithoutTemplateGiveNone) {
 }
 
 TEST_F(GamePlayTest, TrapDoorsOfOneGroupNeverShareATrapRoomAndKeepTheirLinkAfterRestore) {
-    GameObject* root = eng->scene().CreateGameObject("GameRoot");
-    gp = root->AddComponent<GamePlay>();
-    player = eng->scene().CreateGameObject("Player", &root->transform())->AddComponent<Player>();
-    gp->player = player;
+    NewGameRoot();
     gp->def.roomGroups.push_back(Group({"t/trapdoor", "t/plain_0", "t/trapdoor"}));
     gp->def.trapRoomGroups.push_back(Group({"t/cellar", "t/cellar"}));
     Step();
@@ -209,10 +206,7 @@ TEST_F(GamePlayTest, RestoredRunWaitsAtHomeThenResumesInTheSavedRoom) {
 }
 
 TEST_F(GamePlayTest, ResumingInATrapRoomMakesItsTrapDoorsRoomTheRunsRoom) {
-    GameObject* root = eng->scene().CreateGameObject("GameRoot");
-    gp = root->AddComponent<GamePlay>();
-    player = eng->scene().CreateGameObject("Player", &root->transform())->AddComponent<Player>();
-    gp->player = player;
+    NewGameRoot();
     gp->def.roomGroups.push_back(Group({"t/plain_0", "t/plain_1", "t/trapdoor"}));
     gp->def.trapRoomGroups.push_back(Group({"t/cellar"}));
     Step();
@@ -282,10 +276,7 @@ TEST_F(GamePlayRestoreTest, WatchingMonstersNearHomeAreRestoredOnceNotSpawnedAga
         "monsterType": "RoomMonster_Eyes"}]}})");
     Add("t/watched", R"({"version": 1, "root": {"name": "Watched",
         "components": [{"type": "Room", "roomMonsterType": "RoomMonster_Eyes"}]}})");
-    GameObject* root = eng->scene().CreateGameObject("GameRoot");
-    gp = root->AddComponent<GamePlay>();
-    player = eng->scene().CreateGameObject("Player", &root->transform())->AddComponent<Player>();
-    gp->player = player;
+    NewGameRoot();
     gp->def.eyesTemplate = {"t/eyes", eng->prefabs().Get("t/eyes")};
     gp->def.roomGroups.push_back(Group({"t/watched", "t/watched", "t/watched"}));
     Step();  // rooms 0 and 1 first become active and spawn their eyes

@@ -1,7 +1,8 @@
 // The toilet monster in a shipped bathroom: it sleeps through a player who keeps to the front of the room,
 // wakes for one who comes near and for any body that walks into its area, chases and strikes for a quarter
-// of the player's health a blow, forgets a hidden player at once and sits down again; four blows kill and
-// the death screen names it; its record is the room's own and it sits again after a continued run.
+// of the player's health a blow, strikes no hidden player even within its reach, forgets a hidden player at
+// once and sits down again; four blows kill and the death screen names it; its record is the room's own and
+// it sits again after a continued run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ protected:
 TEST_F(ToiletMonTest, ItWakesForWhatComesNearAndForgetsAHiddenPlayer) {
     struct Case {
         const char* name;
-        enum { PassAlongTheFront, WalkUpToIt, BodyInItsArea, HideFromTheChase } how;
+        enum { PassAlongTheFront, WalkUpToIt, BodyInItsArea, HideFromTheChase, HiddenWithinReach } how;
         bool wakes;
         bool hurt;
     };
@@ -39,6 +40,7 @@ TEST_F(ToiletMonTest, ItWakesForWhatComesNearAndForgetsAHiddenPlayer) {
         {"walks up to it", Case::WalkUpToIt, true, true},
         {"a loose body walks into its area, the player far off", Case::BodyInItsArea, true, false},
         {"hides as soon as it gives chase", Case::HideFromTheChase, true, false},
+        {"hidden within its reach when a loose body wakes it", Case::HiddenWithinReach, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,11 +87,21 @@ TEST_F(ToiletMonTest, ItWakesForWhatComesNearAndForgetsAHiddenPlayer) {
                 EXPECT_TRUE(t->triggerCol->enabled()) << "and its area is armed again";
                 Seconds(2);
                 break;
+            case Case::HiddenWithinReach: {
+                player().Hide(true);
+                player().SetPos({at.x + 0.5f, at.y - 0.4f});
+                game.Frames(2);
+                const Vector3 area = t->triggerCol->transform().position();
+                SlideABodyInto(game, room(), {area.x, area.y});
+                Seconds(4);
+                EXPECT_TRUE(player().hidden());
+                break;
+            }
         }
         game.afterFrame = nullptr;
         EXPECT_EQ(woke, c.wakes);
         EXPECT_EQ(player().currentHealth() < 100, c.hurt);
-        if (c.wakes && c.how != Case::HideFromTheChase) {
+        if (c.wakes && c.how != Case::HideFromTheChase && c.how != Case::HiddenWithinReach) {
             EXPECT_TRUE(t->eyes->activeSelf()) << "awake, its eyes are open";
         }
     }

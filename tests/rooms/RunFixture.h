@@ -76,11 +76,7 @@ protected:
     // `groups` groups of `perGroup` plain rooms each (t/plain_0, t/plain_1, ... so the templates differ);
     // one trap group of `trapRooms` cellars.
     GamePlay* MakeGame(int groups, int perGroup, int trapRooms = 2) {
-        GameObject* root = eng->scene().CreateGameObject("GameRoot");
-        gp = root->AddComponent<GamePlay>();
-        GameObject* p = eng->scene().CreateGameObject("Player", &root->transform());
-        player = p->AddComponent<Player>();
-        gp->player = player;
+        NewGameRoot();
         for (int g = 0; g < groups; ++g) {
             std::vector<std::string> names;
             for (int k = 0; k < perGroup; ++k) names.push_back("t/plain_" + std::to_string(k % 4));
@@ -90,6 +86,14 @@ protected:
             gp->def.trapRoomGroups.push_back(Group(std::vector<std::string>(trapRooms, "t/cellar")));
         Step();
         return gp;
+    }
+
+    // A game root with the run and its player, its groups for the caller to fill before the first step.
+    void NewGameRoot() {
+        GameObject* root = eng->scene().CreateGameObject("GameRoot");
+        gp = root->AddComponent<GamePlay>();
+        player = eng->scene().CreateGameObject("Player", &root->transform())->AddComponent<Player>();
+        gp->player = player;
     }
 
     void Step(int frames = 1) {

@@ -13,6 +13,7 @@
 #include "platform/Scene.h"
 #include "player/Player.h"
 #include "scenario/BotPlay.h"
+#include "scenario/RoomMonsterMeeting.h"
 #include "support/PlayingGame.h"
 
 namespace sh::test {
@@ -78,7 +79,7 @@ TEST_P(FigureScenario, TheBotKeepsOutOfTheListenersWayAndWalksOnAlive) {
 INSTANTIATE_TEST_SUITE_P(Seeds, FigureScenario, ::testing::Values(3, 5, 8, 13));
 
 TEST(FigureScenarioUnheeded, ABotThatPaysItNoMindIsHeardCaughtAndKilled) {
-    const Outcome out = PlayTheListenersHall(3, false);
+    const Outcome out = PlayTheListenersHall(SeedMeeting(EMonster::RoomMonster_Figure), false);
     EXPECT_TRUE(out.met);
     ASSERT_EQ(out.report.deaths.size(), 1u);
     EXPECT_EQ(out.report.deaths.front(), "RoomMonster_Figure");

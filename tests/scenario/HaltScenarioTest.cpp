@@ -45,8 +45,7 @@ TEST(HaltScenario, TheBotSendsItToSleepFromAWardrobeAndWalksOnUnharmed) {
     EXPECT_TRUE(out.met);
     EXPECT_TRUE(out.hidFromIt);
     EXPECT_TRUE(out.sleptAfter);
-    // One blow may land before the wardrobe closes (the bot is slower to it since the run holds more kinds).
-    EXPECT_LE(out.meeting.healthLost, 25.f);
+    EXPECT_EQ(out.meeting.healthLost, 0.f) << "the wardrobe closed before its first blow";
     EXPECT_TRUE(out.meeting.report.deaths.empty()) << out.meeting.report.deaths.front();
     EXPECT_TRUE(out.meeting.leftRoom) << "through the blocker's exit door too";
 }

@@ -53,10 +53,10 @@ protected:
     GamePlay& gp() { return drive.gp(); }
     int Coins() { return GameManager::instance(*game)->userData()->coin; }
     // Makes the first room of the run holding a T current, the player at its left end by the back wall; null
-    // when none of the first rooms holds one.
+    // when none of the first eighty rooms holds one.
     template <class T>
     Room* EnterRoomWith() {
-        for (int id = 0; id < 40; ++id) {
+        for (int id = 0; id < 80; ++id) {
             gp().CheckNextRoomSpawned(id - 1);
             Room* r = gp().GetRoom(id);
             if (!r || !PropIn<T>(*r)) continue;
@@ -85,7 +85,7 @@ protected:
 TEST_F(PropsScenario, VaseAndFireplaceChangeOnceWhenWalkedPastAndStaySoAfterContinue) {
     Play();
     Room* vaseAt = EnterRoomWith<LoHoa>();
-    ASSERT_NE(vaseAt, nullptr) << "no vase in the first rooms";
+    ASSERT_NE(vaseAt, nullptr) << "no vase in the run";
     Room& vaseRoom = *vaseAt;
     const int vaseRoomId = vaseRoom.roomId();
     LoHoa& vase = *PropIn<LoHoa>(vaseRoom);
@@ -106,7 +106,7 @@ TEST_F(PropsScenario, VaseAndFireplaceChangeOnceWhenWalkedPastAndStaySoAfterCont
     EXPECT_FALSE(visual.activeSelf());
 
     Room* fireAt = EnterRoomWith<LoSuoi>();
-    ASSERT_NE(fireAt, nullptr) << "no fireplace in the first rooms";
+    ASSERT_NE(fireAt, nullptr) << "no fireplace in the run";
     Room& fireRoom = *fireAt;
     const int fireRoomId = fireRoom.roomId();
     LoSuoi& fire = *PropIn<LoSuoi>(fireRoom);

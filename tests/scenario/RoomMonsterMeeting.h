@@ -3,12 +3,15 @@
 // exit door, died, or the time is up. A room's own monster is met where the shipped run sets it loose: the
 // game starts in the room before, and the bot walks in by the door as a player does. A monster the level
 // data places in its room is met from mid-floor there, the run moved on to it as the debug start does.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/PlacedMonster.h"
 #include "player/Player.h"
+#include "rooms/Door.h"
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
 #include "scenario/BotPlay.h"
@@ -19,14 +22,65 @@
 
 namespace sh::test {
 
-// The first main room of the run whose own monster is `kind` (building the groups on the way), or -1.
-inline int FirstRoomOf(GamePlay& gp, EMonster kind, int last = 60) {
+// The first main room of the run that sets a monster of `kind` loose (building the groups on the way), or -1.
+inline int FirstRoomOf(GamePlay& gp, EMonster kind, int last = 100) {
     for (int id = 1; id <= last; ++id) {
         Room* r = BuildUpTo(gp, id);
         if (!r) return -1;
-        if (r->roomMonsterType() == kind) return id;
+        const std::vector<EMonster> kinds = r->MonsterKinds();
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) return id;
     }
     return -1;
+}
+
+// The room a meeting with the first room of a kind, `room`, starts from: the nearest before it whose exit door
+// is not a locked steel one, so that what opens the steel doors between (a painting from the store, say) is
+// found on the way as a player finds it.
+inline int StartBefore(GamePlay& gp, int room) {
+    int start = room - 1;
+    for (int back = 0; back < 4 && start > 0; ++back, --start) {
+        const Room* r = gp.GetRoom(start);
+        if (!r || !r->exitDoor || !r->exitDoor->locked() || r->exitDoor->def.isWoodDoor) break;
+    }
+    return start;
+}
+
+// A seed whose run sets `kind` loose in some room and holds no monster in the rooms walked on the way there
+// from StartBefore, so that the meeting is with that kind alone.
+inline std::uint64_t SeedMeeting(EMonster kind) {
+    return FirstSeedWhere(
+        [&](GamePlay& gp) {
+            const int room = FirstRoomOf(gp, kind);
+            if (room < 1) return false;
+            for (int r = StartBefore(gp, room); r < room; ++r)
+                if (!gp.GetRoom(r)->MonsterKinds().empty()) return false;
+            return true;
+        },
+        "the rooms walked to the kind's first room hold no monster");
+}
+
+// Play pressed on a new game, the run moved on by its own calls to the room StartBefore gives and saved
+// there, then the game quit and "continue" pressed: the player stands in that room as one who quit there
+// would, without walking the rooms before it. The first room of `kind`, or -1.
+inline int ContinueBeforeFirstRoomOf(GameHarness& game, EMonster kind) {
+    if (!game.startError().empty()) return -1;
+    game.Frames(2);
+    game.PressPlay();
+    game.Frames(2);
+    KeyDriver drive{game};
+    GamePlay& gp = drive.gp();
+    const int room = FirstRoomOf(gp, kind);
+    if (room < 1) return -1;
+    const int start = StartBefore(gp, room);
+    drive.StartIn(start);
+    gp.SaveStatus();
+    game.Restart();
+    if (!game.startError().empty()) return -1;
+    game.Frames(2);
+    if (GamePlay::instance(*game)->playButtonText() != "continue") return -1;
+    game.PressPlay();
+    game.Frames(2);
+    return GamePlay::instance(*game)->currentRoomId() == start ? room : -1;
 }
 
 struct Meeting {
@@ -103,25 +157,31 @@ inline Meeting MeetOnTheWay(std::uint64_t seed, bool heedWarnings, int rooms, do
     return out;
 }
 
-// The room's own monster of `kind`, met in the first room of seed 1's run that raises one; at most three
-// minutes of game time. `arrived` runs once the game stands in the room before.
+// A monster of `kind` met in the first room of the run that sets one loose, the game continued from a save a
+// room or so before it (SeedMeeting picks the run); at most `seconds` of game time. `arrived` runs once the
+// game stands in the room the save was made in.
+inline Meeting MeetFromASaveBefore(EMonster kind, bool heedWarnings, double seconds, const MeetingWatch& watch,
+                                   const std::function<void(GameHarness&)>& arrived = nullptr) {
+    GameHarness game(SeedMeeting(kind));
+    Meeting out;
+    out.room = ContinueBeforeFirstRoomOf(game, kind);
+    if (out.room < 1) return out;
+    if (arrived) arrived(game);
+    BotPlaysThrough(game, 1, heedWarnings, seconds, out, watch);
+    if (out.killer != EMonster::None) {
+        game.Frames(60);
+        PepsiUI* ui = game.Find<PepsiUI>();
+        out.deathScreen = ui && ui->isOpen();
+    }
+    return out;
+}
+
+// The room's own monster of `kind`, met in the first room that raises one; at most three minutes of game time.
 inline Meeting MeetRoomMonster(EMonster kind, bool heedWarnings,
                                const std::function<void(GameHarness&)>& arrived, const InTheRoom& inRoom) {
-    GameHarness game(1);
-    Meeting out;
-    if (!game.startError().empty()) return out;
-    game.Frames(2);
-    KeyDriver drive{game};
-    game.PressPlay();
-    game.Frames(2);
-    out.room = FirstRoomOf(drive.gp(), kind);
-    if (out.room < 1) return out;
-    drive.StartIn(out.room - 1);
-    if (arrived) arrived(game);
     MeetingWatch watch;
     watch.inRoom = inRoom;
-    BotPlaysThrough(game, 1, heedWarnings, 180, out, watch);
-    return out;
+    return MeetFromASaveBefore(kind, heedWarnings, 180, watch, arrived);
 }
 
 // The placed monster of the first room from run position `from` to `to` that holds a `Kind`; the room stays

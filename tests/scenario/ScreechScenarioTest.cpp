@@ -1,4 +1,4 @@
-// The bot meets the lurker in a shipped room of the early run by input alone: turning round to its screech
+// The bot meets the lurker in a shipped room of the watchers' group by input alone: turning round to its screech
 // it walks on unharmed; a player who stops there and never turns is struck down.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ struct Outcome {
     bool struck = false;     // the player lost health in its room
 };
 
-// The bot plays from the home screen until it has left the lurker's room or died, at most twenty rooms.
+// The game continues a run saved a room or so before the lurker's first room, and the bot plays on until it
+// has left that room or died, at most 450 game seconds.
 // With `standStill` the bot lets go of every key at the lurker's first screech and the player waits.
 Outcome Meet(bool standStill) {
     Outcome out;
@@ -41,14 +42,13 @@ Outcome Meet(bool standStill) {
         out.screeched = out.screeched || screeching(game, p);
         out.struck = out.struck || p.currentHealth() < healthAtMeeting;
     };
-    out.meeting = MeetOnTheWay(1, true, 20, 40 * 20, watch);
+    out.meeting = MeetFromASaveBefore(EMonster::RoomMonster_Creech, true, 5 * 90, watch);
     return out;
 }
 
 TEST(ScreechScenario, TheBotTurnsToItsScreechAndWalksOnUnharmed) {
     const Outcome out = Meet(false);
-    ASSERT_GE(out.meeting.room, 0) << "the lurker is loose in one of the first twenty rooms";
-    EXPECT_LT(out.meeting.room, 20);
+    ASSERT_GE(out.meeting.room, 0) << "the lurker is loose in a room of the run";
     EXPECT_TRUE(out.screeched);
     EXPECT_FALSE(out.struck);
     EXPECT_TRUE(out.meeting.report.deaths.empty()) << out.meeting.report.deaths.front();

@@ -6,6 +6,7 @@
 #include "platform/Scene.h"
 #include "player/Player.h"
 #include "scenario/BotPlay.h"
+#include "scenario/RoomMonsterMeeting.h"
 #include "support/PlayingGame.h"
 
 namespace sh::test {
@@ -17,9 +18,11 @@ struct Outcome {
     BotReport report;
 };
 
-// Until the seeker has given up and the bot has passed a room, the bot died, or two minutes went by.
+// Until the seeker has given up and the bot has passed a room, the bot died, or two minutes went by. The run
+// is the one the other meetings pick (no other monster on the way to the kind) rather than a fixed number,
+// whose hall after the corridor changes whenever the seeker's group changes its halls.
 Outcome PlayUntilTheSeekerIsDone(bool heedWarnings) {
-    const std::uint64_t seed = 3;
+    static const std::uint64_t seed = SeedMeeting(EMonster::RoomMonster_Seek);
     Outcome out;
     out.report = ContinueAtFirstRoomOf(
         EMonster::RoomMonster_Seek, seed, heedWarnings, 120, [&](Engine& engine, const BotReport& r) {

@@ -33,18 +33,22 @@ int LiveSpiders(Engine& e, Room* room) {
     return n;
 }
 
-// The bot plays from the home screen until it has left the spiders' room or died, at most twenty rooms. With
+// The game continues a run saved a room or so before the first room with spiders in a table, and the bot
+// plays on until it has left the spiders' room or died, at most 450 game seconds. With
 // `standStill` the bot lets go of every key when the spiders come out and the player stays where it is.
 Outcome Meet(bool standStill) {
     Outcome out;
     std::vector<Spider*> leaping;
     MeetingWatch watch;
-    watch.metHere = [](GameHarness& game, Player& p) {
+    auto spidersOut = [](GameHarness& game, Player& p) {
         return LiveSpiders(*game, p.currentRoom().get()) > 0;
     };
+    watch.metHere = spidersOut;
     if (standStill) {
-        watch.letGoWhen = [](GameHarness&, Player&) { return true; };
-        watch.done = [&] { return out.left == 0; };
+        // The spiders' room is known before the bot walks in: it lets go once they are out, not on the way
+        // in, or the drawer that lets them out stays shut.
+        watch.letGoWhen = spidersOut;
+        watch.done = [&] { return out.released > 0 && out.left == 0; };
     }
     watch.inRoom = [&](GameHarness& game, Player& p) {
         Room* room = p.currentRoom().get();
@@ -58,18 +62,17 @@ Outcome Meet(bool standStill) {
         for (Spider* s : game->scene().FindObjectsOfType<Spider>()) out.bite = s->monsterData.damage;
         out.left = LiveSpiders(*game, room);
     };
-    out.meeting = MeetOnTheWay(1, true, 20, 40 * 20, watch);
+    out.meeting = MeetFromASaveBefore(EMonster::Spider, true, 5 * 90, watch);
     return out;
 }
 
 TEST(SpiderScenario, TheBotStepsAsideFromTheirLeapsAndLeavesTheRoom) {
     const Outcome out = Meet(false);
-    ASSERT_GE(out.meeting.room, 0) << "a table of the first twenty rooms lets spiders out";
+    ASSERT_GE(out.meeting.room, 0) << "a table of the run lets spiders out";
     EXPECT_GE(out.released, 2);
     EXPECT_GT(out.leaps, 0) << "they leapt at the bot";
     EXPECT_TRUE(out.meeting.report.deaths.empty()) << out.meeting.report.deaths.front();
-    // A steady walk is still bitten at our walking speed: the bot keeps its losses to a bite a leap.
-    EXPECT_LE(out.meeting.healthLost, out.bite * static_cast<float>(out.leaps)) << "no leap bit twice";
+    EXPECT_LT(out.meeting.healthLost, out.bite * static_cast<float>(out.leaps)) << "not every leap bit";
     EXPECT_GT(out.meeting.report.highestRoom, out.meeting.room)
         << "and the bot went on through its exit door";
 }

@@ -18,10 +18,9 @@ struct Outcome {
     bool knocked = false;  // the player was knocked down
 };
 
-// The bot plays from the home screen until it has left the ceiling monster's room or died, at most
-// `kLastRoom` rooms. With `standStill` the bot lets go of every key as the monster lands.
+// The game continues a run saved a room or so before the ceiling monster's first hall, and the bot plays on
+// until it has left that hall or died, at most 450 game seconds. With `standStill` the bot lets go of every key as the monster lands.
 Outcome Meet(bool standStill) {
-    constexpr int kLastRoom = 24;  // its hall stands in the seeker's group
     Outcome out;
     auto here = [](GameHarness& game, Player& p) -> YogaMaster* {
         YogaMaster* y = game.Find<YogaMaster>();
@@ -37,16 +36,16 @@ Outcome Meet(bool standStill) {
     watch.inRoom = [&](GameHarness& game, Player& p) {
         if (here(game, p)) out.knocked = out.knocked || p.pepsi();
     };
-    out.meeting = MeetOnTheWay(1, true, kLastRoom, (kLastRoom + 1) * 90, watch);
+    out.meeting = MeetFromASaveBefore(EMonster::RoomMonster_Yogi, true, 5 * 90, watch);
     return out;
 }
 
 TEST(YogiScenario, TheBotRunsForTheDoorWhenItDropsAndWalksOnAlive) {
     const Outcome out = Meet(false);
-    ASSERT_GE(out.meeting.room, 0) << "the ceiling monster drops in one of the first rooms";
+    ASSERT_GE(out.meeting.room, 0) << "the ceiling monster drops in a room of the run";
     EXPECT_FALSE(out.knocked);
     EXPECT_TRUE(out.meeting.report.deaths.empty()) << out.meeting.report.deaths.front();
-    EXPECT_GT(out.meeting.report.roomsPassed, out.meeting.room)
+    EXPECT_GT(out.meeting.report.highestRoom, out.meeting.room)
         << "and the bot went on through its exit door";
 }
 

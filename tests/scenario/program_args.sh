@@ -32,6 +32,11 @@ expect 2 "--start-room wants a room number of 1 or more" -- --headless --start-r
 expect 2 "--start-room wants a room number of 1 or more" -- --headless --start-room two
 expect 2 "--start-room begins a run of its own" -- --headless --start-room 3 --view-room 2
 expect 2 "--heedless goes with --bot" -- --headless --heedless
+expect 2 "--time-limit goes with --bot" -- --headless --time-limit 60
+expect 2 "--time-limit wants a number of seconds of 1 or more, not 0" -- --headless --bot --time-limit 0
+expect 2 "--time-limit wants a number of seconds of 1 or more, not soon" -- --headless --bot --time-limit soon
+# A bot run past its wall-clock limit ends as failed, saying so with its seed.
+expect 1 "seed 1 out of time" -- --headless --bot --seed 1 --time-limit 1 --data-dir "$scratch/bot"
 for variable in STILLHOUSE_DATA_DIR STILLHOUSE_RESOURCES STILLHOUSE_ASSETS; do
   expect 0 "$variable" -- --help
 done
