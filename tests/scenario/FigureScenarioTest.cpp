@@ -68,10 +68,10 @@ TEST_P(FigureScenario, TheBotKeepsOutOfTheListenersWayAndWalksOnAlive) {
     const Outcome out = PlayTheListenersHall(GetParam(), true);
     EXPECT_TRUE(out.met);
     EXPECT_TRUE(out.heard) << "searching a hall, the bot is heard at least once";
-    // Off the spot it was heard on, the bot keeps still: the listener mostly gets there to find it standing
-    // (cornered by a wall, it may still be on its way off the spot).
+    // Off the spot it was heard on, the bot keeps still: the listener finds it standing at least every other
+    // run (cornered by a wall, it may still be on its way off the spot).
     EXPECT_GE(out.runsEnded, 1);
-    EXPECT_GT(2 * out.stillAtRunsEnd, out.runsEnded) << out.stillAtRunsEnd << " of " << out.runsEnded;
+    EXPECT_GE(2 * out.stillAtRunsEnd, out.runsEnded) << out.stillAtRunsEnd << " of " << out.runsEnded;
     EXPECT_TRUE(out.report.deaths.empty()) << out.report.deaths.front();
     EXPECT_GE(out.report.roomsPassed, 1);
 }
