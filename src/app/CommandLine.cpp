@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "run/Bot.h"
 
 namespace sh {
 
@@ -60,6 +63,21 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.bot = true;
         else if (a == "--heedless")
             cl.heedless = true;
+        else if (a == "--heedless-of") {
+            std::string kinds;
+            if (!value(kinds)) return std::nullopt;
+            for (std::size_t at = 0; at <= kinds.size();) {
+                const std::size_t comma = std::min(kinds.find(',', at), kinds.size());
+                const std::string kind = kinds.substr(at, comma - at);
+                if (!Bot::HeedsKind(kind)) {
+                    error = "--heedless-of: no warning of a kind \"" + kind + "\" (one of " +
+                            Bot::HeededKinds() + ")";
+                    return std::nullopt;
+                }
+                cl.heedlessOf.push_back(kind);
+                at = comma + 1;
+            }
+        }
         else if (a == "--script" || a == "--record" || a == "--replay" || a == "--capture-audio") {
             std::string& out = a == "--script"   ? cl.script
                                : a == "--record" ? cl.record
@@ -178,8 +196,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         error = "--script and --bot both drive the player; choose one";
         return std::nullopt;
     }
-    if (cl.heedless && !cl.bot) {
-        error = "--heedless goes with --bot";
+    if ((cl.heedless || !cl.heedlessOf.empty()) && !cl.bot) {
+        error = cl.heedless ? "--heedless goes with --bot" : "--heedless-of goes with --bot";
         return std::nullopt;
     }
     if (cl.startRoom && (cl.viewRoom || cl.viewTrapRoom || !cl.replay.empty() || !cl.record.empty())) {

@@ -40,6 +40,7 @@ struct CommandLine {
     std::string captureAudio;  // the loopback mix, as a WAV file
     bool bot = false;
     bool heedless = false;       // the bot walks on through every warning (to meet a monster's attack)
+    std::vector<std::string> heedlessOf;  // kinds whose warnings alone the bot walks on through
     std::int64_t runs = 1;       // bot runs, seeds seed, seed + 1, ...
     std::int64_t timeLimit = 0;  // wall-clock seconds a bot run may take; 0 is no limit
 };

@@ -465,6 +465,7 @@ int RunGame(const CommandLine& cl) {
         }
         ss.botOptions.seed = ss.seed;
         ss.botOptions.heedWarnings = !cl.heedless;
+        ss.botOptions.heedlessOf = cl.heedlessOf;
         ss.botOptions.wallSeconds = static_cast<double>(cl.timeLimit);
         ss.botOptions.stuckScreenshot = "stuck-seed" + std::to_string(ss.seed) + ".png";
         ss.botOptions.slips = true;  // a player of the game, not a test of one warning

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <sstream>
 
 #include "platform/Button.h"
 #include "platform/Display.h"
@@ -477,17 +478,44 @@ void Bot::Stuck(Engine& engine, const GameState& s) {
 // The ways the bot heeds the monsters, in the order they may take the frame: the first that answers true
 // has decided the frame's input. Those that hold the stuck clock wait or run for long stretches.
 const Bot::Heed Bot::kHeeds[] = {
-    {&Bot::DodgeSpiders, false, false, "stepping out from under a spider's leap"},
-    {&Bot::FaceTheScreech, false, true, "turning round to a screech"},
-    {&Bot::KeepOutOfTheStare, false, false, "keeping out of the eyes' stare"},
-    {&Bot::AvoidTheBlocker, true, false, "hiding from or going round the blocker"},
-    {&Bot::RunFromTheDropper, true, false, "running from the ceiling monster"},
-    {&Bot::Flee, true, true, "running from the seeker"},
-    {&Bot::KeepQuiet, true, false, "keeping out of the listener's way"},
-    {&Bot::PassTheSleepers, true, false, "keeping clear of a sleeping monster"},
-    {&Bot::Shelter, true, true, "sheltering from a warning"},
-    {&Bot::MindTheHazards, false, false, "getting past a fire or a black hand"},
+    {&Bot::DodgeSpiders, false, false, "stepping out from under a spider's leap", "Spider"},
+    {&Bot::FaceTheScreech, false, true, "turning round to a screech", "RoomMonster_Creech"},
+    {&Bot::KeepOutOfTheStare, false, false, "keeping out of the eyes' stare", "RoomMonster_Eyes"},
+    {&Bot::AvoidTheBlocker, true, false, "hiding from or going round the blocker", "RoomMonster_Halt"},
+    {&Bot::RunFromTheDropper, true, false, "running from the ceiling monster", "RoomMonster_Yogi"},
+    {&Bot::Flee, true, true, "running from the seeker", "RoomMonster_Seek"},
+    {&Bot::KeepQuiet, true, false, "keeping out of the listener's way", "RoomMonster_Figure"},
+    {&Bot::PassTheSleepers, true, false, "keeping clear of a sleeping monster", "ToiletMon Bendy"},
+    {&Bot::Shelter, true, true, "sheltering from a warning", "RoomMonster_Rush"},
+    {&Bot::MindTheHazards, false, false, "getting past a fire or a black hand", "BlackHand Bonefine"},
 };
+
+namespace {
+bool NamesKind(const char* kinds, const std::string& kind) {
+    std::istringstream words(kinds);
+    for (std::string w; words >> w;)
+        if (w == kind) return true;
+    return false;
+}
+}  // namespace
+
+bool Bot::Ignores(const Heed& h) const {
+    for (const std::string& k : opts.heedlessOf)
+        if (NamesKind(h.kinds, k)) return true;
+    return false;
+}
+
+bool Bot::HeedsKind(const std::string& kind) {
+    for (const Heed& h : kHeeds)
+        if (NamesKind(h.kinds, kind)) return true;
+    return false;
+}
+
+std::string Bot::HeededKinds() {
+    std::string all;
+    for (const Heed& h : kHeeds) all += (all.empty() ? "" : " ") + std::string(h.kinds);
+    return all;
+}
 
 namespace {
 // One warning in so many finds the bot slow, for a while between these (game seconds); a heed that acts
@@ -598,7 +626,7 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     if (opts.heedWarnings)
         for (std::size_t i = 0; i < std::size(kHeeds); ++i) {
             const Heed& h = kHeeds[i];
-            if (Slipped(i)) continue;
+            if (Slipped(i) || Ignores(h)) continue;
             const bool acting = (this->*h.act)(engine, s);
             NoteHeeding(i, acting);
             if (acting && !Slipped(i)) {

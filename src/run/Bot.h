@@ -31,6 +31,9 @@ struct BotOptions {
     // round when something screeches behind it. Also runs from the seeker: out through the exit door,
     // and back the way it came once it follows.
     bool heedWarnings = true;
+    // Kinds whose rule the bot pays no mind to, by the names its room lines print ("RoomMonster_Seek"): it
+    // heeds every other warning, so a soak can show what each kind does to a player who ignores it.
+    std::vector<std::string> heedlessOf;
     // Now and then its attention slips as it meets a warning - the lamps' stutter, the rush, the screech,
     // the seeker - and it heeds it only a few seconds late, which may cost its life.
     bool slips = false;
@@ -123,8 +126,17 @@ private:
         bool holdsTheStuckClock;
         bool mightSlip;     // a warning the bot may heed late (with `slips`)
         const char* doing;  // what the bot is about while it heeds this
+        const char* kinds;  // the kinds it heeds, by name, space-separated
     };
     static const Heed kHeeds[];
+    bool Ignores(const Heed& h) const;  // one of its kinds is in `heedlessOf`
+
+public:
+    // Whether `kind` names a kind some heed answers (for the command line's check), and all those names.
+    static bool HeedsKind(const std::string& kind);
+    static std::string HeededKinds();
+
+private:
     // Whether the heed `i` of the table is left out this frame, its attention slipped; and noting whether it
     // took the frame (`acting`), when the bot may be slow to a fresh warning.
     bool Slipped(std::size_t i) const;

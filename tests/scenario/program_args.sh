@@ -32,6 +32,9 @@ expect 2 "--start-room wants a room number of 1 or more" -- --headless --start-r
 expect 2 "--start-room wants a room number of 1 or more" -- --headless --start-room two
 expect 2 "--start-room begins a run of its own" -- --headless --start-room 3 --view-room 2
 expect 2 "--heedless goes with --bot" -- --headless --heedless
+expect 2 "--heedless-of goes with --bot" -- --headless --heedless-of RoomMonster_Seek
+expect 2 "--heedless-of: no warning of a kind \"Ghost\"" -- --headless --bot --heedless-of RoomMonster_Seek,Ghost
+expect 2 "--heedless-of: no warning of a kind \"\"" -- --headless --bot --heedless-of Spider,
 expect 2 "--time-limit goes with --bot" -- --headless --time-limit 60
 expect 2 "--time-limit wants a number of seconds of 1 or more, not 0" -- --headless --bot --time-limit 0
 expect 2 "--time-limit wants a number of seconds of 1 or more, not soon" -- --headless --bot --time-limit soon
