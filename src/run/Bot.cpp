@@ -422,24 +422,36 @@ bool Bot::Shelter(Engine& engine, const GameState& s) {
         sheltering = false;
         return false;
     }
-    const Vector2 front{cabinet->position.x, cabinet->position.y - kFrontOf};
-    const bool there =
-        std::abs(front.x - s.playerPosition.x) <= 0.3f && std::abs(front.y - s.playerPosition.y) <= 0.3f;
+    const bool ready = ReachWardrobe(engine, s, *cabinet) || (s.promptKind == "cabinet" && phaseFrames > 240);
     // The air inside lasts a few seconds: wait at the door until the rush itself is heard coming.
-    if (s.promptKind == "cabinet" && rushHeard && (there || phaseFrames > 240)) {
+    if (ready && rushHeard) {
         Keys(engine, false, false, false, false);
         // One press, then time for the wardrobe to take the player in: a second press would step out.
         if (!pendingKey && lastFrameTime - shelterPressAt > 1.5) {
             Press(engine, "E");
             shelterPressAt = lastFrameTime;
         }
+    }
+    return true;
+}
+
+bool Bot::ReachWardrobe(Engine& engine, const GameState& s, const PieceFact& cabinet) {
+    const Vector2 front{cabinet.position.x, cabinet.position.y - kFrontOf};
+    const Vector2 off = s.playerPosition - front;
+    // Anywhere from its front up to the wardrobe itself is in front of it.
+    const bool there = std::abs(off.x) <= 0.3f && off.y >= -0.3f && off.y <= kFrontOf;
+    if (!there) {
+        WalkTo(engine, s, front, 0.3f);
+        return false;
+    }
+    if (s.promptKind == "cabinet") {
+        Keys(engine, false, false, false, false);
         return true;
     }
-    if (!there)
-        WalkTo(engine, s, front, 0.3f);
-    else
-        Keys(engine, false, false, false, false);
-    return true;
+    // A find thrown out of a bookcase may lie right in front of it, its prompt the nearer: a step on toward
+    // the wardrobe makes the wardrobe's the nearer again.
+    Keys(engine, off.x < -0.1f, off.x > 0.1f, true, false);
+    return false;
 }
 
 bool Bot::FaceTheScreech(Engine& engine, const GameState& s) {
@@ -520,7 +532,7 @@ std::string Bot::HeededKinds() {
 namespace {
 // One warning in so many finds the bot slow, for a while between these (game seconds); a heed that acts
 // again after this long quiet answers a fresh warning.
-constexpr double kSlipChance = 0.07;
+constexpr double kSlipChance = 0.03;
 constexpr double kShortestSlip = 2, kLongestSlip = 5;
 constexpr double kFreshWarningAfter = 3;
 }  // namespace

@@ -93,6 +93,8 @@ private:
     std::string Doing() const;  // what the bot was about this frame, in words
     // True while the bot shelters from a warning (and the frame's input is decided here).
     bool Shelter(Engine& engine, const GameState& s);
+    // Walks to the wardrobe `cabinet`; true once the bot stands in front of it with its prompt showing.
+    bool ReachWardrobe(Engine& engine, const GameState& s, const PieceFact& cabinet);
     // True when the lamps' light has just stuttered (swung between lit and dark again and again) - not for
     // a change the bot made itself (`ownChange`).
     bool LampsStutter(const GameState& s, bool ownChange);

@@ -35,6 +35,9 @@ constexpr float kOffTheWall = 0.3f;
 constexpr int kStoppedFrames = 3;
 // A walk that passes the bot by this much (reach measure) goes by; less than this a frame is standing.
 constexpr float kClearOfItsWalk = 2.4f;
+// A walk that will pass the bot within so many frames is stepped out of now: coming on in depth, the
+// listener closes its reach four times as fast as its pace.
+constexpr float kPassWithinFrames = 80;
 constexpr float kStandingStride = 0.005f;
 // Within this width of where it came in, a step back that way may take the bot out through the door.
 constexpr float kNearTheWayIn = 3;
@@ -157,15 +160,22 @@ bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
     // passes the bot by at a safe berth it lets go by, still. With the next step sure to be heard, it steps
     // aside sooner: heard farther off, it has the time to get off the spot before the listener runs there.
     const bool nextStepHeard = walkedSinceRing > kHeardEvery - kSpareWalk;
-    const Vector2 ahead = listener->position + stride * kLookAheadFrames;
-    const bool walksPast = stride.magnitude() > kStandingStride &&
-                           ReachDistanceToWalk(me, listener->position, ahead) > kClearOfItsWalk;
-    if (!walksPast && ReachDistance(me, listener->position) < (nextStepHeard ? kBerthHeard : kBerth)) {
-        // Off its line on the bot's own side of it; against the floor's edge there, away in width alone,
-        // out by the door it came in by if need be.
-        int deeper = me.y >= listener->position.y ? 1 : -1;
-        float awayX = AwayInWidth(me, off);
-        if (deeper == depthWall) {
+    const bool walks = stride.magnitude() > kStandingStride;
+    // A walk is seen for where it will pass the bot: how near (reach measure) and in how many frames.
+    const Vector2 fromIt = InReach(off), pace = InReach(stride);
+    const float framesToPass =
+        walks ? std::clamp(Vector2::Dot(fromIt, pace) / Vector2::Dot(pace, pace), 0.f, kPassWithinFrames) : 0;
+    const Vector2 miss = fromIt - pace * framesToPass;
+    const bool inItsWay = walks ? miss.magnitude() < kClearOfItsWalk && framesToPass < kPassWithinFrames
+                                : ReachDistance(me, listener->position) < (nextStepHeard ? kBerthHeard : kBerth);
+    if (inItsWay) {
+        // Off its line, across it and on the bot's own side of it: a walk coming on in depth is crossed in
+        // width (the bot's pace in depth is the slower, its reach in width the shorter), a walk along the
+        // floor in depth; against the floor's edge there, in width, out by the door it came in by if need be.
+        const bool alongTheFloor = !walks || std::abs(stride.x) >= std::abs(stride.y);
+        int deeper = alongTheFloor ? (miss.y >= 0 ? 1 : -1) : 0;
+        float awayX = alongTheFloor ? AwayInWidth(me, off) : (miss.x < 0 ? -1.f : 1.f);
+        if (deeper != 0 && deeper == depthWall) {
             deeper = 0;
             if (awayX == 0) awayX = off.x < 0 ? -1.f : 1.f;
         }

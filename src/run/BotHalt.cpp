@@ -9,7 +9,6 @@
 namespace sh {
 
 namespace {
-constexpr float kFrontOfCabinet = 0.6f;  // how far below a wardrobe the bot stands to step in
 constexpr float kPressEvery = 1.5f;      // seconds between presses: a second press would step out again
 constexpr float kNear = 5;               // how near it may come along the floor before the bot goes round
 constexpr float kClearDepth = 1.0f;      // depth between the two that its reach never bridges
@@ -73,20 +72,12 @@ bool Bot::AvoidTheBlocker(Engine& engine, const GameState& s) {
         if (!cabinet || std::abs(toCabinet) < std::abs(cabinet->position.x - me.x)) cabinet = &p;
     }
     if (cabinet) {
-        const Vector2 front{cabinet->position.x, cabinet->position.y - kFrontOfCabinet};
-        const Vector2 off = front - me;
-        const bool there = std::abs(off.x) <= 0.3f && std::abs(off.y) <= 0.3f;
-        if (s.promptKind == "cabinet" && there) {
-            Keys(engine, false, false, false, false);
-            if (!pendingKey && lastFrameTime - shelterPressAt > kPressEvery) {
-                Press(engine, "E");
-                shelterPressAt = lastFrameTime;
-                hidFromBlocker = true;
-                Say("hid from the blocker");
-            }
-            return true;
+        if (ReachWardrobe(engine, s, *cabinet) && !pendingKey && lastFrameTime - shelterPressAt > kPressEvery) {
+            Press(engine, "E");
+            shelterPressAt = lastFrameTime;
+            hidFromBlocker = true;
+            Say("hid from the blocker");
         }
-        Keys(engine, off.x > 0.3f, off.x<-0.3f, off.y> 0.3f, off.y < -0.3f);
         return true;
     }
 

@@ -7,6 +7,11 @@
 
 #include "monsters/Halt.h"
 #include "monsters/MonsterStateMachine.h"
+#include "platform/Scene.h"
+#include "player/Player.h"
+#include "rooms/HideCabinet.h"
+#include "rooms/VisibleItem.h"
+#include "scenario/BotPlay.h"
 #include "scenario/RoomMonsterMeeting.h"
 
 namespace sh::test {
@@ -57,6 +62,35 @@ TEST(HaltScenario, ABotThatPaysItNoHeedIsWornDown) {
     EXPECT_GT(out.meeting.healthLost, 0);
     EXPECT_EQ(out.meeting.killer, EMonster::RoomMonster_Halt);
 }
+
+// In the library a bookcase may throw its find onto the floor right before the wardrobe, and the find's use
+// prompt, the nearer, shows instead of the wardrobe's. The bot continues a run saved on arrival there, for
+// seeds whose search lays a find before the wardrobe as the blocker comes on: it still gets in, unharmed.
+class HaltWardrobeScenario : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(HaltWardrobeScenario, AFindBeforeTheWardrobeDoesNotKeepTheBotOut) {
+    bool findBefore = false, hid = false;
+    const BotReport r = ContinueAtFirstRoomOf(
+        EMonster::RoomMonster_Halt, GetParam(), true, 120, [&](Engine& engine, const BotReport& rep) {
+            const Halt* h = engine.scene().FindObjectOfType<Halt>();
+            const Player* p = h ? h->player() : nullptr;
+            if (p && h->currentRoom == p->currentRoom()) {
+                const HideCabinet* c = engine.scene().FindObjectOfType<HideCabinet>();
+                for (const VisibleItem* v : engine.scene().FindObjectsOfType<VisibleItem>())
+                    if (c && v->gameObject().activeInHierarchy() &&
+                        std::abs(v->transform().position().x - c->transform().position().x) < 0.6f)
+                        findBefore = true;
+                hid = hid || p->hidden();
+            }
+            return rep.roomsPassed >= 1 || !rep.deaths.empty();
+        });
+    EXPECT_TRUE(findBefore) << "no find came to lie before the wardrobe";
+    EXPECT_TRUE(hid);
+    EXPECT_TRUE(r.deaths.empty()) << r.deaths.front();
+    EXPECT_GE(r.roomsPassed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HaltWardrobeScenario, ::testing::Values(12, 15, 19, 21));
 
 }  // namespace
 }  // namespace sh::test

@@ -22,9 +22,9 @@
 namespace sh::test {
 
 // The run goes on room by room, as its doors would take it, to the first room that raises `kind`, and the
-// player appears in that room's doorway; that room, or null when the run holds none in its first 40.
+// player appears in that room's doorway; that room, or null when the run holds none in its first 120.
 inline Room* MoveRunToFirstRoomOf(GamePlay& gp, EMonster kind) {
-    for (int i = 0; i < 40 && gp.currentRoom() && gp.currentRoom()->roomMonsterType() != kind; ++i) {
+    for (int i = 0; i < 120 && gp.currentRoom() && gp.currentRoom()->roomMonsterType() != kind; ++i) {
         gp.CheckNextRoomSpawned(gp.currentRoomId());
         gp.GoToNextRoom();
         if (Room* r = gp.currentRoom().get()) gp.player->Appear(*r);
