@@ -14,6 +14,7 @@
 #include "platform/Light2D.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
+#include "platform/ScreenRects.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextCache.h"
 #include "platform/UnlitCover.h"
@@ -93,8 +94,8 @@ struct PlacedItem {
     // The screen pixels it may touch.
     SDL_Rect bounds{};
     bool lit = true;
-    // Unlit and nothing drawn in front of it overlaps it: drawn after the light, as it is.
-    bool onTop = false;
+    // Unlit: the cover regions where it is drawn among the lit items (the rest of it after the light).
+    std::vector<SDL_Rect> inside;
 };
 
 struct Renderer::Impl {
@@ -105,10 +106,11 @@ struct Renderer::Impl {
     RenderList list;
     std::vector<std::uint32_t> order;
     std::vector<PlacedItem> placed;
-    // Screen rectangles (none overlapping another) around the unlit items that something in front covers,
-    // and the first of those items in draw order.
+    // Screen rectangles (none overlapping another) holding every pixel where a lit item is drawn over an
+    // unlit one; for each, the first unlit and the last lit item in draw order that reach into it.
     std::vector<SDL_Rect> coverRegions;
-    std::size_t firstCovered = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> coverSpans;
+    std::vector<SDL_Rect> pieces;
     std::vector<SDL_Rect> maskRects;
     std::unordered_set<std::string> missingLogged;
     Ref<Camera> camera;
@@ -436,15 +438,25 @@ void Renderer::DrawWorld(Camera& camera) {
               [&](std::uint32_t x, std::uint32_t y) { return SortBefore(m.list.items[x], m.list.items[y]); });
     PlaceItems();
 
-    // Unlit items nothing covers are drawn after the light, over everything; the covered ones are drawn
-    // among the lit ones and kept out of the light where they show (see UnlitCover.h).
+    // Outside the cover regions no lit item is drawn over an unlit one: there the unlit items are drawn
+    // after the light, over everything. Inside, every item is drawn in order and the unlit items' share of
+    // the pixels is kept out of the light (see UnlitCover.h).
     m.coverRegions.clear();
-    if (lighting) FindCoveredUnlit();
-    for (const PlacedItem& p : m.placed)
-        if (!p.onTop && DrawPlaced(p, nullptr, false)) ++lastStats.itemsDrawn;
-    if (lighting) ApplyLights();
-    for (const PlacedItem& p : m.placed)
-        if (p.onTop && DrawPlaced(p, nullptr, false)) ++lastStats.itemsDrawn;
+    if (lighting) FindCoverRegions();
+    for (const PlacedItem& p : m.placed) {
+        if (p.lit || !lighting) {
+            if (DrawPlaced(p, nullptr, nullptr, false)) ++lastStats.itemsDrawn;
+        } else if (!p.inside.empty()) {
+            DrawPlaced(p, &p.inside, nullptr, false);
+        }
+    }
+    if (!lighting) return;
+    ApplyLights();
+    for (const PlacedItem& p : m.placed) {
+        if (p.lit) continue;
+        const bool outside = DrawPlaced(p, nullptr, p.inside.empty() ? nullptr : &p.inside, false);
+        if (outside || !p.inside.empty()) ++lastStats.itemsDrawn;
+    }
 }
 
 std::vector<const WorldDrawable*> Renderer::LastDrawOrder() const {
@@ -509,84 +521,82 @@ void Renderer::PlaceItems() {
     }
 }
 
-void Renderer::FindCoveredUnlit() {
+void Renderer::FindCoverRegions() {
     Impl& m = *impl;
     const SDL_Rect screenRect{0, 0, m.w, m.h};
-    // From the last item back, so that whether a later unlit item is covered is known: one that is stays in
-    // the scene pass and covers what it overlaps like a lit one.
-    for (std::size_t i = m.placed.size(); i-- > 0;) {
-        PlacedItem& p = m.placed[i];
+    for (std::size_t i = 0; i < m.placed.size(); ++i) {
+        const PlacedItem& p = m.placed[i];
         if (p.lit) continue;
-        p.onTop = true;
-        for (std::size_t j = i + 1; j < m.placed.size() && p.onTop; ++j)
-            if (!m.placed[j].onTop && SDL_HasIntersection(&p.bounds, &m.placed[j].bounds)) p.onTop = false;
-        SDL_Rect region;
-        if (!p.onTop && SDL_IntersectRect(&p.bounds, &screenRect, &region)) {
-            m.coverRegions.push_back(region);
-            m.firstCovered = i;
+        // Where the lit items sorted in front of it overlap it, within the screen.
+        SDL_Rect cover{0, 0, 0, 0};
+        for (std::size_t j = i + 1; j < m.placed.size(); ++j) {
+            SDL_Rect both;
+            if (m.placed[j].lit && SDL_IntersectRect(&p.bounds, &m.placed[j].bounds, &both))
+                SDL_UnionRect(&cover, &both, &cover);
         }
+        if (SDL_IntersectRect(&cover, &screenRect, &cover)) m.coverRegions.push_back(cover);
     }
     MergeOverlapping(m.coverRegions);
+    m.coverSpans.assign(m.coverRegions.size(), {m.placed.size(), 0});
+    for (std::size_t i = 0; i < m.placed.size(); ++i)
+        for (std::size_t k = 0; k < m.coverRegions.size(); ++k) {
+            if (!SDL_HasIntersection(&m.placed[i].bounds, &m.coverRegions[k])) continue;
+            auto& [first, last] = m.coverSpans[k];
+            if (!m.placed[i].lit) first = std::min(first, i);
+            if (m.placed[i].lit) last = i;
+        }
+    // An unlit item after the last lit one of a region is over everything there: drawn after the light.
+    for (std::size_t i = 0; i < m.placed.size(); ++i) {
+        PlacedItem& p = m.placed[i];
+        if (p.lit) continue;
+        for (std::size_t k = 0; k < m.coverRegions.size(); ++k)
+            if (i < m.coverSpans[k].second && SDL_HasIntersection(&p.bounds, &m.coverRegions[k]))
+                p.inside.push_back(m.coverRegions[k]);
+    }
 }
 
-bool Renderer::DrawPlaced(const PlacedItem& p, const SDL_Rect* region, bool shade) {
+bool Renderer::DrawPlaced(const PlacedItem& p, const std::vector<SDL_Rect>* within,
+                          const std::vector<SDL_Rect>* without, bool shade) {
     Impl& m = *impl;
     SDL_Renderer* r = sdl();
     const Color color = shade ? Color{0, 0, 0, p.draw.color.a} : p.draw.color;
+    const bool masked = p.mask != SpriteMaskInteraction::None && !m.maskRects.empty();
+    // The parts of the screen it is drawn in; none (the whole item, unclipped) when nothing cuts it.
+    std::vector<SDL_Rect>& pieces = m.pieces;
+    pieces.clear();
+    const bool whole = !masked && !within && !without;
+    if (!whole) {
+        const SDL_Rect screenRect{0, 0, m.w, m.h};
+        SDL_Rect start;
+        if (!SDL_IntersectRect(&p.bounds, &screenRect, &start)) return false;
+        pieces.push_back(start);
+        if (masked && p.mask == SpriteMaskInteraction::VisibleInsideMask) KeepWithin(pieces, m.maskRects);
+        if (masked && p.mask == SpriteMaskInteraction::VisibleOutsideMask) CutOut(pieces, m.maskRects);
+        if (within) KeepWithin(pieces, *within);
+        if (without) CutOut(pieces, *without);
+        if (pieces.empty()) return false;
+    }
     if (p.kind == RenderList::Kind::Rect) {
-        if (region) SDL_RenderSetClipRect(r, region);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(r, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
-        SDL_RenderFillRectF(r, &p.rect);
-        if (region) SDL_RenderSetClipRect(r, nullptr);
+        if (whole) SDL_RenderFillRectF(r, &p.rect);
+        for (const SDL_Rect& q : pieces) {
+            SDL_RenderSetClipRect(r, &q);
+            SDL_RenderFillRectF(r, &p.rect);
+        }
+        if (!whole) SDL_RenderSetClipRect(r, nullptr);
         return true;
     }
     SDL_Texture* atlasTexture = atlasValue->Texture(r);
     SDL_Surface* atlasPixels = atlasValue->surface();
     FrameDraw d = p.draw;
     d.color = color;
-    if (p.mask == SpriteMaskInteraction::None || m.maskRects.empty()) {
-        d.clip = region;
-        DrawOne(r, atlasTexture, atlasPixels, isSoftware, m, d);
-        return true;
-    }
-    std::vector<SDL_Rect> pieces;
-    if (p.mask == SpriteMaskInteraction::VisibleInsideMask) {
-        for (const SDL_Rect& mr : m.maskRects) {
-            SDL_Rect part;
-            if (SDL_IntersectRect(&mr, &p.bounds, &part)) pieces.push_back(part);
-        }
-    } else {
-        // What is left of the sprite's bounds once every mask rectangle is cut out of it.
-        const SDL_Rect screenRect{0, 0, m.w, m.h};
-        SDL_Rect start;
-        if (!SDL_IntersectRect(&p.bounds, &screenRect, &start)) return false;
-        pieces.push_back(start);
-        for (const SDL_Rect& mr : m.maskRects) {
-            std::vector<SDL_Rect> next;
-            for (const SDL_Rect& q : pieces) {
-                SDL_Rect cut;
-                if (!SDL_IntersectRect(&q, &mr, &cut)) {
-                    next.push_back(q);
-                    continue;
-                }
-                if (cut.y > q.y) next.push_back({q.x, q.y, q.w, cut.y - q.y});
-                if (cut.y + cut.h < q.y + q.h)
-                    next.push_back({q.x, cut.y + cut.h, q.w, q.y + q.h - cut.y - cut.h});
-                if (cut.x > q.x) next.push_back({q.x, cut.y, cut.x - q.x, cut.h});
-                if (cut.x + cut.w < q.x + q.w)
-                    next.push_back({cut.x + cut.w, cut.y, q.x + q.w - cut.x - cut.w, cut.h});
-            }
-            pieces.swap(next);
-        }
-    }
+    if (whole) DrawOne(r, atlasTexture, atlasPixels, isSoftware, m, d);
     for (const SDL_Rect& q : pieces) {
-        SDL_Rect part = q;
-        if (region && !SDL_IntersectRect(&q, region, &part)) continue;
-        d.clip = &part;
+        d.clip = &q;
         DrawOne(r, atlasTexture, atlasPixels, isSoftware, m, d);
     }
-    return !pieces.empty();
+    return true;
 }
 
 void Renderer::ApplyLights() {
@@ -622,14 +632,17 @@ bool Renderer::DrawUnlitLayer() {
         }
     }
     if (SDL_SetRenderTarget(r, m.unlitLayer) != 0) return false;
-    for (const SDL_Rect& region : m.coverRegions) {
+    for (std::size_t k = 0; k < m.coverRegions.size(); ++k) {
+        const SDL_Rect& region = m.coverRegions[k];
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderFillRect(r, &region);
-        // Items before the first covered one would only darken black.
-        for (std::size_t i = m.firstCovered; i < m.placed.size(); ++i) {
+        // Items before the first unlit one here would only darken black; unlit ones after the last lit one
+        // are drawn over the composed frame.
+        const std::vector<SDL_Rect> only{region};
+        for (std::size_t i = m.coverSpans[k].first; i <= m.coverSpans[k].second; ++i) {
             const PlacedItem& p = m.placed[i];
-            if (!p.onTop && SDL_HasIntersection(&p.bounds, &region)) DrawPlaced(p, &region, p.lit);
+            if (SDL_HasIntersection(&p.bounds, &region)) DrawPlaced(p, &only, nullptr, p.lit);
         }
     }
     SDL_SetRenderTarget(r, nullptr);

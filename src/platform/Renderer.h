@@ -129,11 +129,13 @@ private:
     void DrawWorld(Camera& camera);
     // The sorted list placed on the screen, culled items left out.
     void PlaceItems();
-    // Marks the unlit items nothing in front of them overlaps and gathers the regions of the others.
-    void FindCoveredUnlit();
-    // One placed item, clipped to `region` when given; `shade`: black with the item's own alpha. False
-    // when a mask left nothing of it.
-    bool DrawPlaced(const PlacedItem& item, const SDL_Rect* region, bool shade);
+    // Gathers the cover regions (where lit items are drawn over unlit ones) and, for each unlit item, the
+    // regions where it is drawn among the lit ones.
+    void FindCoverRegions();
+    // One placed item, only inside `within` and outside `without` when given (and as its mask allows);
+    // `shade`: black with the item's own alpha. False when nothing of it was left to draw.
+    bool DrawPlaced(const PlacedItem& item, const std::vector<SDL_Rect>* within,
+                    const std::vector<SDL_Rect>* without, bool shade);
     // The frame's lights: gathered into the light map, then multiplied over the drawn scene by one of
     // the two compositors (in place on the software surface, or as a stretched texture on the GPU); where
     // unlit items are covered, their own share of the pixels is kept out of the light.

@@ -2,17 +2,12 @@
 // Where a lit item sorts in front of an unlit one, the frame is composed as (scene - unlit) * light + unlit:
 // `unlit` is the unlit parts' own share of the pixel (drawn over black, every lit item in front of them
 // drawn black with its own alpha), so the light darkens all the rest of the pixel and never the unlit share.
-// These are the rectangle and pixel steps of that composition; the Renderer draws the layers.
+// These are the pixel steps of that composition; the Renderer draws the layers.
 #include <SDL_rect.h>
 
 #include <cstdint>
-#include <vector>
 
 namespace sh {
-
-// Grows rectangles that overlap into their common bounds until none overlaps another, so every screen
-// pixel is composed at most once. Empty rectangles are dropped.
-void MergeOverlapping(std::vector<SDL_Rect>& rects);
 
 // 32-bit pixels whose fourth byte (`keptByte`, 0..3 in memory order) is left as it is.
 struct PixelRows {

@@ -135,6 +135,32 @@ TEST(UnlitInOrder, LayersOfLitAndUnlitItemsShowTheNearestOne) {
     }
 }
 
+TEST(UnlitInOrder, AMaskStillCutsAGlowABodyCovers) {
+    // The red glow on columns 70..84 shows only outside a mask over columns 70..77; a body in front covers
+    // columns 80..94.
+    for (bool asTexture : kCompositors) {
+        UnlitRoom room(0.1f, asTexture);
+        GameObject* mask = room.engine->scene().CreateGameObject("mask");
+        mask->transform().SetPosition({-0.6f, 0, 0});
+        mask->AddComponent<SpriteMask>()->size = {0.8f, 4};
+        const SpriteFrame* white = room.renderer->FindSprite("white");
+        room.drawable.items = [&](RenderList& list) {
+            SortKey glow, body;
+            glow.order = 1;
+            body.order = 2;
+            list.Sprite(*white, Affine2{1.5f, 0, 0, 1, -0.25f, 0}, {1, 0, 0, 1}, glow, false, false,
+                        SpriteMaskInteraction::VisibleOutsideMask, false);
+            list.Sprite(*white, Affine2{1.5f, 0, 0, 1, 0.75f, 0}, {1, 1, 1, 1}, body, false, false,
+                        SpriteMaskInteraction::None, true);
+        };
+        room.Frame();
+        const std::string what = asTexture ? "texture" : "in place";
+        EXPECT_EQ(room.Pixel(74, 45), kBlack) << what << ": masked";
+        ExpectNear(room.Pixel(78, 45), kRed, what + ": the glow");
+        ExpectNear(room.Pixel(82, 45), {26, 26, 26}, what + ": the body over it");
+    }
+}
+
 TEST(UnlitInOrder, TheDrawOrderListsUnlitItemsWhereTheySort) {
     UnlitRoom room(0.1f, false);
     ListDrawable front, back;
