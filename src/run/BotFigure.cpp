@@ -28,9 +28,7 @@ constexpr float kClearOfTheWalk = 4.5f;
 constexpr float kSpareWalk = 2;
 constexpr float kFarEnoughToBeHeard = 6;
 constexpr double kLongestWait = 20;
-// Where the wandering listener will be in so many frames, to step aside from; and how far from a floor's
-// edge in depth the bot must be to forget it.
-constexpr float kLookAheadFrames = 60;
+// How far from a floor's edge in depth the bot must be to forget it.
 constexpr float kOffTheWall = 0.3f;
 constexpr int kStoppedFrames = 3;
 // A walk that passes the bot by this much (reach measure) goes by; less than this a frame is standing.
