@@ -500,9 +500,14 @@ bool NamesKind(const char* kinds, const std::string& kind) {
 }  // namespace
 
 bool Bot::Ignores(const Heed& h) const {
-    for (const std::string& k : opts.heedlessOf)
-        if (NamesKind(h.kinds, k)) return true;
-    return false;
+    std::istringstream words(h.kinds);
+    for (std::string w; words >> w;)
+        if (!IgnoresKind(w)) return false;
+    return true;
+}
+
+bool Bot::IgnoresKind(const std::string& kind) const {
+    return std::find(opts.heedlessOf.begin(), opts.heedlessOf.end(), kind) != opts.heedlessOf.end();
 }
 
 bool Bot::HeedsKind(const std::string& kind) {

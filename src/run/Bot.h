@@ -129,7 +129,10 @@ private:
         const char* kinds;  // the kinds it heeds, by name, space-separated
     };
     static const Heed kHeeds[];
-    bool Ignores(const Heed& h) const;  // one of its kinds is in `heedlessOf`
+    // Every kind of the heed is in `heedlessOf`: it is left out. A heed that answers several kinds and is
+    // left only some of them passes over the ignored ones itself (`IgnoresKind`).
+    bool Ignores(const Heed& h) const;
+    bool IgnoresKind(const std::string& kind) const;
 
 public:
     // Whether `kind` names a kind some heed answers (for the command line's check), and all those names.

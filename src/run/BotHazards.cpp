@@ -2,6 +2,7 @@
 // the floor, and it crosses a black hand's line only when the hand has just turned away from the depth
 // where the bot waits - what a player times by watching the hand rise and fall.
 #include <cmath>
+#include <vector>
 
 #include "run/Bot.h"
 
@@ -60,8 +61,9 @@ bool Bot::MindTheHazards(Engine& engine, const GameState& s) {
 
     // ---- the black hand's line, once the crossing has begun: straight on, whatever lies beyond ----
     const MonsterFact* hand = nullptr;
-    for (const auto& m : s.monsters)
-        if (m.kind == "BlackHand") hand = &m;
+    if (!IgnoresKind("BlackHand"))
+        for (const auto& m : s.monsters)
+            if (m.kind == "BlackHand") hand = &m;
     if (!hand) {
         handSeen = crossingHand = false;
     } else {
@@ -81,7 +83,8 @@ bool Bot::MindTheHazards(Engine& engine, const GameState& s) {
     }
 
     // ---- fires: out of one at once, round one ahead by the side of the floor it leaves free ----
-    for (const HazardFact& f : s.hazards) {
+    const std::vector<HazardFact> noFires;
+    for (const HazardFact& f : IgnoresKind("Bonefine") ? noFires : s.hazards) {
         const Span fx = FireX(f), fy = FireY(f);
         const bool ahead =
             hasTarget && (fx.Has(target.x) || (target.x - f.position.x) * (me.x - f.position.x) < 0);
