@@ -569,6 +569,7 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     if (OutOfTime(engine, s)) return;
     if (!s.ready) return;
     for (const auto& m : s.monsters) met.insert(m.kind);
+    for (const auto& h : s.hazards) met.insert(h.kind);
     if (s.screen == "ad") {
         // The game pauses under an ad; close it as soon as it lets itself be closed.
         Keys(engine, false, false, false, false);

@@ -10,9 +10,10 @@ namespace sh {
 
 namespace {
 // Half the strip of floor the hand's reach sweeps, with the bot's own half-width and a little to spare.
-constexpr float kHandStrip = 1.1f;
-// How far from the hand's line the bot stops to time its crossing.
-constexpr float kHandWait = 2.1f;
+constexpr float kHandStrip = 1.25f;
+// How far from the hand's line the bot stops to time its crossing: just outside the strip, so that the
+// crossing is over before the hand is back.
+constexpr float kHandWait = 1.6f;
 // Depth between the bot and a hand moving away from it that leaves time to cross.
 constexpr float kHandClear = 0.9f;
 // Beyond this depth a hand moving away is near its far end and soon back: wait for the next sweep.
