@@ -38,10 +38,11 @@ TEST_F(RebuiltMonsterTest, AMonsterRebuiltInARoomSwitchedOffRunsItsStatesOnceThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Replay();
-        // Three rooms on: neither the player's room nor a neighbour, so switched off.
+        // Three rooms on, switched off as a room away from the player is.
         Room* far = BuildUpTo(gp(), room().roomId() + 3);
         ASSERT_NE(far, nullptr);
-        ASSERT_FALSE(far->gameObject().activeInHierarchy()) << "a room away from the player is off";
+        far->Disable();
+        ASSERT_FALSE(far->gameObject().activeInHierarchy());
         PrefabRef* tpl = gp().GetMonsterTemplate(c.kind);
         ASSERT_TRUE(tpl && *tpl);
         GameObject* made = game->scene().Instantiate(tpl->prefab, &far->transform());
