@@ -617,6 +617,7 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     const std::string key =
         (s.inTrapRoom ? "trap " : "room ") + std::to_string(s.roomPosition) + " " + s.roomTemplate;
     if (key != roomKey) Arrive(engine, s);
+    BackToTheTable(s);
     if (!s.heldItem.empty() && s.heldItem != lastHeld) Say("took " + s.heldItem);
     lastHeld = s.heldItem;
     const std::string mark = s.heldItem + "|" + std::to_string(s.runCoins) + "|" + std::to_string(taskIndex) +

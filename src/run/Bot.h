@@ -112,6 +112,8 @@ private:
     bool PassTheSleepers(Engine& engine, const GameState& s);
     // True while the bot steps out from under a spider's leap (and the frame's input is decided here).
     bool DodgeSpiders(Engine& engine, const GameState& s);
+    // Walks back to the table whose drawer let spiders out, as the fright threw the character off it.
+    void BackToTheTable(const GameState& s);
     // True while the bot hides from the blocker or goes round it (and the frame's input is decided here).
     bool AvoidTheBlocker(Engine& engine, const GameState& s);
     // True while the bot steps out of the watching eyes' stare (and the frame's input is decided here).
