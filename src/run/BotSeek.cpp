@@ -48,10 +48,6 @@ bool Bot::Flee(Engine& engine, const GameState& s) {
         Plan(QueryState(engine, true));
         return false;
     };
-    if (lastFrameTime - seekAt >= kAfterSeek) {
-        if (fleeing) endFlight("lost the seeker");
-        return false;
-    }
     auto run = [&](Goal goal, const char* what) {
         const GameState full = QueryState(engine, true);
         tasks.clear();
@@ -64,6 +60,14 @@ bool Bot::Flee(Engine& engine, const GameState& s) {
         phase = phaseFrames = presses = stillFrames = 0;
         Say(what);
     };
+    if (lastFrameTime - seekAt >= kAfterSeek) {
+        if (!fleeing) return false;
+        // Run on past a room, the bot has left it unsearched: back to it, now the seeker is gone.
+        const bool ranPast = !ranOnFrom.empty() && roomKey != ranOnFrom && roomKey != fleeFrom;
+        endFlight("lost the seeker");
+        if (ranPast) run(Goal::BackDoor, "went back to the room it ran through");
+        return false;
+    }
     if (fleeing && roomKey != flightRoom) {
         flightRoom = roomKey;
         flightRoomSince = lastFrameTime;

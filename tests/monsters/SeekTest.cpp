@@ -126,9 +126,9 @@ TEST_F(SeekTest, ItFollowsThroughItsRoomsAndLetsGoOnlyAPlayerWhoGetsBeyondThem) 
             ASSERT_NE(game.Find<SeekMon>(), nullptr);
             EXPECT_EQ(game.Find<SeekMon>()->currentRoom.get(), &room()) << "it struck in the player's room";
         }
+        EXPECT_FALSE(game->log().Contains("path grid: no path"))
+            << "its path is searched in the player's room, where it stands";
     }
-    EXPECT_FALSE(game->log().Contains("path grid: no path"))
-        << "its path is searched on the player's room, where it stands";
 }
 
 TEST_F(SeekTest, HidingHoldsItIdleAndComingOutWakesItOnThatFrame) {
