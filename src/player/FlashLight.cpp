@@ -39,50 +39,49 @@ float FlashLight::fullBatery() const {
 }
 
 void FlashLight::Awake() {
-    bateryVisualSize.y = 0.12f;
-    if (!bateryOutlineSR && baterySR)
+    outline_ = bateryOutlineSR;
+    if (!outline_ && baterySR)
         if (Transform* parent = baterySR->transform().parent())
-            bateryOutlineSR = parent->gameObject().GetComponent<SpriteRenderer>();
-    if (!player) player = gameObject().GetComponentInParent<Player>();
+            outline_ = parent->gameObject().GetComponent<SpriteRenderer>();
+    if (!player_) player_ = gameObject().GetComponentInParent<Player>();
 }
 
 void FlashLight::WriteRecord() {
-    if (Player* p = player.get(); p && p->thisStatus()) {
-        p->thisStatus()->flashLightOn = isOn;
-        p->thisStatus()->flashLightBattety = battery;
+    if (Player* p = player_.get(); p && p->thisStatus()) {
+        p->thisStatus()->flashLightOn = isOn_;
+        p->thisStatus()->flashLightBattety = battery_;
     }
 }
 
 void FlashLight::SetBarWidth() {
     const float full = fullBatery();
-    bateryVisualSize.x = full > 0 ? bateryVisualFullSize * battery / full : 0;
     // The bar's sprite is drawn at its full width; its scale shows the share left.
     if (SpriteRenderer* bar = baterySR.get())
         bar->transform().SetLocalScale(
-            {bateryVisualFullSize > 0 ? bateryVisualSize.x / bateryVisualFullSize : 0, 1, 1});
+            {full > 0 && def.bateryVisualFullSize > 0 ? battery_ / full : 0, 1, 1});
 }
 
 void FlashLight::ApplyAngle() {
-    const float dirX = player ? static_cast<float>(player->axisDir().x) : 1.f;
-    angles = {0, 0, currentAngle * dirX};
-    if (GameObject* r = root.get()) r->transform().SetLocalEulerAngles(angles);
+    const float dirX = player_ ? static_cast<float>(player_->axisDir().x) : 1.f;
+    angles_ = {0, 0, currentAngle_ * dirX};
+    if (GameObject* r = root.get()) r->transform().SetLocalEulerAngles(angles_);
 }
 
 void FlashLight::Turn(bool on) {
-    if (isOn == on) return;
-    isOn = on;
+    if (isOn_ == on) return;
+    isOn_ = on;
     GameRun* gp = GameRun::instance(engine());
     SoundManager* sound = SoundManager::instance(engine());
     if (on) {
         if (Light2D* l = beamLight.get()) {
-            if (color.r == 0 && color.g == 0 && color.b == 0 && color.a == 0) {
-                color = l->color;
-                originAlpha = l->color.a;
+            if (color_.r == 0 && color_.g == 0 && color_.b == 0 && color_.a == 0) {
+                color_ = l->color;
+                originAlpha_ = l->color.a;
             }
-            color.a = 0;
-            l->color = color;
+            color_.a = 0;
+            l->color = color_;
         }
-        targetAngle = player ? player->lookDir().y * 20 : 0;
+        targetAngle_ = player_ ? player_->lookDir().y * 20 : 0;
         ApplyAngle();
         SetBarWidth();
         if (sound && gp) sound->PlaySfx(gp->gameData().flashlightOn, 0, 0.5f);
@@ -90,35 +89,35 @@ void FlashLight::Turn(bool on) {
         sound->PlaySfx(gp->gameData().flashlightOff, 0, 0.5f);
     }
     WriteRecord();
-    gameObject().SetActive(on && !playerDown);
+    gameObject().SetActive(on && !playerDown_);
 }
 
 void FlashLight::SetPlayerDown(bool down) {
-    playerDown = down;
-    gameObject().SetActive(isOn && !down);
+    playerDown_ = down;
+    gameObject().SetActive(isOn_ && !down);
 }
 
 void FlashLight::Charge(float value) {
-    battery = std::min(fullBatery(), battery + value);
-    if (Player* p = player.get(); p && p->thisStatus()) p->thisStatus()->flashLightBattety = battery;
+    battery_ = std::min(fullBatery(), battery_ + value);
+    if (Player* p = player_.get(); p && p->thisStatus()) p->thisStatus()->flashLightBattety = battery_;
     SetBarWidth();
 }
 
 void FlashLight::FullyCharge() {
-    battery = fullBatery();
-    if (Player* p = player.get(); p && p->thisStatus()) p->thisStatus()->flashLightBattety = battery;
+    battery_ = fullBatery();
+    if (Player* p = player_.get(); p && p->thisStatus()) p->thisStatus()->flashLightBattety = battery_;
     SetBarWidth();
 }
 
 void FlashLight::Import(float value) {
-    battery = std::min(fullBatery(), std::max(0.f, value));
+    battery_ = std::min(fullBatery(), std::max(0.f, value));
 }
 
 void FlashLight::Restart() {
-    battery = 0;
-    if (!player) player = gameObject().GetComponentInParent<Player>();
-    dying = false;
-    if (Player* p = player.get())
+    battery_ = 0;
+    if (!player_) player_ = gameObject().GetComponentInParent<Player>();
+    dying_ = false;
+    if (Player* p = player_.get())
         p->TurnFlashLight(false, false);
     else
         gameObject().SetActive(false);
@@ -126,47 +125,47 @@ void FlashLight::Restart() {
 
 void FlashLight::ActiveMaskInteraction(bool value) {
     const auto mode = value ? SpriteMaskInteraction::VisibleOutsideMask : SpriteMaskInteraction::None;
-    for (SpriteRenderer* sr : {flashLightSR.get(), baterySR.get(), bateryOutlineSR.get()})
+    for (SpriteRenderer* sr : {flashLightSR.get(), baterySR.get(), outline_.get()})
         if (sr) sr->maskInteraction = mode;
 }
 
 void FlashLight::OnDisable() {
     // Switching off, hiding or a revive cut the flicker short: its sequence is gone, so is the flag, and
     // the beam must not stay dark.
-    if (!dying) return;
-    dying = false;
+    if (!dying_) return;
+    dying_ = false;
     if (Light2D* l = beamLight.get()) l->SetEnabled(true);
 }
 
 void FlashLight::LateUpdate() {
-    if (!isOn || dying) return;
-    if (battery <= 0) {
+    if (!isOn_ || dying_) return;
+    if (battery_ <= 0) {
         // Still on with nothing left (a flicker was cut): flicker and switch off now.
         StartBatteryDeath();
         return;
     }
     const float dt = time().deltaTime();
-    if (Light2D* l = beamLight.get(); l && color.a < originAlpha) {
-        color.a = Mathf::Lerp(color.a, originAlpha, dt * 10);
-        l->color = color;
+    if (Light2D* l = beamLight.get(); l && color_.a < originAlpha_) {
+        color_.a = Mathf::Lerp(color_.a, originAlpha_, dt * 10);
+        l->color = color_;
     }
-    targetAngle = player ? player->lookDir().y * 20 : 0;
-    currentAngle = SmoothDamp(currentAngle, targetAngle, rotateVel, 0.15f, dt);
+    targetAngle_ = player_ ? player_->lookDir().y * 20 : 0;
+    currentAngle_ = SmoothDamp(currentAngle_, targetAngle_, rotateVel_, 0.15f, dt);
     ApplyAngle();
-    battery -= dt;
-    if (battery <= 0) {
+    battery_ -= dt;
+    if (battery_ <= 0) {
         StartBatteryDeath();
         return;
     }
-    if (Player* p = player.get(); p && p->thisStatus()) p->thisStatus()->flashLightBattety = battery;
+    if (Player* p = player_.get(); p && p->thisStatus()) p->thisStatus()->flashLightBattety = battery_;
     SetBarWidth();
 }
 
 void FlashLight::StartBatteryDeath() {
-    battery = 0;
+    battery_ = 0;
     WriteRecord();
     SetBarWidth();
-    dying = true;
+    dying_ = true;
     StartSequence(batteryDeath(), "batterydeath");
 }
 
@@ -178,10 +177,10 @@ Task FlashLight::batteryDeath() {
         if (l) l->SetEnabled(true);
     }
     co_await Seconds{0.1f};
-    dying = false;
+    dying_ = false;
     // A flashlight picked up meanwhile refilled it: the light stays on.
-    if (battery > 0) co_return;
-    if (Player* p = player.get())
+    if (battery_ > 0) co_return;
+    if (Player* p = player_.get())
         p->TurnFlashLight(false, false);
     else
         Turn(false);

@@ -14,26 +14,28 @@ class Player;
 class Transform;
 class GameObject;
 
+// What the level data tunes on the flashlight.
+struct FlashLightDef {
+    // The bar's width at a full battery, world units: its sprite is drawn that wide; 0 hides the bar.
+    float bateryVisualFullSize = 0.6f;
+};
+
 class FlashLight : public Component {
 public:
-    // Level data.
-    float bateryVisualFullSize = 0.6f;  // the bar's width at a full battery, world units
+    FlashLightDef def;
+
+    // Parts of the template (level data).
     Ref<Light2D> beamLight;
     Ref<SpriteRenderer> flashLightSR;
     Ref<SpriteRenderer> baterySR;
     Ref<GameObject> root;                 // tilts the beam
     Ref<SpriteRenderer> bateryOutlineSR;  // the bar's parent when left empty
 
-    // Run time.
-    Ref<Player> player;
-    Vector3 angles{0, 0, 0};
-    float targetAngle = 0, currentAngle = 0;  // beam tilt, degrees
-    float originAlpha = 0;
-    Color color{0, 0, 0, 0};
-    Vector2 bateryVisualSize{0.6f, 0.12f};
-    bool isOn = false;
-    float battery = 0;  // seconds of light left
-    float rotateVel = 0;
+    // ---- run-time state ----
+    // Switched on (also while the lamp is out of sight with the player down).
+    bool isOn() const { return isOn_; }
+    // Seconds of light left.
+    float battery() const { return battery_; }
 
     // GameData.fullBatteryTime, seconds.
     float fullBatery() const;
@@ -62,8 +64,18 @@ private:
     void SetBarWidth();
     void ApplyAngle();
     Task batteryDeath();
-    bool dying = false;
-    bool playerDown = false;
+
+    Ref<Player> player_;
+    Ref<SpriteRenderer> outline_;  // bateryOutlineSR, or the bar's parent
+    Vector3 angles_{0, 0, 0};
+    float targetAngle_ = 0, currentAngle_ = 0;  // beam tilt, degrees
+    float rotateVel_ = 0;                       // of the tilt's smoothing, degrees/s
+    float originAlpha_ = 0;                     // the beam's brightness as laid out
+    Color color_{0, 0, 0, 0};                   // the beam's colour; its alpha fades in after a switch on
+    bool isOn_ = false;
+    float battery_ = 0;  // seconds of light left
+    bool dying_ = false;
+    bool playerDown_ = false;
 };
 
 }  // namespace sh

@@ -221,8 +221,8 @@ void Player::SetAnchor(EPickable kind, Transform*& anchor) {
 
 void Player::TellStatesItem(EPickable kind) {
     if (StateMachine* sm = stateMachine.get()) {
-        if (sm->idleState) sm->idleState->SetData(kind);
-        if (sm->moveState) sm->moveState->SetData(kind);
+        if (sm->idleState()) sm->idleState()->SetData(kind);
+        if (sm->moveState()) sm->moveState()->SetData(kind);
     }
 }
 
@@ -247,7 +247,7 @@ bool Player::PickItem(PickableItem& item, int fixedCoin) {
                 case EPickable::Flash_Light:
                     if (FlashLight* fl = flashLight.get()) {
                         fl->Charge(gp ? static_cast<float>(gp->gameData().pickUpFlashlightTime) : 30.f);
-                        if (!fl->isOn) TurnFlashLight(true, false);
+                        if (!fl->isOn()) TurnFlashLight(true, false);
                     }
                     break;
                 case EPickable::Vitamin_Bottle:
@@ -337,11 +337,11 @@ EPickable Player::HeldKind() const {
 
 float Player::HideDuration() const {
     StateMachine* sm = stateMachine.get();
-    return sm && sm->hideState ? sm->hideState->duration : 0.2f;
+    return sm && sm->hideState() ? sm->hideState()->duration : 0.2f;
 }
 
 void Player::BackToIdle() {
-    if (StateMachine* sm = stateMachine.get(); sm && sm->idleState) sm->ChangeState(*sm->idleState);
+    if (StateMachine* sm = stateMachine.get(); sm && sm->idleState()) sm->ChangeState(*sm->idleState());
 }
 
 void Player::FreezeInput(bool frozen) {
@@ -352,7 +352,7 @@ void Player::FreezeInput(bool frozen) {
 void Player::Hide(bool hide, const Vector2* pos) {
     hidden_ = hide;
     if (hide) {
-        if (StateMachine* sm = stateMachine.get(); sm && sm->hideState) sm->ChangeState(*sm->hideState);
+        if (StateMachine* sm = stateMachine.get(); sm && sm->hideState()) sm->ChangeState(*sm->hideState());
         if (GameObject* a = aura.get(); a && pos) a->transform().SetPosition({pos->x, pos->y, 0});
     } else {
         if (Furniture* f = currentFurniture_.get()) f->Uninteract();
@@ -412,7 +412,7 @@ bool Player::GetHit(float damage, float /*fromDirX*/, EMonster monster) {
     if (throughDoor || hidden_ || pepsi_) return false;
     GameRun* gp = GameRun::instance(engine());
     if (SoundManager* s = Sound(engine()); s && gp) s->PlayRndSfx(0, 0.4f, gp->gameData().playerGetHits);
-    if (StateMachine* sm = stateMachine.get(); sm && sm->getHitState) sm->ChangeState(*sm->getHitState);
+    if (StateMachine* sm = stateMachine.get(); sm && sm->getHitState()) sm->ChangeState(*sm->getHitState());
     FlashHitScreen(damage / 100);
     lastHurtBy_ = monster;
     ++blowsTaken_;
@@ -452,7 +452,7 @@ void Player::Ded(EMonster monster) {
     lastKiller_ = monster;
     if (GameObject* screen = gp ? gp->pepsiUI.get() : nullptr)
         if (DeathScreen* ui = screen->GetComponent<DeathScreen>()) ui->Open(monster, highestRoomId_);
-    if (StateMachine* sm = stateMachine.get(); sm && sm->dieState) sm->ChangeState(*sm->dieState);
+    if (StateMachine* sm = stateMachine.get(); sm && sm->dieState()) sm->ChangeState(*sm->dieState());
     SetDown(true);
     if (GameObject* b = bloodPuddle.get()) b->SetActive(true);
     if (gp) Play(engine(), gp->gameData().playerFlesh, 0.8f);
@@ -479,27 +479,27 @@ void Player::FlashHitScreen(float strength) {
 
 void Player::Fall2Pepsi(float faceX) {
     FlashHitScreen(1);
-    if (StateMachine* sm = stateMachine.get(); sm && sm->fall2PepsiState) {
-        sm->fall2PepsiState->SetData(faceX);
-        sm->ChangeState(*sm->fall2PepsiState);
+    if (StateMachine* sm = stateMachine.get(); sm && sm->fall2PepsiState()) {
+        sm->fall2PepsiState()->SetData(faceX);
+        sm->ChangeState(*sm->fall2PepsiState());
     }
     if (GameObject* b = bloodPuddle.get()) b->SetActive(true);
 }
 
 void Player::DedHit() {
     StateMachine* sm = stateMachine.get();
-    if (!sm || (sm->goToOtherRoomState && sm->Is(sm->goToOtherRoomState.get()))) return;
+    if (!sm || (sm->goToOtherRoomState() && sm->Is(sm->goToOtherRoomState()))) return;
     sm->PlayAnim("lie_gethit", false, 1);
 }
 
 void Player::GetScared(float dirX, float delay, bool jumpBack) {
     StateMachine* sm = stateMachine.get();
     if (pepsi_ || hidden_ || throughDoor) return;
-    if (sm && sm->goToOtherRoomState && sm->Is(sm->goToOtherRoomState.get())) return;
+    if (sm && sm->goToOtherRoomState() && sm->Is(sm->goToOtherRoomState())) return;
     ++scaredCount_;
-    if (sm && sm->scaredState) {
-        sm->scaredState->SetData(dirX, delay, jumpBack);
-        sm->ChangeState(*sm->scaredState);
+    if (sm && sm->scaredState()) {
+        sm->scaredState()->SetData(dirX, delay, jumpBack);
+        sm->ChangeState(*sm->scaredState());
     }
 }
 
@@ -556,7 +556,7 @@ void Player::GoingThroughDoor(bool value) {
     throughDoor = value;
     if (value) {
         controlDir_ = {0, 0};
-        if (StateMachine* sm = stateMachine.get(); sm && sm->idleState) sm->ChangeState(*sm->idleState);
+        if (StateMachine* sm = stateMachine.get(); sm && sm->idleState()) sm->ChangeState(*sm->idleState());
     }
 }
 
@@ -572,11 +572,11 @@ void Player::JustGoToTrapDoor(TrapDoor& trapDoor) {
 void Player::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAppearPos, Vector2 appearPos,
                              std::function<void()> finished) {
     StateMachine* sm = stateMachine.get();
-    if (sm && sm->goToOtherRoomState) {
+    if (sm && sm->goToOtherRoomState()) {
         const EPickable carried = currentHoldItem_ ? currentHoldItem_->itemType : EPickable::Null;
-        sm->goToOtherRoomState->SetData(&toRoom, disappearPos, startAppearPos, appearPos, carried,
-                                        std::move(finished));
-        sm->ChangeState(*sm->goToOtherRoomState);
+        sm->goToOtherRoomState()->SetData(&toRoom, disappearPos, startAppearPos, appearPos, carried,
+                                          std::move(finished));
+        sm->ChangeState(*sm->goToOtherRoomState());
         return;
     }
     // Without a state machine (a bare player) the walk is skipped: the player is put in the room at once.
@@ -605,10 +605,10 @@ void Player::ExitCurrentRoom(Room& toRoom, Vector2 disappearPos, Vector2 startAp
 
 void Player::Exit100Doors(Vector2 disappearPos) {
     StateMachine* sm = stateMachine.get();
-    if (!sm || !sm->goToOtherRoomState) return;
+    if (!sm || !sm->goToOtherRoomState()) return;
     const EPickable carried = currentHoldItem_ ? currentHoldItem_->itemType : EPickable::Null;
-    sm->goToOtherRoomState->SetData(nullptr, disappearPos, {}, {}, carried, {});
-    sm->ChangeState(*sm->goToOtherRoomState);
+    sm->goToOtherRoomState()->SetData(nullptr, disappearPos, {}, {}, carried, {});
+    sm->ChangeState(*sm->goToOtherRoomState());
 }
 
 // ---- lives ----
@@ -685,8 +685,8 @@ std::shared_ptr<PlayerStatus> Player::InitData() {
     s->health = currentHealth_;
     s->currentItem = currentHoldItem_ ? currentHoldItem_->itemType : EPickable::Null;
     if (FlashLight* fl = flashLight.get()) {
-        s->flashLightOn = fl->isOn;
-        s->flashLightBattety = fl->battery;
+        s->flashLightOn = fl->isOn();
+        s->flashLightBattety = fl->battery();
     }
     thisStatus_ = s;
     return s;
@@ -736,8 +736,8 @@ void Player::TurnFlashLight(bool on, bool charge) {
     if (charge) fl->FullyCharge();
     fl->Turn(on);
     if (StateMachine* sm = stateMachine.get()) {
-        if (sm->idleState) sm->idleState->HoldFlashLight(on);
-        if (sm->moveState) sm->moveState->HoldFlashLight(on);
+        if (sm->idleState()) sm->idleState()->HoldFlashLight(on);
+        if (sm->moveState()) sm->moveState()->HoldFlashLight(on);
     }
 }
 

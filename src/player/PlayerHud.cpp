@@ -45,7 +45,7 @@ void PlayerHud::Wire() {
     GameRun* gp = GameRun::instance(engine());
     if (!gp) return;
     wired = true;
-    if (!player) player = gp->player;
+    player_ = gp->player;
     // The prompt and the home screen live here; the run and the prompt manager are told where.
     if (NotifiItemManager* n = gp->notifiItemManager.get()) {
         if (interactBtn) n->interactBtn = &interactBtn->gameObject();
@@ -81,17 +81,17 @@ Button* PlayerHud::ShownPromptButton() const {
 }
 
 void PlayerHud::ShowFlashLightState() {
-    Player* p = player.get();
+    Player* p = player_.get();
     FlashLight* fl = p ? p->flashLight.get() : nullptr;
     const float full = fl ? fl->fullBatery() : 0;
-    if (Image* bar = batteryBar.get()) bar->SetFillAmount(fl && full > 0 ? fl->battery / full : 0);
+    if (Image* bar = batteryBar.get()) bar->SetFillAmount(fl && full > 0 ? fl->battery() / full : 0);
     // With a spare flashlight in the wallet a tap lights a fresh one: only no light and no spare is empty.
     const GameManager* gm = GameManager::instance(engine());
     const int spares = gm && gm->userData() ? gm->userData()->flashLight : 0;
-    shownEmpty = fl && !fl->isOn && fl->battery <= 0 && spares <= 0;
+    shownEmpty = fl && !fl->isOn() && fl->battery() <= 0 && spares <= 0;
     if (Button* b = flashLightBtn.get())
         if (Image* img = b->gameObject().GetComponent<Image>())
-            img->color = shownEmpty ? emptyTint : buttonColor;
+            img->color = shownEmpty ? def.emptyTint : buttonColor;
 }
 
 void PlayerHud::Update() {

@@ -22,19 +22,27 @@ class Engine;
 // A key presses a button only where a finger could reach it: not under a panel drawn over the HUD.
 bool ButtonUncovered(Engine& engine, const Button& button);
 
+// What the level data tunes on the HUD.
+struct PlayerHudDef {
+    Color emptyTint{0.45f, 0.45f, 0.45f, 1};  // the flashlight button with an empty battery
+};
+
 class PlayerHud : public Component {
 public:
-    // Level data.
+    PlayerHudDef def;
+
+    // Parts of the template (level data).
     Ref<Button> interactBtn, jumpInBtn, rewardBtn;
     Ref<Button> flashLightBtn;
     Ref<Image> healthBar;   // the health bar's front fill (HealthUI moves it)
     Ref<Image> batteryBar;  // Filled; the share of battery left
     Ref<Button> playBtn;
-    Ref<Text> playText;                       // "play" or "continue"
-    Ref<GameObject> topUI;                    // the run shows it during play only
-    Color emptyTint{0.45f, 0.45f, 0.45f, 1};  // the flashlight button with an empty battery
+    Ref<Text> playText;     // "play" or "continue"
+    Ref<GameObject> topUI;  // the run shows it during play only
 
-    Ref<Player> player;
+    // ---- run-time state ----
+    // The run's player, taken when the HUD first finds the run (null before).
+    Player* player() const { return player_.get(); }
 
     // The button that E / Enter / gamepad A press now, or null.
     Button* ShownPromptButton() const;
@@ -45,6 +53,7 @@ public:
     void Update() override;
 
 private:
+    Ref<Player> player_;
     bool wired = false;
     bool shownEmpty = false;
     Color buttonColor = Color::White();

@@ -105,7 +105,7 @@ void IdleState::OnLook(Vector2 d) {
 }
 
 void IdleState::OnMove(Vector2) {
-    if (!player->goingThroughDoor()) stateMachine->ChangeState(*stateMachine->moveState);
+    if (!player->goingThroughDoor()) stateMachine->ChangeState(*stateMachine->moveState());
 }
 
 // ---- move ----
@@ -133,10 +133,10 @@ void MoveState::Exit() {
 }
 
 void MoveState::OnLook(Vector2) {
-    stateMachine->ChangeState(*stateMachine->idleState);
+    stateMachine->ChangeState(*stateMachine->idleState());
 }
 void MoveState::OnStop() {
-    stateMachine->ChangeState(*stateMachine->idleState);
+    stateMachine->ChangeState(*stateMachine->idleState());
 }
 void MoveState::OnMove(Vector2 d) {
     player->Move(d);
@@ -200,7 +200,7 @@ void GoToOtherRoomState::Tick() {
         movePhase = 1;
         Room* target = targetRoom.get();
         if (!target) {
-            stateMachine->ChangeState(*stateMachine->idleState);
+            stateMachine->ChangeState(*stateMachine->idleState());
             if (gp) SendLevelAchieved(player->engine(), gp->currentRoomId());
             if (gp) gp->Victory();
             return;
@@ -228,7 +228,7 @@ void GoToOtherRoomState::Tick() {
         player->GoingThroughDoor(false);
         auto done = std::move(finished);
         finished = nullptr;
-        stateMachine->ChangeState(*stateMachine->idleState);
+        stateMachine->ChangeState(*stateMachine->idleState());
         if (player->thisStatus()) {
             player->thisStatus()->posX = player->position().x;
             player->thisStatus()->posY = player->position().y;
@@ -258,7 +258,7 @@ namespace {
 // Ends only the scare: a hit, a knock-down or a death that came meanwhile keeps its own state (and a
 // knocked-down or dead player is not stood up nor moved).
 Task ScareSequence(Player* p, StateMachine* sm, float delay, bool jumpBack, Vector2 target) {
-    const State* scared = sm->scaredState.get();
+    const State* scared = sm->scaredState();
     co_await Seconds{delay};
     if (!sm->Is(scared)) co_return;
     sm->PlayAnim("scare", false, 1);
@@ -274,7 +274,7 @@ Task ScareSequence(Player* p, StateMachine* sm, float delay, bool jumpBack, Vect
     } else {
         co_await Seconds{0.2f};
     }
-    if (sm->Is(scared)) sm->ChangeState(*sm->idleState);
+    if (sm->Is(scared)) sm->ChangeState(*sm->idleState());
 }
 
 }  // namespace
@@ -299,7 +299,7 @@ void GetHitState::Enter() {
         StateMachine* sm = stateMachine;
         GetHitState* self = this;
         e->onComplete.Add([sm, self](TrackEntry&) {
-            if (sm->Is(self)) sm->ChangeState(*sm->idleState);
+            if (sm->Is(self)) sm->ChangeState(*sm->idleState());
         });
     }
 }

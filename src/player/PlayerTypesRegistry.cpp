@@ -45,7 +45,7 @@ void RegisterPlayerTypes(TypeRegistry& types) {
         .Field("skeleton", &StateMachine::skeleton)
         .Field("headoffSkeleton", &StateMachine::headoffSkeleton);
     types.Register<FlashLight>("FlashLight")
-        .Field("bateryVisualFullSize", &FlashLight::bateryVisualFullSize)
+        .Field("bateryVisualFullSize", &FlashLight::def, &FlashLightDef::bateryVisualFullSize)
         .Field("beamLight", &FlashLight::beamLight)
         .Field("flashLightSR", &FlashLight::flashLightSR)
         .Field("baterySR", &FlashLight::baterySR)
@@ -63,7 +63,7 @@ void RegisterPlayerTypes(TypeRegistry& types) {
         .Field("playBtn", &PlayerHud::playBtn)
         .Field("playText", &PlayerHud::playText)
         .Field("topUI", &PlayerHud::topUI)
-        .Field("emptyTint", &PlayerHud::emptyTint);
+        .Field("emptyTint", &PlayerHud::def, &PlayerHudDef::emptyTint);
 }
 
 }  // namespace sh

@@ -13,34 +13,35 @@
 namespace sh {
 
 void StateMachine::Freeze(bool value) {
-    if (InputManager* in = inputManager.get()) in->Freeze(value);
-    if (Player* p = player.get()) p->InputFrozen(value);
+    if (InputManager* in = input_.get()) in->Freeze(value);
+    if (Player* p = player_.get()) p->InputFrozen(value);
 }
 
 void StateMachine::WakeUp(Player& p) {
-    player = &p;
+    player_ = &p;
     // The joystick lives on the HUD, a separate template.
-    if (!inputManager) inputManager = engine().scene().FindObjectOfType<InputManager>();
+    if (!input_) input_ = inputManager;
+    if (!input_) input_ = engine().scene().FindObjectOfType<InputManager>();
     Freeze(true);
     Hide(false);
     if (SkeletonAnimation* h = headoffSkeleton.get()) h->gameObject().SetActive(false);
-    if (!firstPlay) {
-        firstPlay = true;
-        InputManager* in = inputManager.get();
-        idleState = std::make_unique<IdleState>(p, *this, in);
-        moveState = std::make_unique<MoveState>(p, *this, in);
-        hideState = std::make_unique<HideState>(p, *this, in);
-        goToOtherRoomState = std::make_unique<GoToOtherRoomState>(p, *this, in);
-        scaredState = std::make_unique<ScaredState>(p, *this, in);
-        getHitState = std::make_unique<GetHitState>(p, *this, in);
-        fall2PepsiState = std::make_unique<Fall2PepsiState>(p, *this, in);
-        dieState = std::make_unique<DieState>(p, *this, in);
-        idleState->SetData(EPickable::Key);
-        moveState->SetData(EPickable::Key);
+    if (!firstPlay_) {
+        firstPlay_ = true;
+        InputManager* in = input_.get();
+        idleState_ = std::make_unique<IdleState>(p, *this, in);
+        moveState_ = std::make_unique<MoveState>(p, *this, in);
+        hideState_ = std::make_unique<HideState>(p, *this, in);
+        goToOtherRoomState_ = std::make_unique<GoToOtherRoomState>(p, *this, in);
+        scaredState_ = std::make_unique<ScaredState>(p, *this, in);
+        getHitState_ = std::make_unique<GetHitState>(p, *this, in);
+        fall2PepsiState_ = std::make_unique<Fall2PepsiState>(p, *this, in);
+        dieState_ = std::make_unique<DieState>(p, *this, in);
+        idleState_->SetData(EPickable::Key);
+        moveState_->SetData(EPickable::Key);
     } else {
         ActiveMaskInteraction(false);
     }
-    ChangeState(*idleState);
+    ChangeState(*idleState_);
 }
 
 void StateMachine::Ready() {
@@ -48,9 +49,9 @@ void StateMachine::Ready() {
 }
 
 void StateMachine::ChangeState(State& state) {
-    if (currentState == &state) return;
-    if (currentState) currentState->Exit();
-    currentState = &state;
+    if (currentState_ == &state) return;
+    if (currentState_) currentState_->Exit();
+    currentState_ = &state;
     state.Enter();
 }
 
@@ -79,14 +80,14 @@ void StateMachine::Hide(bool value) {
 void StateMachine::ActiveMaskInteraction(bool value) {
     if (SkeletonAnimation* s = skeleton.get())
         s->maskInteraction = value ? SpriteMaskInteraction::VisibleOutsideMask : SpriteMaskInteraction::None;
-    if (Player* p = player.get())
+    if (Player* p = player_.get())
         if (FlashLight* f = p->flashLight.get()) f->ActiveMaskInteraction(value);
 }
 
 void StateMachine::Ded() {
     Freeze(true);
-    if (currentState) currentState->Exit();
-    currentState = nullptr;
+    if (currentState_) currentState_->Exit();
+    currentState_ = nullptr;
 }
 
 void StateMachine::Headoff() {
@@ -98,16 +99,16 @@ void StateMachine::Headoff() {
 }
 
 void StateMachine::Update() {
-    if (currentState) currentState->Tick();
+    if (currentState_) currentState_->Tick();
 }
 
 void StateMachine::FixedUpdate() {
-    if (currentState) currentState->PhysicsStep();
+    if (currentState_) currentState_->PhysicsStep();
 }
 
 void StateMachine::OnDestroy() {
-    if (currentState) currentState->Exit();
-    currentState = nullptr;
+    if (currentState_) currentState_->Exit();
+    currentState_ = nullptr;
     if (SkeletonAnimation* s = skeleton.get(); s && eventsHooked) s->state().onEvent.Remove(skeletonEventId);
 }
 

@@ -20,23 +20,27 @@ class Player;
 
 class StateMachine : public Component {
 public:
-    // Level data.
-    Ref<InputManager> inputManager;
+    // Parts of the template (level data); no tunables.
+    Ref<InputManager> inputManager;          // the HUD's when left empty
     Ref<SkeletonAnimation> skeleton;         // the character rig ("player")
     Ref<SkeletonAnimation> headoffSkeleton;  // the beheading death's rig ("player_headoff")
 
-    // Run time; the states exist from the first WakeUp on and live as long as the machine.
-    Ref<Player> player;
-    std::unique_ptr<IdleState> idleState;
-    std::unique_ptr<MoveState> moveState;
-    std::unique_ptr<HideState> hideState;
-    std::unique_ptr<GoToOtherRoomState> goToOtherRoomState;
-    std::unique_ptr<ScaredState> scaredState;
-    std::unique_ptr<GetHitState> getHitState;
-    std::unique_ptr<Fall2PepsiState> fall2PepsiState;
-    std::unique_ptr<DieState> dieState;
-    State* currentState = nullptr;
-    bool firstPlay = false;
+    // ---- run-time state ----
+    // The states exist from the first WakeUp on (null before) and live as long as the machine.
+    IdleState* idleState() const { return idleState_.get(); }
+    MoveState* moveState() const { return moveState_.get(); }
+    HideState* hideState() const { return hideState_.get(); }
+    GoToOtherRoomState* goToOtherRoomState() const { return goToOtherRoomState_.get(); }
+    ScaredState* scaredState() const { return scaredState_.get(); }
+    GetHitState* getHitState() const { return getHitState_.get(); }
+    Fall2PepsiState* fall2PepsiState() const { return fall2PepsiState_.get(); }
+    DieState* dieState() const { return dieState_.get(); }
+    // Null before the first WakeUp and after Ded.
+    State* currentState() const { return currentState_; }
+    // The player it was woken for (null before).
+    Player* player() const { return player_.get(); }
+    // The joystick it listens to: inputManager, else the HUD's, found at the first WakeUp.
+    InputManager* input() const { return input_.get(); }
 
     // Freezes input, shows the character rig, creates the states on the first call; ends in idle.
     void WakeUp(Player& player);
@@ -56,13 +60,25 @@ public:
     void Headoff();
     void Freeze(bool value);
 
-    bool Is(const State* s) const { return currentState == s; }
+    bool Is(const State* s) const { return currentState_ == s; }
 
     void Update() override;
     void FixedUpdate() override;
     void OnDestroy() override;
 
 private:
+    Ref<Player> player_;
+    Ref<InputManager> input_;
+    std::unique_ptr<IdleState> idleState_;
+    std::unique_ptr<MoveState> moveState_;
+    std::unique_ptr<HideState> hideState_;
+    std::unique_ptr<GoToOtherRoomState> goToOtherRoomState_;
+    std::unique_ptr<ScaredState> scaredState_;
+    std::unique_ptr<GetHitState> getHitState_;
+    std::unique_ptr<Fall2PepsiState> fall2PepsiState_;
+    std::unique_ptr<DieState> dieState_;
+    State* currentState_ = nullptr;
+    bool firstPlay_ = false;  // the states have been made
     std::vector<std::function<void(const std::string&)>> eventHandlers;
     ListenerId skeletonEventId = 0;
     bool eventsHooked = false;

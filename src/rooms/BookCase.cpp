@@ -51,8 +51,8 @@ void BookCase::Notifi(bool value) {
 
 Vector2 BookCase::ThrowTarget(float ratioY) const {
     Vector3 p = transform().position();
-    const float side = static_cast<float>(interactSide.x);
-    return {p.x + 2.f * Sign(side), p.y + static_cast<float>(interactSide.y) / ratioY * 2.f};
+    const float side = static_cast<float>(furnitureDef.interactSide.x);
+    return {p.x + 2.f * Sign(side), p.y + static_cast<float>(furnitureDef.interactSide.y) / ratioY * 2.f};
 }
 
 void BookCase::Interact() {

@@ -16,10 +16,12 @@ std::string FieldCodec<InteractSide>::Check(const nlohmann::json& j, const TypeR
 }
 
 void Furniture::Awake() {
-    if (!graphics && transform().childCount() > 0) graphics = &transform().GetChild(0)->gameObject();
+    visual_ = graphics;
+    if (!visual_ && transform().childCount() > 0) visual_ = &transform().GetChild(0)->gameObject();
 }
 
 Transform& Furniture::GraphicsTransform() const {
+    if (GameObject* g = visual_.get()) return g->transform();
     if (GameObject* g = graphics.get()) return g->transform();
     if (transform().childCount() > 0) return *transform().GetChild(0);
     return transform();
@@ -37,7 +39,8 @@ void Furniture::AutoScale(Room& r) {
     depthRatio = r.GetSpaceRatio(g.position().y);
     // A piece without its own visual keeps its scale: scaling the piece itself would move its anchors.
     if (&g == &transform()) return;
-    g.SetLocalScale(ignoreAutoScale ? Vector3{1, 1, 1} : Vector3{depthRatio, depthRatio, depthRatio});
+    g.SetLocalScale(furnitureDef.ignoreAutoScale ? Vector3{1, 1, 1}
+                                                 : Vector3{depthRatio, depthRatio, depthRatio});
 }
 
 void Furniture::PutItem(EPickable itemType) {
@@ -69,9 +72,9 @@ void Furniture::Enable() {}
 void Furniture::Disable() {}
 
 bool Furniture::CanPutItem() const {
-    if (maxItemContain <= 0) return false;
+    if (furnitureDef.maxItemContain <= 0) return false;
     auto s = GetStatus();
-    return s && static_cast<int>(s->items.size()) < maxItemContain;
+    return s && static_cast<int>(s->items.size()) < furnitureDef.maxItemContain;
 }
 
 float Furniture::GetDistanceFromPlayer() const {
@@ -83,7 +86,7 @@ float Furniture::GetDistanceFromPlayer() const {
     d.y *= ratioY / depthRatio;
     if (d.y < 0) d.y *= 1.5f;
     float m = d.magnitude();
-    return m > noticeDistance ? -1.f : m;
+    return m > furnitureDef.noticeDistance ? -1.f : m;
 }
 
 Vector2 Furniture::NoticePoint() const {
@@ -95,10 +98,10 @@ bool Furniture::CheckSide(const PlayerHands& p) const {
     Vector3 g = GraphicsTransform().position();
     Vector2 pos = p.position();
     Vector2 h = p.boxSize();
-    if (interactSide.y > 0 && !(g.y < pos.y + h.y * 0.5f)) return false;
-    if (interactSide.y < 0 && !(g.y > pos.y + h.y * 0.5f)) return false;
-    if (interactSide.x > 0) return g.x < pos.x + h.x * 0.5f;
-    if (interactSide.x < 0) return g.x > pos.x + h.x * 0.5f;
+    if (furnitureDef.interactSide.y > 0 && !(g.y < pos.y + h.y * 0.5f)) return false;
+    if (furnitureDef.interactSide.y < 0 && !(g.y > pos.y + h.y * 0.5f)) return false;
+    if (furnitureDef.interactSide.x > 0) return g.x < pos.x + h.x * 0.5f;
+    if (furnitureDef.interactSide.x < 0) return g.x > pos.x + h.x * 0.5f;
     return true;
 }
 

@@ -29,15 +29,20 @@ struct FieldCodec<InteractSide> : ValueCodecBase<InteractSide> {
     }
 };
 
+// What the level data tunes on every piece.
+struct FurnitureDef {
+    int maxItemContain = 0;                        // hidden items it can hold; 0 holds none
+    float noticeDistance = 2.4f;                   // world units, weighted by depth
+    bool ignoreAutoScale = false;                  // its visual keeps scale 1 at every depth
+    InteractSide interactSide;                     // the side it is used from; any by default
+    EInteract interactType = EInteract::Interact;  // which prompt button it shows
+};
+
 class Furniture : public Component {
 public:
-    // Level data.
-    int maxItemContain = 0;
-    float noticeDistance = 2.4f;  // world units, weighted by depth
-    bool ignoreAutoScale = false;
-    InteractSide interactSide;
-    EInteract interactType = EInteract::Interact;
-    // The visual root; the first child when the level data leaves it empty.
+    FurnitureDef furnitureDef;  // named apart from the pieces' own `def`
+
+    // Part of the template (level data): the visual root; the first child when left empty.
     Ref<GameObject> graphics;
 
     // Virtual operations, in slot order.
@@ -77,6 +82,9 @@ protected:
     Ref<Room> room;
     Ref<PlayerHands> playerRef;
     float depthRatio = 1;
+
+private:
+    Ref<GameObject> visual_;  // `graphics`, or the first child when Awake found none named
 };
 
 }  // namespace sh

@@ -14,7 +14,7 @@ class SkeletonAnimation;
 
 class HideCabinet : public Furniture {
 public:
-    HideCabinet() { noticeDistance = 2.4f; }
+    HideCabinet() { furnitureDef.noticeDistance = 2.4f; }
 
     // Level data.
     bool hasJackInside = false;

@@ -144,9 +144,9 @@ void NotifiItemManager::Open(Furniture& item, Vector2 position) {
         if (PopIn* pop = markerAppear()) pop->ChangePos(m->transform().localPosition());
     }
     ShowMarker(true);
-    Show(interactBtn, item.interactType == EInteract::Interact);
-    Show(jumpInBtn, item.interactType == EInteract::Goto);
-    Show(rewardBtn, item.interactType == EInteract::Reward);
+    Show(interactBtn, item.furnitureDef.interactType == EInteract::Interact);
+    Show(jumpInBtn, item.furnitureDef.interactType == EInteract::Goto);
+    Show(rewardBtn, item.furnitureDef.interactType == EInteract::Reward);
 }
 
 void NotifiItemManager::Close(Furniture& item) {

@@ -233,9 +233,6 @@ void Room::Start() {
     trapdoors_.clear();
     for (TrapDoor* t : gameObject().GetComponentsInChildren<TrapDoor>()) trapdoors_.push_back(t);
     trapdoorsCollected_ = true;
-    lightSwitchers.clear();
-    for (Switcher_Light* s : gameObject().GetComponentsInChildren<Switcher_Light>())
-        lightSwitchers.push_back(s);
     if (roomMonsterType() == EMonster::RoomMonster_Figure || roomMonsterType() == EMonster::RoomMonster_Eyes)
         CreateRoomMonster();
     hasTV_ = false;

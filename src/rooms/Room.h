@@ -50,7 +50,6 @@ public:
     std::vector<Ref<Furniture>> furnitureItems;  // saved records follow this order; popped items join the end
     std::vector<Ref<LockPart>> lockParts;
     std::vector<Ref<LightBulb>> lightBulbs;
-    // Gathered again from the children at the first activation.
     std::vector<Ref<Switcher_Light>> lightSwitchers;
     Ref<Door> exitDoor;
     Ref<BackwardDoor> backwardDoor;

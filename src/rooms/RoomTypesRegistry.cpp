@@ -40,11 +40,11 @@ namespace sh {
 
 void RegisterRoomTypes(TypeRegistry& types) {
     types.Register<Furniture>("Furniture")
-        .Field("maxItemContain", &Furniture::maxItemContain)
-        .Field("noticeDistance", &Furniture::noticeDistance)
-        .Field("ignoreAutoScale", &Furniture::ignoreAutoScale)
-        .Field("interactSide", &Furniture::interactSide)
-        .Field("interactType", &Furniture::interactType)
+        .Field("maxItemContain", &Furniture::furnitureDef, &FurnitureDef::maxItemContain)
+        .Field("noticeDistance", &Furniture::furnitureDef, &FurnitureDef::noticeDistance)
+        .Field("ignoreAutoScale", &Furniture::furnitureDef, &FurnitureDef::ignoreAutoScale)
+        .Field("interactSide", &Furniture::furnitureDef, &FurnitureDef::interactSide)
+        .Field("interactType", &Furniture::furnitureDef, &FurnitureDef::interactType)
         .Field("graphics", &Furniture::graphics)
         .Action("Uninteract", &Furniture::Uninteract);
 

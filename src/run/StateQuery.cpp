@@ -48,16 +48,16 @@ std::string TemplateName(const GameObject& o) {
 }
 
 std::string StateName(const StateMachine* sm) {
-    if (!sm || !sm->currentState) return "none";
-    const State* s = sm->currentState;
-    if (s == sm->idleState.get()) return "idle";
-    if (s == sm->moveState.get()) return "move";
-    if (s == sm->hideState.get()) return "hide";
-    if (s == sm->goToOtherRoomState.get()) return "door";
-    if (s == sm->scaredState.get()) return "scared";
-    if (s == sm->getHitState.get()) return "hit";
-    if (s == sm->fall2PepsiState.get()) return "down";
-    if (s == sm->dieState.get()) return "dead";
+    if (!sm || !sm->currentState()) return "none";
+    const State* s = sm->currentState();
+    if (s == sm->idleState()) return "idle";
+    if (s == sm->moveState()) return "move";
+    if (s == sm->hideState()) return "hide";
+    if (s == sm->goToOtherRoomState()) return "door";
+    if (s == sm->scaredState()) return "scared";
+    if (s == sm->getHitState()) return "hit";
+    if (s == sm->fall2PepsiState()) return "down";
+    if (s == sm->dieState()) return "dead";
     return "none";
 }
 

@@ -16,7 +16,7 @@ InputManager* PlayerInput(Engine& e) {
     GameRun* gp = GameRun::instance(e);
     Player* p = gp ? gp->player.get() : nullptr;
     StateMachine* sm = p ? p->stateMachine.get() : nullptr;
-    return sm ? sm->inputManager.get() : nullptr;
+    return sm ? sm->input() : nullptr;
 }
 }  // namespace
 

@@ -144,7 +144,7 @@ void LockpickUI::_click() {
 float FlashLightUI::Battery() {
     Player* p = thePlayer();
     const FlashLight* fl = p ? p->flashLight.get() : nullptr;
-    return fl ? fl->battery : 0;
+    return fl ? fl->battery() : 0;
 }
 
 void FlashLightUI::OnEnable() {
@@ -192,15 +192,15 @@ void FlashLightUI::_click() {
     FlashLight* fl = p ? p->flashLight.get() : nullptr;
     if (!w || !fl || p->pepsi()) return;
     if (w->flashLight > 0) {
-        if (fl->battery > 0) {
-            p->TurnFlashLight(!fl->isOn, false);
+        if (fl->battery() > 0) {
+            p->TurnFlashLight(!fl->isOn(), false);
         } else {
             p->TurnFlashLight(true, true);
             w->AddFlashLight(-1, true);
         }
-    } else if (fl->isOn) {
+    } else if (fl->isOn()) {
         p->TurnFlashLight(false, false);
-    } else if (fl->battery > 0) {
+    } else if (fl->battery() > 0) {
         p->TurnFlashLight(true, false);
     } else {
         OfferOne();

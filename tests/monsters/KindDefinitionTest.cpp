@@ -2,8 +2,6 @@
 // template that tunes one value does not quietly set another.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <vector>
 
 #include "monsters/Bendy.h"
@@ -17,32 +15,13 @@
 #include "monsters/Spider.h"
 #include "monsters/Yogi.h"
 #include "platform/TypeRegistry.h"
+#include "support/DefinitionKeys.h"
 
 namespace sh::test {
 namespace {
 
-template <class T>
-using Read = std::function<double(const T&)>;
-
-struct Kind {
-    const char* type;
-    std::function<std::unique_ptr<Component>()> make;
-    // Every tuning key of the kind with how to read its field back.
-    std::vector<std::pair<const char*, std::function<double(const Component&)>>> keys;
-};
-
-template <class T>
-std::pair<const char*, std::function<double(const Component&)>> Key(const char* key, Read<T> read) {
-    return {key, [read](const Component& c) { return read(static_cast<const T&>(c)); }};
-}
-
-template <class T>
-std::function<std::unique_ptr<Component>()> Make() {
-    return [] { return std::make_unique<T>(); };
-}
-
 TEST(KindDefinitionLevelData, EachKeyReachesItsOwnField) {
-    const Kind kinds[] = {
+    const std::vector<DefinitionKeys> kinds = {
         {"Figure",
          Make<Figure>(),
          {Key<Figure>("heardAfter", [](auto& k) { return k.def.heardAfter; }),
@@ -84,22 +63,7 @@ TEST(KindDefinitionLevelData, EachKeyReachesItsOwnField) {
     };
     TypeRegistry types;
     RegisterMonsterTypes(types);
-    BuildContext ctx;
-    ctx.types = &types;
-    for (const Kind& kind : kinds) {
-        const ComponentType* type = types.Find(kind.type);
-        ASSERT_NE(type, nullptr) << kind.type;
-        std::unique_ptr<Component> c = kind.make();
-        // A different whole number per key: a key wired to a neighbour's field shows as a wrong value.
-        for (std::size_t i = 0; i < kind.keys.size(); ++i) {
-            const FieldDesc* field = type->FindField(kind.keys[i].first);
-            ASSERT_NE(field, nullptr) << kind.type << "." << kind.keys[i].first;
-            field->apply(*c, nlohmann::json(static_cast<int>(i) + 2), ctx);
-        }
-        for (std::size_t i = 0; i < kind.keys.size(); ++i)
-            EXPECT_DOUBLE_EQ(kind.keys[i].second(*c), static_cast<double>(i) + 2)
-                << kind.type << "." << kind.keys[i].first;
-    }
+    ExpectEachKeyReachesItsOwnField(types, kinds);
 }
 
 }  // namespace

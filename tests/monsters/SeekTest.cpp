@@ -47,7 +47,7 @@ protected:
                                      to->rightDoorFrontAnchor());
         // Until the walk is over: a walk asked for while one goes on would be lost.
         const StateMachine& sm = *player().stateMachine;
-        for (int i = 0; i < 600 && (player().currentRoom().get() != to || sm.Is(sm.goToOtherRoomState.get()));
+        for (int i = 0; i < 600 && (player().currentRoom().get() != to || sm.Is(sm.goToOtherRoomState()));
              ++i)
             game.Frames(1);
         ASSERT_EQ(player().currentRoom().get(), to);

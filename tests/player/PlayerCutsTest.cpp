@@ -33,9 +33,9 @@ TEST(PlayerCutsTest, TheEndOfAScareStandsUpOnlyAScaredPlayer) {
         c.meanwhile(p);
         const Vector2 at = p.position();
         w.Seconds(0.6f);
-        EXPECT_EQ(sm.Is(sm.idleState.get()), c.idleAfter) << c.what;
+        EXPECT_EQ(sm.Is(sm.idleState()), c.idleAfter) << c.what;
         if (!c.idleAfter) {
-            EXPECT_EQ(sm.currentState, nullptr) << c.what;
+            EXPECT_EQ(sm.currentState(), nullptr) << c.what;
             EXPECT_TRUE(p.pepsi()) << c.what;
             EXPECT_EQ(p.position(), at) << c.what << ": no hop back while down";
         }
@@ -65,7 +65,7 @@ TEST(PlayerCutsTest, ACutFlickerLeavesAWorkingFlashlight) {
              w.Seconds(0.5f);
              w.player->Hide(false);
              StateMachine& sm = *w.player->stateMachine;
-             sm.ChangeState(*sm.idleState);
+             sm.ChangeState(*sm.idleState());
          }},
         {"revive",
          [](PlayerWorld& w) {
@@ -81,14 +81,14 @@ TEST(PlayerCutsTest, ACutFlickerLeavesAWorkingFlashlight) {
         ASSERT_FALSE(fl.beamLight->enabled()) << c.what << ": flickering";
         c.cut(w);
         w.Seconds(0.8f);  // a flicker that was still due has run out
-        EXPECT_FALSE(fl.isOn) << c.what << ": an empty light ends switched off";
+        EXPECT_FALSE(fl.isOn()) << c.what << ": an empty light ends switched off";
 
         fl.Charge(20);
         p.TurnFlashLight(true, false);
         w.Seconds(1);
-        EXPECT_TRUE(fl.isOn) << c.what;
+        EXPECT_TRUE(fl.isOn()) << c.what;
         EXPECT_TRUE(fl.beamLight->enabled()) << c.what << ": the beam is lit";
-        EXPECT_LT(fl.battery, 19.5f) << c.what << ": and drains";
+        EXPECT_LT(fl.battery(), 19.5f) << c.what << ": and drains";
     }
 }
 

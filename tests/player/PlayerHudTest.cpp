@@ -23,14 +23,14 @@ TEST(PlayerHudTest, AnEmptyFlashlightButtonShowsItselfEmptyAndShakesWhenPressed)
     const Vector2 home = rt.anchoredPosition();
     w.game.Frames(1);
     EXPECT_TRUE(hud.flashLightEmpty());
-    EXPECT_EQ(button.color, hud.emptyTint);
+    EXPECT_EQ(button.color, hud.def.emptyTint);
     EXPECT_EQ(hud.batteryBar->fillAmount, 0);
 
     w.game.KeyDown(SDL_SCANCODE_F);
     w.game.Frames(1);
     w.game.KeyUp(SDL_SCANCODE_F);
     w.game.Frames(1);
-    EXPECT_FALSE(w.player->flashLight->isOn);
+    EXPECT_FALSE(w.player->flashLight->isOn());
     EXPECT_NE(rt.anchoredPosition(), home) << "the press shakes the button";
     w.Seconds(1);
     EXPECT_EQ(rt.anchoredPosition(), home);
@@ -38,9 +38,9 @@ TEST(PlayerHudTest, AnEmptyFlashlightButtonShowsItselfEmptyAndShakesWhenPressed)
     // With battery the same key lights it and the button looks usable again.
     w.player->flashLight->Charge(45);
     w.game.HoldKey(SDL_SCANCODE_F, 1);
-    EXPECT_TRUE(w.player->flashLight->isOn);
+    EXPECT_TRUE(w.player->flashLight->isOn());
     EXPECT_FALSE(hud.flashLightEmpty());
-    EXPECT_NE(button.color, hud.emptyTint);
+    EXPECT_NE(button.color, hud.def.emptyTint);
     EXPECT_NEAR(hud.batteryBar->fillAmount, 0.5f, 0.02f);
 }
 

@@ -14,8 +14,8 @@ TEST(PlayerScreenshotTest, WalkingWithTheFlashlightAndDown) {
     p.TurnFlashLight(true, true);
     w.game.KeyDown(SDL_SCANCODE_D);
     w.Seconds(1.2f);
-    EXPECT_TRUE(p.stateMachine->Is(p.stateMachine->moveState.get()));
-    EXPECT_EQ(p.stateMachine->moveState->moveAnim, "run_light");
+    EXPECT_TRUE(p.stateMachine->Is(p.stateMachine->moveState()));
+    EXPECT_EQ(p.stateMachine->moveState()->moveAnim, "run_light");
     EXPECT_TRUE(w.game.Screenshot("/tmp/player_walk_light.png"));
     w.game.KeyUp(SDL_SCANCODE_D);
     p.GetHit(100, 1, EMonster::RoomMonster_Seek);

@@ -29,7 +29,7 @@ TEST(PlayerTest, StartsInRoomZeroIdleWithInputReleased) {
     ASSERT_NE(w.player, nullptr);
     StateMachine* sm = w.player->stateMachine.get();
     ASSERT_NE(sm, nullptr);
-    EXPECT_TRUE(sm->Is(sm->idleState.get()));
+    EXPECT_TRUE(sm->Is(sm->idleState()));
     EXPECT_FALSE(w.player->inputFrozen());
     EXPECT_TRUE(w.player->scanning());
     EXPECT_EQ(w.player->currentHealth(), 100);
@@ -107,7 +107,7 @@ TEST(PlayerTest, HitsAreIgnoredWhileHiddenGoingThroughADoorOrDown) {
         EXPECT_EQ(p.currentHealth(), 100) << c.what;
         EXPECT_EQ(events, 0) << c.what;
         StateMachine& sm = *p.stateMachine;
-        EXPECT_FALSE(sm.Is(sm.getHitState.get())) << c.what;
+        EXPECT_FALSE(sm.Is(sm.getHitState())) << c.what;
     }
 }
 
@@ -122,9 +122,9 @@ TEST(PlayerTest, AHitShowsTheHitAndReturnsToIdle) {
     EXPECT_EQ(events[0], (std::pair<float, float>{-30, 70}));
     EXPECT_EQ(p.thisStatus()->health, 70);  // kept in the record, so a continue keeps the hit
     StateMachine& sm = *p.stateMachine;
-    EXPECT_TRUE(sm.Is(sm.getHitState.get()));
+    EXPECT_TRUE(sm.Is(sm.getHitState()));
     w.Seconds(1.5f);
-    EXPECT_TRUE(sm.Is(sm.idleState.get()));
+    EXPECT_TRUE(sm.Is(sm.idleState()));
 }
 
 TEST(PlayerTest, AKillingHitEndsTheRunCountsTheDeathAndLogsIt) {
@@ -143,7 +143,7 @@ TEST(PlayerTest, AKillingHitEndsTheRunCountsTheDeathAndLogsIt) {
     EXPECT_FALSE(SaveLoadSystem::HasKey(*w.game, GamePlay::kStatusKey));
     EXPECT_EQ(user->dedCount, deaths + 1);
     EXPECT_EQ(p.lastKiller(), EMonster::RoomMonster_Halt);
-    EXPECT_EQ(p.stateMachine->currentState, nullptr);
+    EXPECT_EQ(p.stateMachine->currentState(), nullptr);
     EXPECT_TRUE(p.inputFrozen());
     EXPECT_TRUE(p.bloodPuddle->activeSelf());
 
@@ -212,14 +212,14 @@ TEST(PlayerTest, ACoinIsCountedAndGivingAwayEmptiesTheHands) {
     EXPECT_EQ(p.currentHoldItem().get(), nullptr);
 
     ASSERT_TRUE(w.Pick(EPickable::Painting_Hexa));
-    EXPECT_EQ(p.stateMachine->idleState->moveAnim, "idle_pickup");
+    EXPECT_EQ(p.stateMachine->idleState()->moveAnim, "idle_pickup");
     PickableItem* given = p.UseItem();
     ASSERT_NE(given, nullptr);
     EXPECT_EQ(given->itemType, EPickable::Painting_Hexa);
     EXPECT_EQ(given->transform().parent(), nullptr);
     EXPECT_EQ(p.thisStatus()->currentItem, EPickable::Null);
     EXPECT_EQ(p.movementRatio(), 1);
-    EXPECT_EQ(p.stateMachine->idleState->moveAnim, "idle");
+    EXPECT_EQ(p.stateMachine->idleState()->moveAnim, "idle");
     EXPECT_EQ(p.UseItem(), nullptr);
 }
 
@@ -241,22 +241,22 @@ TEST(PlayerTest, APickedFlashlightChargesUpToTheCapAndSwitchesOn) {
     PlayerWorld w;
     Player& p = *w.player;
     FlashLight& fl = *p.flashLight;
-    EXPECT_FALSE(fl.isOn);
+    EXPECT_FALSE(fl.isOn());
     fl.Charge(80);
     ASSERT_TRUE(w.Pick(EPickable::Flash_Light));
-    EXPECT_TRUE(fl.isOn);
+    EXPECT_TRUE(fl.isOn());
     EXPECT_TRUE(fl.gameObject().activeSelf());
-    EXPECT_NEAR(fl.battery, 90, 0.5f);  // capped, minus what the light used since
+    EXPECT_NEAR(fl.battery(), 90, 0.5f);  // capped, minus what the light used since
     EXPECT_EQ(p.thisStatus()->flashLightOn, true);
-    EXPECT_EQ(p.stateMachine->idleState->moveAnim, "idle_light");
+    EXPECT_EQ(p.stateMachine->idleState()->moveAnim, "idle_light");
 
     // Turning it on again changes nothing; switched off it does not drain.
     p.TurnFlashLight(true, false);
     p.TurnFlashLight(false, false);
-    const float left = fl.battery;
+    const float left = fl.battery();
     w.Seconds(1);
-    EXPECT_EQ(fl.battery, left);
-    EXPECT_EQ(p.stateMachine->idleState->moveAnim, "idle");
+    EXPECT_EQ(fl.battery(), left);
+    EXPECT_EQ(p.stateMachine->idleState()->moveAnim, "idle");
 }
 
 TEST(PlayerTest, AnEmptyBatteryFlickersAndSwitchesOff) {
@@ -264,11 +264,11 @@ TEST(PlayerTest, AnEmptyBatteryFlickersAndSwitchesOff) {
     Player& p = *w.player;
     FlashLight& fl = w.LightOn(0.5f);
     w.Seconds(0.55f);
-    EXPECT_EQ(fl.battery, 0);
+    EXPECT_EQ(fl.battery(), 0);
     EXPECT_FALSE(fl.beamLight->enabled());  // dark while it flickers
-    EXPECT_TRUE(fl.isOn);
+    EXPECT_TRUE(fl.isOn());
     w.Seconds(0.5f);
-    EXPECT_FALSE(fl.isOn);
+    EXPECT_FALSE(fl.isOn());
     EXPECT_FALSE(fl.gameObject().activeSelf());
     EXPECT_FALSE(p.thisStatus()->flashLightOn);
     EXPECT_EQ(p.thisStatus()->flashLightBattety, 0);
@@ -297,10 +297,10 @@ TEST(PlayerTest, TheFlashlightIsOutOfSightWhileThePlayerIsDown) {
         EXPECT_FALSE(fl.beamLight->isActiveAndEnabled());
         EXPECT_FALSE(fl.baterySR->isActiveAndEnabled());
         EXPECT_FALSE(fl.flashLightSR->isActiveAndEnabled());
-        EXPECT_TRUE(fl.isOn);  // only out of sight: the switch keeps
-        const float left = fl.battery;
+        EXPECT_TRUE(fl.isOn());  // only out of sight: the switch keeps
+        const float left = fl.battery();
         w.Seconds(1);
-        EXPECT_EQ(fl.battery, left);
+        EXPECT_EQ(fl.battery(), left);
 
         p.Revive();
         w.Seconds(0.2f);
@@ -314,25 +314,25 @@ TEST(PlayerTest, ScaresReturnToIdleAndAreRefusedWhileBusy) {
     Player& p = *w.player;
     StateMachine& sm = *p.stateMachine;
     p.GetScared(-1, 0.1f, false);
-    EXPECT_TRUE(sm.Is(sm.scaredState.get()));
+    EXPECT_TRUE(sm.Is(sm.scaredState()));
     EXPECT_EQ(p.axisDir().x, -1);
     w.Seconds(0.25f);
-    EXPECT_TRUE(sm.Is(sm.scaredState.get()));
+    EXPECT_TRUE(sm.Is(sm.scaredState()));
     w.Seconds(0.1f);
-    EXPECT_TRUE(sm.Is(sm.idleState.get()));
+    EXPECT_TRUE(sm.Is(sm.idleState()));
 
     // With the hop back, the player lands one unit behind its new facing.
     const Vector2 from = p.position();
     p.GetScared(1, 0, true);
     w.Seconds(0.3f);
     EXPECT_NEAR(p.position().x, from.x - 1, 0.05f);
-    EXPECT_TRUE(sm.Is(sm.idleState.get()));
+    EXPECT_TRUE(sm.Is(sm.idleState()));
 
     const int scares = p.scaredCount();
     p.Hide(true);
     p.GetScared(1, 0, false);
     EXPECT_EQ(p.scaredCount(), scares);
-    EXPECT_FALSE(sm.Is(sm.scaredState.get()));
+    EXPECT_FALSE(sm.Is(sm.scaredState()));
 }
 
 TEST(PlayerTest, ChangingToTheCurrentStateKeepsItsAnimationRunning) {
@@ -342,7 +342,7 @@ TEST(PlayerTest, ChangingToTheCurrentStateKeepsItsAnimationRunning) {
     TrackEntry* track = sm.skeleton->state().current().get();
     ASSERT_NE(track, nullptr);
     const float t = track->trackTime;
-    sm.ChangeState(*sm.idleState);
+    sm.ChangeState(*sm.idleState());
     EXPECT_EQ(sm.skeleton->state().current().get(), track);
     EXPECT_EQ(track->trackTime, t);
 }
@@ -392,7 +392,7 @@ TEST(PlayerTest, WalkingOutOfTheFinalDoorStopsPlayWithoutADeath) {
     w.Seconds(0.2f);
     EXPECT_EQ(user->dedCount, deaths);
     EXPECT_TRUE(SaveLoadSystem::HasKey(*w.game, GamePlay::kStatusKey));
-    EXPECT_EQ(w.player->stateMachine->currentState, nullptr);
+    EXPECT_EQ(w.player->stateMachine->currentState(), nullptr);
     EXPECT_TRUE(w.player->inputFrozen());
     EXPECT_FALSE(w.player->pepsi());
 }
@@ -413,14 +413,14 @@ TEST(PlayerTest, TheFlashlightKeySwitchesTheLightOnlyWithBattery) {
     w.game.Frames(1);
     w.game.KeyUp(SDL_SCANCODE_F);
     w.game.Frames(1);
-    EXPECT_FALSE(fl.isOn);  // empty at the start of a life
+    EXPECT_FALSE(fl.isOn());  // empty at the start of a life
     fl.Charge(20);
     for (bool expectOn : {true, false}) {
         w.game.KeyDown(SDL_SCANCODE_F);
         w.game.Frames(1);
         w.game.KeyUp(SDL_SCANCODE_F);
         w.game.Frames(1);
-        EXPECT_EQ(fl.isOn, expectOn);
+        EXPECT_EQ(fl.isOn(), expectOn);
         EXPECT_EQ(w.player->thisStatus()->flashLightOn, expectOn);
     }
 }

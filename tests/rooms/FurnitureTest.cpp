@@ -69,7 +69,7 @@ TEST_F(FurnitureTest, SideCheck) {
     player->SetPos({0, -4});
     for (const auto& c : cases) {
         Furniture* f = Piece({0, -4});
-        f->interactSide = c.side;
+        f->furnitureDef.interactSide = c.side;
         f->GraphicsTransform().SetPosition({c.visual.x, c.visual.y, 0});
         EXPECT_EQ(f->CheckSide(*player), c.pass) << "side (" << c.side.x << ", " << c.side.y << ") visual ("
                                                  << c.visual.x << ", " << c.visual.y << ")";
@@ -94,7 +94,7 @@ TEST_F(FurnitureTest, OnlyThePromptsOwnerClosesIt) {
 
     Furniture* a = Piece({1, -4}, "A");
     Furniture* b = Piece({2, -4}, "B");
-    b->interactType = EInteract::Goto;
+    b->furnitureDef.interactType = EInteract::Goto;
     prompt->Open(*a, {1, -3});
     EXPECT_TRUE(interact->activeSelf());
     prompt->Open(*b, {2, -3});  // taken over without a close

@@ -203,7 +203,11 @@ TEST_F(RoomTest, LevelDataTunablesLandInTheDefinitionsAndSetTheStartingState) {
                      "locked": true, "animScale": 0.5}]},
                    {"name": "Back", "components": [{"type": "BackwardDoor", "locked": true}]},
                    {"name": "Trap", "components": [{"type": "TrapDoor", "trapGroupId": 3}]},
-                   {"name": "Desk", "components": [{"type": "Table", "spidersInside": 2}]})"),
+                   {"name": "Desk", "components": [{"type": "Table", "spidersInside": 2}]},
+                   {"name": "Shelf", "position": [2, -4], "components": [{"type": "Furniture",
+                     "maxItemContain": 2, "noticeDistance": 3.5, "ignoreAutoScale": true,
+                     "interactSide": [1, -1], "interactType": "Goto", "graphics": "Shelf/Look"}],
+                    "children": [{"name": "Spare"}, {"name": "Look"}]})"),
         2);
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->def.roomMusic, "hall_tune");
@@ -239,6 +243,20 @@ TEST_F(RoomTest, LevelDataTunablesLandInTheDefinitionsAndSetTheStartingState) {
     auto* table = desk->gameObject().GetComponent<Table>();
     EXPECT_EQ(table->def.spidersInside, 2);
     EXPECT_EQ(table->spidersInside(), 2);
+
+    Transform* shelfAt = room->transform().Find("Shelf");
+    ASSERT_NE(shelfAt, nullptr);
+    auto* shelf = shelfAt->gameObject().GetComponent<Furniture>();
+    EXPECT_EQ(shelf->furnitureDef.maxItemContain, 2);
+    EXPECT_FLOAT_EQ(shelf->furnitureDef.noticeDistance, 3.5f);
+    EXPECT_TRUE(shelf->furnitureDef.ignoreAutoScale);
+    EXPECT_EQ(shelf->furnitureDef.interactSide.x, 1);
+    EXPECT_EQ(shelf->furnitureDef.interactSide.y, -1);
+    EXPECT_EQ(shelf->furnitureDef.interactType, EInteract::Goto);
+    EXPECT_EQ(&shelf->GraphicsTransform(), shelfAt->Find("Look")) << "the named visual, not the first child";
+    shelf->AutoScale(*room);
+    ASSERT_LT(shelf->ratio(), 0.99f);
+    EXPECT_EQ(shelfAt->Find("Look")->localScale(), (Vector3{1, 1, 1})) << "its visual keeps its scale";
 }
 
 TEST_F(RoomTest, DepthRatioAndWalkableRange) {

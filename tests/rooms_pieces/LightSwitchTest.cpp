@@ -18,8 +18,9 @@ struct SwitchCase {
 };
 constexpr SwitchCase kSwitches[] = {{true, false}, {true, true}, {false, false}};
 
-// One bulb and its switch per case.
-std::string SwitchRoom() {
+// One bulb and its switch per case; the room lists the switches named in `listed`, all of them in order
+// when it is empty.
+std::string SwitchRoom(std::string listed = {}) {
     std::string bulbs, switches, children;
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
@@ -35,7 +36,7 @@ std::string SwitchRoom() {
     }
     return R"({"version": 1, "root": {"name": "Switches", "components": [{"type": "Room",
       "furnitureItems": ["Back", "Exit"], "exitDoor": "Exit", "backwardDoor": "Back", "lightBulbs": [)" +
-           bulbs + R"(], "lightSwitchers": [)" + switches + R"(]}], "children": [
+           bulbs + R"(], "lightSwitchers": [)" + (listed.empty() ? switches : listed) + R"(]}], "children": [
       {"name": "Back", "components": [{"type": "BackwardDoor"}]},
       {"name": "Exit", "position": [8, -2.2], "components": [{"type": "Door"}]})" +
            children + "]}}";
@@ -46,6 +47,7 @@ protected:
     void SetUp() override {
         PiecesFixture::SetUp();
         Add("t/switches", SwitchRoom());
+        Add("t/some_switches", SwitchRoom(R"("Switch2", "Switch0")"));
         DataErrors errors;
         eng->prefabs().Resolve(errors);
         ASSERT_TRUE(errors.empty()) << FormatDataErrors(errors);
@@ -82,6 +84,30 @@ TEST_F(LightSwitchTest, WalkingInAndOutSwitchesTheBulbAndTheRecordKeepsThatItWas
         sw->Init(saved[static_cast<std::size_t>(i)]);
         EXPECT_EQ(bulb->isOn(), !c.lightOnTrigger) << what << ": a restored switch does not touch its bulb";
     }
+}
+
+// The room's list is the level data's: its records follow that order, and a switch left off it keeps no
+// record and switches nothing.
+TEST_F(LightSwitchTest, TheRoomTakesTheSwitchesItsDataListsInThatOrder) {
+    MakeRun({"t/some_switches", "t/plain", "t/plain"});
+    Room& room = *RoomAt(0);
+    auto* first = In<Switcher_Light>(room, "Switch2");
+    auto* second = In<Switcher_Light>(room, "Switch0");
+    auto* unlisted = In<Switcher_Light>(room, "Switch1");
+    ASSERT_TRUE(first && second && unlisted);
+    ASSERT_EQ(room.lightSwitchers.size(), 2u);
+    EXPECT_EQ(room.lightSwitchers[0].get(), first);
+    EXPECT_EQ(room.lightSwitchers[1].get(), second);
+    const auto& saved = room.status()->lightSwitcherStatuses;
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0], first->thisStatus);
+    EXPECT_EQ(saved[1], second->thisStatus);
+
+    EXPECT_EQ(unlisted->thisStatus, nullptr);
+    auto* bulb = In<LightBulb>(room, "Bulb1");
+    const bool before = bulb->isOn();
+    unlisted->OnTriggerEnter2D(*player->gameObject().AddComponent<BoxCollider2D>());
+    EXPECT_EQ(bulb->isOn(), before);
 }
 
 TEST_F(LightSwitchTest, OnlyThePlayerWorksASwitch) {

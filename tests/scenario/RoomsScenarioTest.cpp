@@ -298,7 +298,8 @@ TEST_F(RoomsScenario, MonstersAndThePlayerAreDrawnByTheDepthOfTheirFeet) {
         ASSERT_NE(made, nullptr);
         // Only its looks: what it does would move, hide or strike.
         for (Monster* m : made->GetComponentsInChildren<Monster>(true)) m->SetEnabled(false);
-        for (MonsterStateMachine* m : made->GetComponentsInChildren<MonsterStateMachine>(true)) m->SetEnabled(false);
+        for (MonsterStateMachine* m : made->GetComponentsInChildren<MonsterStateMachine>(true))
+            m->SetEnabled(false);
         for (PathAgent* a : made->GetComponentsInChildren<PathAgent>(true)) a->SetEnabled(false);
         std::vector<const WorldDrawable*> body, floorMarks;
         for (const WorldDrawable* d : LitDrawables(*made)) {
@@ -318,8 +319,10 @@ TEST_F(RoomsScenario, MonstersAndThePlayerAreDrawnByTheDepthOfTheirFeet) {
             if (dy > 0)
                 EXPECT_LT(theirs.back(), mine.front()) << "standing behind the player, it is drawn over him";
             else
-                EXPECT_GT(theirs.front(), mine.back()) << "standing in front of the player, he is drawn over it";
-            for (int at : DrawnAt(floorMarks)) EXPECT_LT(at, mine.front()) << "its mark on the floor covers him";
+                EXPECT_GT(theirs.front(), mine.back())
+                    << "standing in front of the player, he is drawn over it";
+            for (int at : DrawnAt(floorMarks))
+                EXPECT_LT(at, mine.front()) << "its mark on the floor covers him";
         }
         game->scene().Destroy(made);
         game.Frames(1);
@@ -390,7 +393,7 @@ TEST_F(FinalRoomScenario, WoodenFinalDoorOpensWithoutAKeyAndItsPlateSaysExit) {
     EXPECT_EQ(player().HeldKind(), EPickable::Key);
     StandIn(r, {Local(r, door.frontAnchor()).x - 2.5f, -4.5f});
     // Out through the door, the play ends: the player's machine stops and the run's save is gone.
-    EXPECT_TRUE(HoldUntil(true, false, false, [&] { return !player().stateMachine->currentState; }))
+    EXPECT_TRUE(HoldUntil(true, false, false, [&] { return !player().stateMachine->currentState(); }))
         << "the final door did not let the player out";
     EXPECT_FALSE(SaveLoadSystem::Load<GameStatus>(*game, GamePlay::kStatusKey).record);
     EXPECT_FALSE(HintShows(door));

@@ -87,7 +87,8 @@ TEST(HudCountersTest, ATapUsesOneItemOrOffersOneForARewardedAd) {
         }
         SetStock(wallet, c.tap, c.stock);
         if (c.health < p.currentHealth()) p.GetHit(p.currentHealth() - c.health, 1, EMonster::None);
-        p.flashLight->battery = c.battery;
+        ASSERT_EQ(p.flashLight->battery(), 0) << c.what << ": a life starts with an empty light";
+        p.flashLight->Charge(c.battery);
         if (c.lightOn) p.TurnFlashLight(true, false);
         // With ads on but no rewarded ad ever loaded (the house ads were not started), none can be shown.
         if (!c.adShows) w.game.Find<BridgeController>()->ignoreAds = false;
@@ -107,7 +108,7 @@ TEST(HudCountersTest, ATapUsesOneItemOrOffersOneForARewardedAd) {
         EXPECT_EQ(p.currentHealth(), c.healthAfter) << c.what;
         const PickableItem* held = p.currentHoldItem().get();
         EXPECT_EQ(held ? held->itemType : EPickable::Null, c.heldAfter) << c.what;
-        EXPECT_EQ(p.flashLight->isOn, c.lightOnAfter) << c.what;
+        EXPECT_EQ(p.flashLight->isOn(), c.lightOnAfter) << c.what;
         EXPECT_EQ(shaking, c.shakes) << c.what;
         if (c.tap != Tap::FlashLight) {
             EXPECT_EQ(counter->rewardObj->activeSelf(), c.stockAfter == 0) << c.what << ": the offer mark";
@@ -127,18 +128,22 @@ TEST(HudCountersTest, FlashlightCounterShowsTheBatteryWhileItBurnsThenTheSparesL
     PlayerWorld w;
     UserData& wallet = Wallet(w);
     SetStock(wallet, Tap::FlashLight, 2);
-    w.player->flashLight->battery = 0;
+    ASSERT_EQ(w.player->flashLight->battery(), 0);
     w.game.Frames(1);
     FlashLightUI& ui = *w.game.Find<FlashLightUI>();
     ui._click();
     w.game.Frames(2);
-    const float battery = w.player->flashLight->battery;
+    const float battery = w.player->flashLight->battery();
     ASSERT_GT(battery, 1);
     EXPECT_EQ(ui.amountText->text, std::to_string(static_cast<int>(std::lround(battery))));
     EXPECT_NE(ui.amountText->color, Color::White());
     EXPECT_FALSE(ui.rewardObj->activeSelf());
 
-    w.player->flashLight->battery = 0;
+    // Burns out, at twenty times the speed.
+    w.game->time().SetTimeScale(20);
+    w.Seconds(w.player->flashLight->fullBatery() / 20);
+    w.game->time().SetTimeScale(1);
+    ASSERT_EQ(w.player->flashLight->battery(), 0);
     w.game.Frames(2);
     EXPECT_EQ(ui.amountText->text, "1");
     EXPECT_EQ(ui.amountText->color, Color::White());
