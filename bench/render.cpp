@@ -1,6 +1,7 @@
 // A lit room (about 300 sprites, 15 lights, 20 texts) drawn offscreen with the software renderer, against
 // the bare primitives it boils down to: one SDL_RenderCopy per visible sprite from a texture already at
-// its drawn size, the light map's clear / add / multiply loops, and one copy per text texture.
+// its drawn size, the light map's clear / add / multiply loops, and one copy per text texture. Also the
+// room with a figure's glowing eyes behind another figure.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -17,16 +18,36 @@
 #include "platform/LightMap.h"
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
+#include "platform/SortingGroup.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextCache.h"
 
 namespace sh {
 namespace {
 
+// A second figure standing 0.4 behind the demo room's own, as one sorting group whose two glowing eyes
+// (unlit) lie where the front figure covers them.
+void AddWatcherBehindTheFigure(Engine& engine) {
+    Scene& scene = engine.scene();
+    GameObject* watcher = scene.CreateGameObject("Watcher", &scene.Find("RenderDemoRoom")->transform());
+    watcher->transform().SetLocalPosition({0.9f, -2.6f, 0});
+    watcher->AddComponent<SortingGroup>();
+    watcher->AddComponent<SpriteRenderer>("demo_figure");
+    for (float x : {-0.3f, -0.05f}) {
+        GameObject* eye = scene.CreateGameObject("Eye", &watcher->transform());
+        eye->transform().SetLocalPosition({x, 1.5f, 0});
+        eye->transform().SetLocalScale({3, 2, 1});
+        auto* glow = eye->AddComponent<SpriteRenderer>("demo_dust");
+        glow->sortingOrder = 1;
+        glow->lit = false;
+    }
+}
+
 // The demo room, drawn at w x h.
 struct Room : bench::DrawBench {
-    Room(int w, int h) : DrawBench("render", w, h, true) {
+    Room(int w, int h, bool watcher = false) : DrawBench("render", w, h, true) {
         BuildRenderDemo(*engine, {300, 15, 20});
+        if (watcher) AddWatcherBehindTheFigure(*engine);
         // The bare list below holds the sprites only, so the floating dust stays out of both.
         if (GameObject* dust = engine->scene().Find("Dust")) dust->SetActive(false);
         Frames(10);
@@ -59,8 +80,8 @@ struct Bare : bench::BareDraw {
             const SpriteFrame* f = it.s->frame();
             if (!f) continue;
             const Vector3 scale = it.s->transform().lossyScale();
-            if (AddSpriteAt(r, *f, it.s->transform().position().xy(), {scale.x, scale.y}, {255, 255, 255, 255},
-                            true))
+            if (AddSpriteAt(r, *f, it.s->transform().position().xy(), {scale.x, scale.y},
+                            {255, 255, 255, 255}, true))
                 ++sprites;
         }
         AddLights(*room.engine, r);
@@ -88,6 +109,22 @@ void LitRoom(benchmark::State& state) {
     state.counters["lights"] = room.renderer->stats().lights;
 }
 BENCHMARK(LitRoom)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same room with a watcher behind the figure: its eyes are drawn among the lit sprites and kept out of
+// the light where they show. The bare frame draws the same sprites once each.
+void LitRoomEyesBehind(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Room room(w, h, true);
+    Bare bare(room);
+    room.TimeAgainst(state, bare);
+    state.counters["sprites_drawn"] = room.renderer->stats().itemsDrawn;
+    state.counters["bare_sprites"] = bare.sprites;
+}
+BENCHMARK(LitRoomEyesBehind)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // The light pass alone (clear, 15 lights, multiply) on the CPU light map.
 void LightPass(benchmark::State& state) {

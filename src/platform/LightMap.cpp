@@ -313,14 +313,18 @@ void LightMap::Multiply(std::uint32_t* pixels, int pitchBytes, int w, int h, int
     }
 }
 
-void LightMap::ToRGBA(std::uint8_t* out, int pitchBytes) const {
+void LightMap::ToRGBA(std::uint8_t* out, int pitchBytes, bool complement) const {
+    auto byte = [complement](float v) {
+        const int b = static_cast<int>(std::min(v, 1.f) * 255.f + 0.5f);
+        return static_cast<std::uint8_t>(complement ? 255 - b : b);
+    };
     for (int j = 0; j < mapH; ++j) {
         std::uint8_t* o = out + static_cast<std::size_t>(j) * pitchBytes;
         const float* t = texels.data() + static_cast<std::size_t>(j) * mapW * 4;
         for (int i = 0; i < mapW; ++i) {
-            o[4 * i + 0] = static_cast<std::uint8_t>(std::min(t[4 * i + 2], 1.f) * 255.f + 0.5f);
-            o[4 * i + 1] = static_cast<std::uint8_t>(std::min(t[4 * i + 1], 1.f) * 255.f + 0.5f);
-            o[4 * i + 2] = static_cast<std::uint8_t>(std::min(t[4 * i + 0], 1.f) * 255.f + 0.5f);
+            o[4 * i + 0] = byte(t[4 * i + 2]);
+            o[4 * i + 1] = byte(t[4 * i + 1]);
+            o[4 * i + 2] = byte(t[4 * i + 0]);
             o[4 * i + 3] = 255;
         }
     }

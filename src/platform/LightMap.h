@@ -49,8 +49,9 @@ public:
     // light map, bilinearly stretched to the screen. Call after the lights of the frame are in.
     void Multiply(std::uint32_t* pixels, int pitchBytes, int w, int h, int rShift, int gShift,
                   int bShift) const;
-    // 8-bit RGBA texels (R first in memory), 1.0 light = 255, for uploading to a GPU texture.
-    void ToRGBA(std::uint8_t* out, int pitchBytes) const;
+    // 8-bit RGBA texels (R first in memory), 1.0 light = 255, for uploading to a GPU texture; `complement`
+    // gives 1 - light instead (light capped at 1 either way).
+    void ToRGBA(std::uint8_t* out, int pitchBytes, bool complement = false) const;
 
     // Light at a screen pixel (tests, debugging).
     Color Sample(int screenX, int screenY) const;

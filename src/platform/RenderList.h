@@ -43,8 +43,8 @@ struct SpriteDraw {
     // Mirrors the image about its pivot.
     bool flipX = false, flipY = false;
     SpriteMaskInteraction mask = SpriteMaskInteraction::None;
-    // False: drawn after the light pass at full brightness (glowing bulbs, eyes in the dark). Unlit items
-    // are sorted among themselves and always land on top of the lit ones.
+    // False: full brightness whatever the light (glowing bulbs, eyes in the dark). Unlit items sort among
+    // the lit ones: a lit item sorted in front covers them.
     bool lit = true;
     SortKey key;
 };

@@ -14,8 +14,10 @@
 #include "platform/Light2D.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
+#include "platform/ScreenRects.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextCache.h"
+#include "platform/UnlitCover.h"
 
 namespace sh {
 
@@ -72,7 +74,29 @@ bool SortBefore(const RenderList::Item& x, const RenderList::Item& y) {
     return x.sequence < y.sequence;
 }
 
+struct FrameDraw {
+    const SpriteFrame* frame = nullptr;
+    SDL_Texture* texture = nullptr;  // instead of a frame
+    SDL_Rect src{};                  // pixels of the atlas or texture
+    Affine2 toScreen;                // src pixels (origin at src's top-left) to screen pixels
+    Color color;
+    const SDL_Rect* clip = nullptr;
+};
+
 }  // namespace
+
+// One item of the frame's list in draw order, placed on the screen and not culled.
+struct PlacedItem {
+    RenderList::Kind kind = RenderList::Kind::Sprite;
+    FrameDraw draw;  // the colour alone for rectangles
+    SDL_FRect rect{};
+    SpriteMaskInteraction mask = SpriteMaskInteraction::None;
+    // The screen pixels it may touch.
+    SDL_Rect bounds{};
+    bool lit = true;
+    // Unlit: the cover regions where it is drawn among the lit items (the rest of it after the light).
+    std::vector<SDL_Rect> inside;
+};
 
 struct Renderer::Impl {
     std::vector<WorldDrawable*> world;
@@ -81,6 +105,12 @@ struct Renderer::Impl {
     std::vector<SpriteMask*> masks;
     RenderList list;
     std::vector<std::uint32_t> order;
+    std::vector<PlacedItem> placed;
+    // Screen rectangles (none overlapping another) holding every pixel where a lit item is drawn over an
+    // unlit one; for each, the first unlit and the last lit item in draw order that reach into it.
+    std::vector<SDL_Rect> coverRegions;
+    std::vector<std::pair<std::size_t, std::size_t>> coverSpans;
+    std::vector<SDL_Rect> pieces;
     std::vector<SDL_Rect> maskRects;
     std::unordered_set<std::string> missingLogged;
     Ref<Camera> camera;
@@ -101,7 +131,13 @@ struct Renderer::Impl {
     std::unordered_map<std::uint64_t, Scaled> scaled;
 
     SDL_Texture* lightTexture = nullptr;
-    int lightTextureW = 0, lightTextureH = 0;
+    // The unlit share of the cover regions (a render target the size of the screen), its pixels read back
+    // on the software path, and on the GPU path the light map's complement (1 - light) that scales it.
+    SDL_Texture* unlitLayer = nullptr;
+    int unlitLayerW = 0, unlitLayerH = 0;
+    bool unlitLayerFailed = false;
+    std::vector<std::uint32_t> unlitPixels;
+    SDL_Texture* shadeTexture = nullptr;
     SDL_BlendMode multiply = SDL_BLENDMODE_MOD;
 };
 
@@ -134,8 +170,10 @@ void Renderer::OnRenderReset() {
     for (auto& [key, s] : impl->scaled)
         if (s.texture) SDL_DestroyTexture(s.texture);
     impl->scaled.clear();
-    if (impl->lightTexture) SDL_DestroyTexture(impl->lightTexture);
-    impl->lightTexture = nullptr;
+    for (SDL_Texture** t : {&impl->lightTexture, &impl->unlitLayer, &impl->shadeTexture}) {
+        if (*t) SDL_DestroyTexture(*t);
+        *t = nullptr;
+    }
     atlasValue->ReleaseTextures();
     textCache->ReleaseTextures();
 }
@@ -235,15 +273,6 @@ Vector2 Renderer::ScreenToWorld(Vector2 screen) {
 // ---- drawing one frame of the atlas with an image-to-screen transform ----
 
 namespace {
-
-struct FrameDraw {
-    const SpriteFrame* frame = nullptr;
-    SDL_Texture* texture = nullptr;  // instead of a frame
-    SDL_Rect src{};                  // pixels of the atlas or texture
-    Affine2 toScreen;                // src pixels (origin at src's top-left) to screen pixels
-    Color color;
-    const SDL_Rect* clip = nullptr;
-};
 
 void SetMod(SDL_Texture* t, Color c) {
     SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
@@ -407,124 +436,217 @@ void Renderer::DrawWorld(Camera& camera) {
     for (std::uint32_t i = 0; i < m.order.size(); ++i) m.order[i] = i;
     std::sort(m.order.begin(), m.order.end(),
               [&](std::uint32_t x, std::uint32_t y) { return SortBefore(m.list.items[x], m.list.items[y]); });
+    PlaceItems();
 
-    DrawItems(true);
-    if (lighting) ApplyLights();
-    DrawItems(false);
+    // Outside the cover regions no lit item is drawn over an unlit one: there the unlit items are drawn
+    // after the light, over everything. Inside, every item is drawn in order and the unlit items' share of
+    // the pixels is kept out of the light (see UnlitCover.h).
+    m.coverRegions.clear();
+    if (lighting) FindCoverRegions();
+    for (const PlacedItem& p : m.placed) {
+        if (p.lit || !lighting) {
+            if (DrawPlaced(p, nullptr, nullptr, false)) ++lastStats.itemsDrawn;
+        } else if (!p.inside.empty()) {
+            DrawPlaced(p, &p.inside, nullptr, false);
+        }
+    }
+    if (!lighting) return;
+    ApplyLights();
+    for (const PlacedItem& p : m.placed) {
+        if (p.lit) continue;
+        const bool outside = DrawPlaced(p, nullptr, p.inside.empty() ? nullptr : &p.inside, false);
+        if (outside || !p.inside.empty()) ++lastStats.itemsDrawn;
+    }
 }
 
 std::vector<const WorldDrawable*> Renderer::LastDrawOrder() const {
     const Impl& m = *impl;
     std::vector<const WorldDrawable*> out;
     out.reserve(m.order.size());
-    for (bool litPass : {true, false})
-        for (std::uint32_t idx : m.order)
-            if (m.list.items[idx].lit == litPass) out.push_back(m.list.items[idx].source);
+    for (std::uint32_t idx : m.order) out.push_back(m.list.items[idx].source);
     return out;
 }
 
-void Renderer::DrawItems(bool litPass) {
+void Renderer::PlaceItems() {
     Impl& m = *impl;
-    SDL_Renderer* r = sdl();
-    SDL_Texture* atlasTexture = atlasValue->Texture(r);
-    SDL_Surface* atlasPixels = atlasValue->surface();
-    const SDL_Rect screenRect{0, 0, m.w, m.h};
-    std::vector<SDL_Rect> pieces;
+    m.placed.clear();
     for (std::uint32_t idx : m.order) {
         const RenderList::Item& item = m.list.items[idx];
-        if (item.lit != litPass) continue;
+        PlacedItem p;
+        p.kind = item.kind;
+        p.lit = item.lit;
+        ScreenBox box;
         if (item.kind == RenderList::Kind::Rect) {
             const auto& rd = m.list.rects[item.index];
-            Vector2 p = m.worldToScreen.Apply(rd.center);
-            SDL_FRect fr{p.x - rd.size.x * m.pixelsPerUnit * 0.5f, p.y - rd.size.y * m.pixelsPerUnit * 0.5f,
-                         rd.size.x * m.pixelsPerUnit, rd.size.y * m.pixelsPerUnit};
-            if (fr.x > m.w || fr.y > m.h || fr.x + fr.w < 0 || fr.y + fr.h < 0) continue;
-            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(r, ToByte(rd.color.r), ToByte(rd.color.g), ToByte(rd.color.b),
-                                   ToByte(rd.color.a));
-            SDL_RenderFillRectF(r, &fr);
-            ++lastStats.itemsDrawn;
-            continue;
-        }
-        FrameDraw d;
-        SpriteMaskInteraction mask = SpriteMaskInteraction::None;
-        if (item.kind == RenderList::Kind::Sprite) {
-            const SpriteDraw& s = m.list.sprites[item.index];
-            if (s.color.a <= 0.f) continue;
-            d.frame = s.frame;
-            d.src = {s.frame->x, s.frame->y, s.frame->w, s.frame->h};
-            d.toScreen = m.worldToScreen * s.world * ImageToLocal(*s.frame, s.flipX, s.flipY);
-            d.color = s.color;
-            mask = s.mask;
+            Vector2 c = m.worldToScreen.Apply(rd.center);
+            p.rect = {c.x - rd.size.x * m.pixelsPerUnit * 0.5f, c.y - rd.size.y * m.pixelsPerUnit * 0.5f,
+                      rd.size.x * m.pixelsPerUnit, rd.size.y * m.pixelsPerUnit};
+            if (p.rect.x > m.w || p.rect.y > m.h || p.rect.x + p.rect.w < 0 || p.rect.y + p.rect.h < 0)
+                continue;
+            p.draw.color = rd.color;
+            box = {p.rect.x, p.rect.y, p.rect.x + p.rect.w, p.rect.y + p.rect.h};
         } else {
-            const TextureDraw& t = m.list.textures[item.index];
-            if (!t.texture || t.color.a <= 0.f) continue;
-            SpriteFrame shape;
-            shape.w = t.w;
-            shape.h = t.h;
-            shape.pivot = t.pivot;
-            shape.pixelsPerUnit = t.pixelsPerUnit;
-            d.texture = t.texture;
-            d.src = {0, 0, t.w, t.h};
-            d.toScreen = m.worldToScreen * t.world * ImageToLocal(shape, false, false);
-            d.color = t.color;
-        }
-        const ScreenBox box = BoundsOf(d.toScreen, static_cast<float>(d.src.w), static_cast<float>(d.src.h));
-        // Less than half a pixel on screen rounds to nothing.
-        if (box.minX >= m.w - 0.5f || box.minY >= m.h - 0.5f || box.maxX <= 0.5f || box.maxY <= 0.5f)
-            continue;
-        SDL_Rect bounds{static_cast<int>(std::floor(box.minX)), static_cast<int>(std::floor(box.minY)), 0, 0};
-        bounds.w = static_cast<int>(std::ceil(box.maxX)) - bounds.x;
-        bounds.h = static_cast<int>(std::ceil(box.maxY)) - bounds.y;
-        pieces.clear();
-        if (mask == SpriteMaskInteraction::None || m.maskRects.empty()) {
-            if (mask == SpriteMaskInteraction::VisibleInsideMask) continue;
-            DrawOne(r, atlasTexture, atlasPixels, isSoftware, m, d);
-            ++lastStats.itemsDrawn;
-            continue;
-        }
-        if (mask == SpriteMaskInteraction::VisibleInsideMask) {
-            for (const SDL_Rect& mr : m.maskRects) {
-                SDL_Rect part;
-                if (SDL_IntersectRect(&mr, &bounds, &part)) pieces.push_back(part);
+            FrameDraw& d = p.draw;
+            if (item.kind == RenderList::Kind::Sprite) {
+                const SpriteDraw& s = m.list.sprites[item.index];
+                if (s.color.a <= 0.f) continue;
+                d.frame = s.frame;
+                d.src = {s.frame->x, s.frame->y, s.frame->w, s.frame->h};
+                d.toScreen = m.worldToScreen * s.world * ImageToLocal(*s.frame, s.flipX, s.flipY);
+                d.color = s.color;
+                p.mask = s.mask;
+            } else {
+                const TextureDraw& t = m.list.textures[item.index];
+                if (!t.texture || t.color.a <= 0.f) continue;
+                SpriteFrame shape;
+                shape.w = t.w;
+                shape.h = t.h;
+                shape.pivot = t.pivot;
+                shape.pixelsPerUnit = t.pixelsPerUnit;
+                d.texture = t.texture;
+                d.src = {0, 0, t.w, t.h};
+                d.toScreen = m.worldToScreen * t.world * ImageToLocal(shape, false, false);
+                d.color = t.color;
             }
-        } else {
-            // What is left of the sprite's bounds once every mask rectangle is cut out of it.
-            SDL_Rect start;
-            if (!SDL_IntersectRect(&bounds, &screenRect, &start)) continue;
-            pieces.push_back(start);
-            for (const SDL_Rect& mr : m.maskRects) {
-                std::vector<SDL_Rect> next;
-                for (const SDL_Rect& p : pieces) {
-                    SDL_Rect cut;
-                    if (!SDL_IntersectRect(&p, &mr, &cut)) {
-                        next.push_back(p);
-                        continue;
-                    }
-                    if (cut.y > p.y) next.push_back({p.x, p.y, p.w, cut.y - p.y});
-                    if (cut.y + cut.h < p.y + p.h)
-                        next.push_back({p.x, cut.y + cut.h, p.w, p.y + p.h - cut.y - cut.h});
-                    if (cut.x > p.x) next.push_back({p.x, cut.y, cut.x - p.x, cut.h});
-                    if (cut.x + cut.w < p.x + p.w)
-                        next.push_back({cut.x + cut.w, cut.y, p.x + p.w - cut.x - cut.w, cut.h});
-                }
-                pieces.swap(next);
-            }
+            box = BoundsOf(d.toScreen, static_cast<float>(d.src.w), static_cast<float>(d.src.h));
+            // Less than half a pixel on screen rounds to nothing.
+            if (box.minX >= m.w - 0.5f || box.minY >= m.h - 0.5f || box.maxX <= 0.5f || box.maxY <= 0.5f)
+                continue;
+            if (p.mask == SpriteMaskInteraction::VisibleInsideMask && m.maskRects.empty()) continue;
         }
-        for (const SDL_Rect& p : pieces) {
-            d.clip = &p;
-            DrawOne(r, atlasTexture, atlasPixels, isSoftware, m, d);
-        }
-        if (!pieces.empty()) ++lastStats.itemsDrawn;
+        p.bounds = {static_cast<int>(std::floor(box.minX)), static_cast<int>(std::floor(box.minY)), 0, 0};
+        p.bounds.w = static_cast<int>(std::ceil(box.maxX)) - p.bounds.x;
+        p.bounds.h = static_cast<int>(std::ceil(box.maxY)) - p.bounds.y;
+        m.placed.push_back(p);
     }
+}
+
+void Renderer::FindCoverRegions() {
+    Impl& m = *impl;
+    const SDL_Rect screenRect{0, 0, m.w, m.h};
+    for (std::size_t i = 0; i < m.placed.size(); ++i) {
+        const PlacedItem& p = m.placed[i];
+        if (p.lit) continue;
+        // Where the lit items sorted in front of it overlap it, within the screen.
+        SDL_Rect cover{0, 0, 0, 0};
+        for (std::size_t j = i + 1; j < m.placed.size(); ++j) {
+            SDL_Rect both;
+            if (m.placed[j].lit && SDL_IntersectRect(&p.bounds, &m.placed[j].bounds, &both))
+                SDL_UnionRect(&cover, &both, &cover);
+        }
+        if (SDL_IntersectRect(&cover, &screenRect, &cover)) m.coverRegions.push_back(cover);
+    }
+    MergeOverlapping(m.coverRegions);
+    m.coverSpans.assign(m.coverRegions.size(), {m.placed.size(), 0});
+    for (std::size_t i = 0; i < m.placed.size(); ++i)
+        for (std::size_t k = 0; k < m.coverRegions.size(); ++k) {
+            if (!SDL_HasIntersection(&m.placed[i].bounds, &m.coverRegions[k])) continue;
+            auto& [first, last] = m.coverSpans[k];
+            if (!m.placed[i].lit) first = std::min(first, i);
+            if (m.placed[i].lit) last = i;
+        }
+    // An unlit item after the last lit one of a region is over everything there: drawn after the light.
+    for (std::size_t i = 0; i < m.placed.size(); ++i) {
+        PlacedItem& p = m.placed[i];
+        if (p.lit) continue;
+        for (std::size_t k = 0; k < m.coverRegions.size(); ++k)
+            if (i < m.coverSpans[k].second && SDL_HasIntersection(&p.bounds, &m.coverRegions[k]))
+                p.inside.push_back(m.coverRegions[k]);
+    }
+}
+
+bool Renderer::DrawPlaced(const PlacedItem& p, const std::vector<SDL_Rect>* within,
+                          const std::vector<SDL_Rect>* without, bool shade) {
+    Impl& m = *impl;
+    SDL_Renderer* r = sdl();
+    const Color color = shade ? Color{0, 0, 0, p.draw.color.a} : p.draw.color;
+    const bool masked = p.mask != SpriteMaskInteraction::None && !m.maskRects.empty();
+    // The parts of the screen it is drawn in; none (the whole item, unclipped) when nothing cuts it.
+    std::vector<SDL_Rect>& pieces = m.pieces;
+    pieces.clear();
+    const bool whole = !masked && !within && !without;
+    if (!whole) {
+        const SDL_Rect screenRect{0, 0, m.w, m.h};
+        SDL_Rect start;
+        if (!SDL_IntersectRect(&p.bounds, &screenRect, &start)) return false;
+        pieces.push_back(start);
+        if (masked && p.mask == SpriteMaskInteraction::VisibleInsideMask) KeepWithin(pieces, m.maskRects);
+        if (masked && p.mask == SpriteMaskInteraction::VisibleOutsideMask) CutOut(pieces, m.maskRects);
+        if (within) KeepWithin(pieces, *within);
+        if (without) CutOut(pieces, *without);
+        if (pieces.empty()) return false;
+    }
+    if (p.kind == RenderList::Kind::Rect) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+        if (whole) SDL_RenderFillRectF(r, &p.rect);
+        for (const SDL_Rect& q : pieces) {
+            SDL_RenderSetClipRect(r, &q);
+            SDL_RenderFillRectF(r, &p.rect);
+        }
+        if (!whole) SDL_RenderSetClipRect(r, nullptr);
+        return true;
+    }
+    SDL_Texture* atlasTexture = atlasValue->Texture(r);
+    SDL_Surface* atlasPixels = atlasValue->surface();
+    FrameDraw d = p.draw;
+    d.color = color;
+    if (whole) DrawOne(r, atlasTexture, atlasPixels, isSoftware, m, d);
+    for (const SDL_Rect& q : pieces) {
+        d.clip = &q;
+        DrawOne(r, atlasTexture, atlasPixels, isSoftware, m, d);
+    }
+    return true;
 }
 
 void Renderer::ApplyLights() {
     GatherLights();
-    if (isSoftware && !lightMapAsTexture)
+    const bool software = isSoftware && !lightMapAsTexture;
+    const bool cover = !impl->coverRegions.empty() && DrawUnlitLayer();
+    if (software) {
+        const bool keep = cover && ReadUnlitLayer();
+        if (keep) CombineUnlitLayer(false);
         MultiplyLightsIntoSurface();
-    else
+        if (keep) CombineUnlitLayer(true);
+    } else {
         MultiplyLightsAsTexture();
+        if (cover) AddUnlitLayerAsTexture();
+    }
+}
+
+bool Renderer::DrawUnlitLayer() {
+    Impl& m = *impl;
+    SDL_Renderer* r = sdl();
+    if (m.unlitLayerFailed) return false;
+    if (!m.unlitLayer || m.unlitLayerW != m.w || m.unlitLayerH != m.h) {
+        if (m.unlitLayer) SDL_DestroyTexture(m.unlitLayer);
+        m.unlitLayer = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m.w, m.h);
+        m.unlitLayerW = m.w;
+        m.unlitLayerH = m.h;
+        if (!m.unlitLayer) {
+            // Without render targets the covered unlit parts take the light like the lit ones.
+            m.unlitLayerFailed = true;
+            engine.log().Warning(std::string("no render target for unlit parts behind lit ones: ") +
+                                 SDL_GetError());
+            return false;
+        }
+    }
+    if (SDL_SetRenderTarget(r, m.unlitLayer) != 0) return false;
+    for (std::size_t k = 0; k < m.coverRegions.size(); ++k) {
+        const SDL_Rect& region = m.coverRegions[k];
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderFillRect(r, &region);
+        // Items before the first unlit one here would only darken black; unlit ones after the last lit one
+        // are drawn over the composed frame.
+        const std::vector<SDL_Rect> only{region};
+        for (std::size_t i = m.coverSpans[k].first; i <= m.coverSpans[k].second; ++i) {
+            const PlacedItem& p = m.placed[i];
+            if (SDL_HasIntersection(&p.bounds, &region)) DrawPlaced(p, &only, nullptr, p.lit);
+        }
+    }
+    SDL_SetRenderTarget(r, nullptr);
+    return true;
 }
 
 void Renderer::GatherLights() {
@@ -600,33 +722,81 @@ void Renderer::GatherLights() {
     }
 }
 
-// Software: the light map multiplied into the drawn pixels in place.
-void Renderer::MultiplyLightsIntoSurface() {
+SDL_Surface* Renderer::FrameSurface() {
     SDL_RenderFlush(sdl());
     SDL_Surface* target = display.offscreenSurface();
     if (!target && display.sdlWindow()) target = SDL_GetWindowSurface(display.sdlWindow());
-    if (!target || target->format->BytesPerPixel != 4) return;
+    return target && target->format->BytesPerPixel == 4 ? target : nullptr;
+}
+
+// Software: the light map multiplied into the drawn pixels in place.
+void Renderer::MultiplyLightsIntoSurface() {
+    SDL_Surface* target = FrameSurface();
+    if (!target) return;
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     lights.Multiply(static_cast<std::uint32_t*>(target->pixels), target->pitch, target->w, target->h,
                     target->format->Rshift, target->format->Gshift, target->format->Bshift);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 }
 
+bool Renderer::ReadUnlitLayer() {
+    Impl& m = *impl;
+    SDL_Renderer* r = sdl();
+    SDL_Surface* target = FrameSurface();
+    if (!target) return false;
+    std::size_t total = 0;
+    for (const SDL_Rect& region : m.coverRegions) total += static_cast<std::size_t>(region.w) * region.h;
+    m.unlitPixels.resize(total);
+    if (SDL_SetRenderTarget(r, m.unlitLayer) != 0) return false;
+    bool ok = true;
+    std::uint32_t* at = m.unlitPixels.data();
+    for (const SDL_Rect& region : m.coverRegions) {
+        ok = ok && SDL_RenderReadPixels(r, &region, target->format->format, at, region.w * 4) == 0;
+        at += static_cast<std::size_t>(region.w) * region.h;
+    }
+    SDL_SetRenderTarget(r, nullptr);
+    return ok;
+}
+
+void Renderer::CombineUnlitLayer(bool add) {
+    Impl& m = *impl;
+    SDL_Surface* target = FrameSurface();
+    if (!target) return;
+    const SDL_PixelFormat& f = *target->format;
+    const PixelRows frame{static_cast<std::uint32_t*>(target->pixels), target->pitch,
+                          6 - f.Rshift / 8 - f.Gshift / 8 - f.Bshift / 8};
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    const std::uint32_t* at = m.unlitPixels.data();
+    for (const SDL_Rect& region : m.coverRegions) {
+        if (add)
+            AddPixels(frame, region, at, region.w * 4);
+        else
+            SubtractPixels(frame, region, at, region.w * 4);
+        at += static_cast<std::size_t>(region.w) * region.h;
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+}
+
+namespace {
+// A streaming texture of the light map's size, stretched smoothly over the screen with `blend`.
+bool FitLightTexture(SDL_Renderer* r, SDL_Texture*& texture, int w, int h, SDL_BlendMode blend) {
+    int tw = 0, th = 0;
+    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 && tw == w && th == h)
+        return true;
+    if (texture) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture) return false;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (SDL_SetTextureBlendMode(texture, blend) != 0) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_MOD);
+    return true;
+}
+}  // namespace
+
 // GPU: the same light map uploaded into a small texture and stretched over the scene with a multiply blend.
 void Renderer::MultiplyLightsAsTexture() {
     Impl& m = *impl;
     SDL_Renderer* r = sdl();
-    if (!m.lightTexture || m.lightTextureW != lights.width() || m.lightTextureH != lights.height()) {
-        if (m.lightTexture) SDL_DestroyTexture(m.lightTexture);
-        m.lightTexture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                           lights.width(), lights.height());
-        m.lightTextureW = lights.width();
-        m.lightTextureH = lights.height();
-        if (!m.lightTexture) return;
-        SDL_SetTextureScaleMode(m.lightTexture, SDL_ScaleModeLinear);
-        if (SDL_SetTextureBlendMode(m.lightTexture, m.multiply) != 0)
-            SDL_SetTextureBlendMode(m.lightTexture, SDL_BLENDMODE_MOD);
-    }
+    if (!FitLightTexture(r, m.lightTexture, lights.width(), lights.height(), m.multiply)) return;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(m.lightTexture, nullptr, &pixels, &pitch) != 0) return;
@@ -635,6 +805,30 @@ void Renderer::MultiplyLightsAsTexture() {
     SDL_FRect all{0, 0, static_cast<float>(lights.width() * lights.divisor()),
                   static_cast<float>(lights.height() * lights.divisor())};
     SDL_RenderCopyF(r, m.lightTexture, nullptr, &all);
+}
+
+// GPU: light is at most 1 here, so scene * light + unlit * (1 - light) is the same composition with no
+// subtraction: the unlit layer is multiplied by the light's complement and added to the lit frame.
+void Renderer::AddUnlitLayerAsTexture() {
+    Impl& m = *impl;
+    SDL_Renderer* r = sdl();
+    if (!FitLightTexture(r, m.shadeTexture, lights.width(), lights.height(), SDL_BLENDMODE_MOD)) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m.shadeTexture, nullptr, &pixels, &pitch) != 0) return;
+    lights.ToRGBA(static_cast<std::uint8_t*>(pixels), pitch, true);
+    SDL_UnlockTexture(m.shadeTexture);
+    if (SDL_SetRenderTarget(r, m.unlitLayer) != 0) return;
+    SDL_FRect all{0, 0, static_cast<float>(lights.width() * lights.divisor()),
+                  static_cast<float>(lights.height() * lights.divisor())};
+    for (const SDL_Rect& region : m.coverRegions) {
+        SDL_RenderSetClipRect(r, &region);
+        SDL_RenderCopyF(r, m.shadeTexture, nullptr, &all);
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetTextureBlendMode(m.unlitLayer, SDL_BLENDMODE_ADD);
+    for (const SDL_Rect& region : m.coverRegions) SDL_RenderCopy(r, m.unlitLayer, &region, &region);
 }
 
 void Renderer::DrawScreenLayer() {

@@ -1,6 +1,7 @@
 #pragma once
 // Draws each frame: the world seen by the main camera (sorted sprites, masks, particles), the 2D lights
-// as a light map multiplied over it, then screen-space drawables (UI). Replaces the Display's own
+// as a light map multiplied over it, then screen-space drawables (UI). Unlit world items keep their place
+// in the one draw order (what sorts in front covers them) but take no light. Replaces the Display's own
 // clear-and-present; the Display stays the owner of the window or offscreen surface.
 #include <SDL_rect.h>
 
@@ -18,6 +19,7 @@
 #include "platform/RenderList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace sh {
@@ -27,6 +29,7 @@ class Camera;
 class Light2D;
 class SpriteMask;
 class TextCache;
+struct PlacedItem;
 
 // One screen-space quad: an atlas frame, a texture, or (neither) a filled rectangle.
 struct ScreenQuad {
@@ -109,8 +112,8 @@ public:
     // renderer, so the GPU path can be checked without a GPU. Light above 1 is then capped at 1.
     bool lightMapAsTexture = false;
     const RenderStats& stats() const { return lastStats; }
-    // The world drawables of the last frame in the order their items were drawn (lit pass, then unlit),
-    // one entry per item: what a player sees in front of what.
+    // The world drawables of the last frame in the order their items cover one another, lit and unlit
+    // alike, one entry per item: what a player sees in front of what.
     std::vector<const WorldDrawable*> LastDrawOrder() const;
     // A new id for a sorting group (creation order).
     std::uint32_t NewSortingGroupId() { return ++sortingGroups; }
@@ -124,13 +127,30 @@ public:
 
 private:
     void DrawWorld(Camera& camera);
-    void DrawItems(bool litPass);
+    // The sorted list placed on the screen, culled items left out.
+    void PlaceItems();
+    // Gathers the cover regions (where lit items are drawn over unlit ones) and, for each unlit item, the
+    // regions where it is drawn among the lit ones.
+    void FindCoverRegions();
+    // One placed item, only inside `within` and outside `without` when given (and as its mask allows);
+    // `shade`: black with the item's own alpha. False when nothing of it was left to draw.
+    bool DrawPlaced(const PlacedItem& item, const std::vector<SDL_Rect>* within,
+                    const std::vector<SDL_Rect>* without, bool shade);
     // The frame's lights: gathered into the light map, then multiplied over the drawn scene by one of
-    // the two compositors (in place on the software surface, or as a stretched texture on the GPU).
+    // the two compositors (in place on the software surface, or as a stretched texture on the GPU); where
+    // unlit items are covered, their own share of the pixels is kept out of the light.
     void ApplyLights();
     void GatherLights();
+    // The unlit share of the cover regions, drawn into a render target; false when there is none.
+    bool DrawUnlitLayer();
+    // The drawn software surface (queued drawing flushed first), or null.
+    SDL_Surface* FrameSurface();
     void MultiplyLightsIntoSurface();
+    bool ReadUnlitLayer();
+    // Takes the unlit layer out of the software surface before the light, or (`add`) puts it back after.
+    void CombineUnlitLayer(bool add);
     void MultiplyLightsAsTexture();
+    void AddUnlitLayerAsTexture();
     void DrawScreenLayer();
     void OnRenderReset();
 

@@ -123,7 +123,7 @@ protected:
         HoldUntil(
             right, left, up, [] { return false; }, seconds);
     }
-    // The lit sprites and rigs under `root` (the unlit glows are drawn over the lit scene anyway).
+    // The lit sprites and rigs under `root`.
     static std::vector<const WorldDrawable*> LitDrawables(GameObject& root) {
         std::vector<const WorldDrawable*> mine;
         for (SpriteRenderer* s : root.GetComponentsInChildren<SpriteRenderer>())
@@ -285,12 +285,13 @@ TEST_F(RoomsScenario, PlayerInFrontOfFurnitureIsDrawnOverAllOfItsParts) {
 }
 
 // A monster and the player are ordered by where their feet stand in depth, as furniture is: one standing
-// farther back is covered by the player, one nearer the front covers him. Marks a kind lays on the floor
-// (the watching eyes' stare) stay under both wherever they stand.
+// farther back is covered by the player, one nearer the front covers him, and its glowing eyes (unlit, so
+// the dark does not swallow them) go with it, never showing through him from behind. Marks a kind lays
+// on the floor (the watching eyes' stare) stay under both wherever they stand.
 TEST_F(RoomsScenario, MonstersAndThePlayerAreDrawnByTheDepthOfTheirFeet) {
     Room& r = Enter(1);
     const Vector2 feet = player().position();
-    int kinds = 0;
+    int kinds = 0, withEyes = 0;
     for (const std::string& name : game->prefabs().Names()) {
         if (name.rfind("monsters/", 0) != 0) continue;
         SCOPED_TRACE(name);
@@ -308,7 +309,17 @@ TEST_F(RoomsScenario, MonstersAndThePlayerAreDrawnByTheDepthOfTheirFeet) {
             const SortingGroup* g = c->gameObject().GetComponentInParent<SortingGroup>();
             (g && &g->gameObject() != made ? floorMarks : body).push_back(d);
         }
+        // The eyes, shown as when it is awake.
+        std::vector<const WorldDrawable*> eyes;
+        for (SpriteRenderer* s : made->GetComponentsInChildren<SpriteRenderer>(true)) {
+            if (s->lit) continue;
+            for (Transform* t = &s->transform(); t && t != &made->transform(); t = t->parent())
+                t->gameObject().SetActive(true);
+            if (s->gameObject().GetComponentInParent<SortingGroup>() == made->GetComponent<SortingGroup>())
+                eyes.push_back(s);
+        }
         ASSERT_FALSE(body.empty());
+        if (!eyes.empty()) ++withEyes;
         for (float dy : {0.4f, -0.4f}) {
             made->transform().SetPosition({feet.x + 0.3f, feet.y + dy, 0});
             game.Frames(1);
@@ -321,6 +332,14 @@ TEST_F(RoomsScenario, MonstersAndThePlayerAreDrawnByTheDepthOfTheirFeet) {
             else
                 EXPECT_GT(theirs.front(), mine.back())
                     << "standing in front of the player, he is drawn over it";
+            EXPECT_EQ(DrawnAt(eyes).size(), eyes.size()) << "every eye is in the frame";
+            for (int at : DrawnAt(eyes)) {
+                if (dy > 0)
+                    EXPECT_LT(at, mine.front()) << "its eyes, standing behind the player, show through him";
+                else
+                    EXPECT_GT(at, mine.back())
+                        << "its eyes, standing in front of the player, are covered by him";
+            }
             for (int at : DrawnAt(floorMarks))
                 EXPECT_LT(at, mine.front()) << "its mark on the floor covers him";
         }
@@ -329,6 +348,7 @@ TEST_F(RoomsScenario, MonstersAndThePlayerAreDrawnByTheDepthOfTheirFeet) {
         ++kinds;
     }
     EXPECT_GE(kinds, 12);
+    EXPECT_GE(withEyes, 10);
 }
 
 // During a door walk the player vanishes into the doorway: once past the door's foot, every lit part of
