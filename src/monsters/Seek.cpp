@@ -176,8 +176,10 @@ void ChaseState_Seek::OnEnter() {
         targetRoomId = own->roomId() + monData.goThroughDoor;
         monster.status->seekTargetRoomId = targetRoomId;
     }
-    if (Player* p = player.get()) monster.LookAt(p->position().x);
-    monster.RefreshChasePath(nullptr, 1);
+    Player* p = player.get();
+    if (p) monster.LookAt(p->position().x);
+    // The path grid lies under the player's room: a player elsewhere is followed by the doors, not a path.
+    if (p && p->currentRoom().get() == own) monster.RefreshChasePath(nullptr, 1);
     t = 0;
     screamTime = monster.time().time() + 0.5;
     monster.status->currentState = EMonsterState::chase;

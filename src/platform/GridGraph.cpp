@@ -60,6 +60,17 @@ int GridGraph::NodeIndex(Vector2 world) const {
     return static_cast<int>(fy) * widthValue + static_cast<int>(fx);
 }
 
+bool GridGraph::TakeOntoGrid(Vector2& world) const {
+    const Vector2 half{widthValue * nodeSizeValue * 0.5f, depthValue * nodeSizeValue * 0.5f};
+    // Just inside the edge, so that the point falls in the edge node.
+    const float inset = nodeSizeValue * 0.001f;
+    const Vector2 onto{std::clamp(world.x, centerValue.x - half.x + inset, centerValue.x + half.x - inset),
+                       std::clamp(world.y, centerValue.y - half.y + inset, centerValue.y + half.y - inset)};
+    if (!(Vector2::Distance(onto, world) <= edgeMargin)) return false;
+    world = onto;
+    return true;
+}
+
 Vector2 GridGraph::NodeCenter(int x, int y) const {
     float ox = centerValue.x - widthValue * nodeSizeValue * 0.5f;
     float oy = centerValue.y - depthValue * nodeSizeValue * 0.5f;
@@ -186,12 +197,16 @@ Path GridGraph::Fail(std::string why) {
 Path GridGraph::FindPath(Vector2 start, Vector2 end) {
     if (!scannedFlag)
         return Fail("no path from " + Point(start) + " to " + Point(end) + ": the grid is not scanned");
-    int s = NodeIndex(start), e = NodeIndex(end);
-    if (s < 0) return Fail("no path: the start " + Point(start) + " is outside the grid");
-    if (e < 0) return Fail("no path: the end " + Point(end) + " is outside the grid");
-    bool endBlocked = !walkable[e];
-    if (!walkable[s]) s = NearestWalkable(s, start);
-    if (endBlocked) e = NearestWalkable(e, end);
+    // An end a little outside is searched from the grid's edge nearest it, as if it stood on a blocked node.
+    Vector2 startOn = start, endOn = end;
+    if (!TakeOntoGrid(startOn)) return Fail("no path: the start " + Point(start) + " is outside the grid");
+    if (!TakeOntoGrid(endOn)) return Fail("no path: the end " + Point(end) + " is outside the grid");
+    int s = NodeIndex(startOn), e = NodeIndex(endOn);
+    const bool endBlocked = !walkable[e] || endOn != end;
+    // A start off the walkable grid walks onto its nearest free node before going on.
+    const bool startOff = !walkable[s] || startOn != start;
+    if (!walkable[s]) s = NearestWalkable(s, startOn);
+    if (!walkable[e]) e = NearestWalkable(e, endOn);
     if (s < 0 || e < 0)
         return Fail("no path from " + Point(start) + " to " + Point(end) + ": no walkable node");
     if (area[s] != area[e])
@@ -245,7 +260,10 @@ Path GridGraph::FindPath(Vector2 start, Vector2 end) {
     for (int n = e; n >= 0; n = parent[n]) path.points.push_back(NodeCenter(n % widthValue, n / widthValue));
     std::reverse(path.points.begin(), path.points.end());
     // The walk starts where the agent stands and ends on the asked point when that point is walkable.
-    path.points.front() = start;
+    if (startOff && Vector2::Distance(start, path.points.front()) > 0)
+        path.points.insert(path.points.begin(), start);
+    else
+        path.points.front() = start;
     if (path.points.size() == 1)
         path.points.push_back(endBlocked ? NodeCenter(ex, ey) : end);
     else if (!endBlocked)

@@ -13,8 +13,9 @@
 namespace sh {
 
 struct Path {
-    // World points from the start to the end: the start itself, node centres, then the end (or the centre
-    // of the nearest walkable node when the end is blocked).
+    // World points from the start to the end: the start itself, node centres (from the nearest walkable
+    // node when the start is blocked or outside), then the end (or the centre of the nearest walkable node
+    // when the end is blocked or outside).
     std::vector<Vector2> points;
     bool found = false;
     // Why there is no path, for the log.
@@ -53,9 +54,13 @@ public:
     bool IsWalkable(int x, int y) const;
     Vector2 NodeCenter(int x, int y) const;
 
-    // A* from `start` to `end`. Ends on blocked nodes move to the nearest walkable node. No path (and a log
-    // line) when either point is outside the grid, the grid is not scanned, or the two cannot reach each
-    // other.
+    // How far outside the grid an end may lie and still be taken onto it (world units): a body standing in
+    // a doorway or just past the floor's edge. Farther out - another room - there is no path.
+    float edgeMargin = 1;
+
+    // A* from `start` to `end`. Ends on blocked nodes, and ends outside the grid by at most `edgeMargin`,
+    // move to the nearest walkable node. No path (and a log line) when either point lies farther outside,
+    // the grid is not scanned, or the two cannot reach each other.
     Path FindPath(Vector2 start, Vector2 end);
 
 private:
@@ -65,6 +70,8 @@ private:
         bool operator<(const OpenEntry& o) const { return f > o.f; }  // min-heap through std::push_heap
     };
     int NodeIndex(Vector2 world) const;  // -1 outside
+    // The point moved onto the grid's area when it lies outside by at most `edgeMargin`; false farther out.
+    bool TakeOntoGrid(Vector2& world) const;
     int NearestWalkable(int node, Vector2 world) const;
     void FloodAreas();
     Path Fail(std::string why);

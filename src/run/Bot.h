@@ -28,8 +28,8 @@ struct BotOptions {
     // and what the bot was doing, so that a run going round for ever still ends.
     double wallSeconds = 0;
     // Hides in the room's wardrobe when the lamps stutter or the rush is heard, until all is quiet; turns
-    // round when something screeches behind it. Also runs from the seeker: out through the exit door,
-    // and back the way it came once it follows.
+    // round when something screeches behind it. Also runs from the seeker: out through the exit door and
+    // on through the next one, or, before a locked one, back the way it came once it follows.
     bool heedWarnings = true;
     // Kinds whose rule the bot pays no mind to, by the names its room lines print ("RoomMonster_Seek"): it
     // heeds every other warning, so a soak can show what each kind does to a player who ignores it.
@@ -208,6 +208,14 @@ private:
     // is held up in (heard from there, it is no chase).
     double doorWaitSince = -100;
     std::string seekHeldUpIn;
+    // When the seeker was last seen or heard screaming (its steps alone may be another walker's); the room
+    // the bot ran on from without waiting, when the door there opened; the room the flight is in now and
+    // since when; and the room where a flight that went nowhere was given up.
+    double seekSureAt = -100;
+    std::string ranOnFrom;
+    std::string flightRoom;
+    double flightRoomSince = -100;
+    std::string flightGivenUpIn;
     bool hidFromBlocker = false;  // went into a wardrobe to put the blocker to sleep
     // Turning round to a screech: toward which side, for how many frames yet, and when it last turned.
     int turnDir = 0, turnFrames = 0;

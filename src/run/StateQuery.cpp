@@ -196,6 +196,7 @@ GameState QueryState(Engine& engine, bool withPieces) {
             const Vector3 at = f->transform().position();
             p.position = {at.x, at.y};
             p.usable = f->CanInteract();
+            if (const auto* door = dynamic_cast<const Door*>(f)) p.locked = door->locked();
             s.pieces.push_back(p);
         }
     s.sounds = Heard(engine);
@@ -242,7 +243,8 @@ std::string StateJson(const GameState& s, bool withPieces) {
                                    {"kind", p.kind},
                                    {"x", p.position.x},
                                    {"y", p.position.y},
-                                   {"usable", p.usable}});
+                                   {"usable", p.usable},
+                                   {"locked", p.locked}});
     }
     return j.dump(1);
 }

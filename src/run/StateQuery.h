@@ -36,6 +36,7 @@ struct PieceFact {
                           // "cabinet", "furniture"
     Vector2 position;     // world units, where the player stands to use it
     bool usable = false;  // it would offer the use prompt if the player were near
+    bool locked = false;  // an exit door that shows its lock
 };
 
 struct GameState {

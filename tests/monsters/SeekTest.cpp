@@ -1,6 +1,6 @@
-// The seeker on the shipped game: it lets go only a player who gets beyond the one room it follows into,
-// waits while the player hides, names itself on the death screen, and its record rises again with a
-// continued run but stays out of every room's books once it has changed rooms.
+// The seeker on the shipped game: it follows through doors either way as far as its rooms go and lets go
+// only a player who gets beyond them, waits while the player hides, names itself on the death screen, and
+// its record rises again with a continued run but stays out of every room's books once it has changed rooms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +39,7 @@ protected:
         gp().CheckNextRoomSpawned(from.roomId());
         Room* to = gp().GetRoom(from.roomId() + step);
         ASSERT_NE(to, nullptr);
+        player().GoingThroughDoor(true);  // no blow lands on the way
         if (step > 0)
             player().ExitCurrentRoom(*to, from.rightDoorBehindAnchor(), to->leftDoorBehindAnchor(),
                                      to->leftDoorFrontAnchor());
@@ -64,17 +65,25 @@ protected:
     }
 };
 
-TEST_F(SeekTest, ItLetsGoOnlyAPlayerWhoGetsBeyondTheRoomItFollowsInto) {
-    enum class Escape { None, OnAndBack, TwoDoorsOn };
+TEST_F(SeekTest, ItFollowsThroughItsRoomsAndLetsGoOnlyAPlayerWhoGetsBeyondThem) {
+    // The player's walks through doors, +1 on and -1 back; before each walk after the first, the player
+    // steps on from the door and waits for the seeker to come through after it, when `waitForIt`.
     struct Case {
         const char* name;
-        Escape escape;
+        std::vector<int> walks;
+        bool waitForIt;
+        int roomsToFollow;  // counted from where it rose: 0 for the shipped count
         EMonster killer;
+        int caughtIn;  // the room it strikes in, counted from where it rose
     };
     const Case cases[] = {
-        {"stays where it rose", Escape::None, EMonster::RoomMonster_Seek},
-        {"leads it through one door and turns back", Escape::OnAndBack, EMonster::None},
-        {"runs on through a second door before it arrives", Escape::TwoDoorsOn, EMonster::None},
+        {"stays where it rose", {}, false, 0, EMonster::RoomMonster_Seek, 0},
+        {"waits in the room it follows into", {1}, true, 0, EMonster::RoomMonster_Seek, 1},
+        {"leads it through one door and turns back", {1, -1}, true, 0, EMonster::None, 0},
+        {"turns back before it is through the door", {1, -1}, false, 0, EMonster::None, 0},
+        {"runs on through a second door before it arrives", {1, 1}, false, 0, EMonster::None, 0},
+        {"turns back where it may follow on: it follows back", {1, -1}, true, 2, EMonster::RoomMonster_Seek, 0},
+        {"runs on where it may follow on: it follows on", {1, 1}, true, 2, EMonster::RoomMonster_Seek, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,24 +97,37 @@ TEST_F(SeekTest, ItLetsGoOnlyAPlayerWhoGetsBeyondTheRoomItFollowsInto) {
         for (int id : {rose + 1, rose + 2}) gp().GetRoom(id)->def.roomMonsterType = EMonster::None;
         SeekMon* seek = SetLoose();
         ASSERT_NE(seek, nullptr);
+        auto& chase = static_cast<ChaseState_Seek&>(*seek->stateMachine->chaseState);
+        if (c.roomsToFollow) chase.Import(rose + c.roomsToFollow);
         Seconds(0.5f);
         EXPECT_EQ(Music(), "chaseTune") << "the chase tune comes with its scream";
-        if (c.escape == Escape::OnAndBack) {
-            WalkOn(1);  // while it rises
-            for (int i = 0; i < 600 && seek->currentRoom->roomId() == rose; ++i) game.Frames(1);
-            ASSERT_EQ(seek->currentRoom->roomId(), rose + 1) << "it follows through the door";
-            WalkOn(-1);
-        } else if (c.escape == Escape::TwoDoorsOn) {
-            WalkOn(1);
-            WalkOn(1);
+        for (std::size_t i = 0; i < c.walks.size(); ++i) {
+            if (i > 0 && c.waitForIt) {
+                // A few steps on from the door, out of the way of its coming through.
+                player().SetPos(player().position() + Vector2{3.f * static_cast<float>(c.walks[i - 1]), 0});
+                const int here = room().roomId();
+                for (int f = 0; f < 900 && seek->currentRoom->roomId() != here; ++f) game.Frames(1);
+                ASSERT_EQ(seek->currentRoom->roomId(), here) << "it follows through the door";
+                const MonsterStateMachine& sm = *seek->stateMachine;
+                for (int f = 0; f < 300 && sm.Is(sm.goThroughDoorState.get()); ++f) game.Frames(1);
+            }
+            WalkOn(c.walks[i]);
         }
-        Seconds(12);
+        for (int f = 0; f < 20 * 60 && player().lastKiller() == EMonster::None && game.Find<SeekMon>(); ++f)
+            game.Frames(1);
+        Seconds(1);
         EXPECT_EQ(player().lastKiller(), c.killer);
-        if (c.escape != Escape::None) {
+        if (c.killer == EMonster::None) {
             EXPECT_EQ(game.Find<SeekMon>(), nullptr) << "a player beyond its last room is let go";
             EXPECT_NE(Music(), "chaseTune") << "and the chase tune gives way";
             EXPECT_FALSE(gp().noInterAdPlease());
+        } else {
+            EXPECT_EQ(room().roomId(), rose + c.caughtIn);
+            ASSERT_NE(game.Find<SeekMon>(), nullptr);
+            EXPECT_EQ(game.Find<SeekMon>()->currentRoom.get(), &room()) << "it struck in the player's room";
         }
+        EXPECT_FALSE(game->log().Contains("path grid: no path"))
+            << "its path is searched in the player's room, where it stands";
     }
 }
 

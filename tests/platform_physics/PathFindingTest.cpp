@@ -1,4 +1,7 @@
-// Path finding on a scanned grid: around a wall, to the nearest free node, no path, and an agent walking it.
+// Path finding on a scanned grid: around a wall, to the nearest free node (from a blocked end or one just
+// outside the grid), no path, and an agent walking it.
+#include <optional>
+
 #include "platform/GridGraph.h"
 #include "platform/PathAgent.h"
 #include "platform_physics/PhysicsTestWorld.h"
@@ -91,6 +94,42 @@ TEST_F(PathFindingTest, NoPathIsAClearResult) {
     EXPECT_TRUE(engine->log().Contains("path grid: no path from (-4.00, -4.00) to (3.00, 1.00)"));
 }
 
+TEST_F(PathFindingTest, EndsJustOutsideTheGridMoveOntoTheNearestWalkableNode) {
+    // The left column is blocked on the rows y -5..0; the top row is free.
+    Box("left wall", {-4.5f, -2.5f}, {1, 5}, "Wall");
+    ASSERT_TRUE(grid->Scan());
+    struct Case {
+        const char* what;
+        Vector2 start, end;
+        std::optional<Vector2> next;  // the point walked to first, when it is one way only
+        Vector2 last;                 // where the path ends
+    };
+    const Case cases[] = {
+        {"a start past the left edge, beside a free node", {-5.6f, 2.5f}, {3.5f, 2.5f}, {{-4.5f, 2.5f}},
+         {3.5f, 2.5f}},
+        {"a start past the left edge, beside the blocked column", {-5.4f, -2.5f}, {3.5f, -2.5f},
+         {{-3.5f, -2.5f}}, {3.5f, -2.5f}},
+        {"an end above the top edge", {0.5f, 0.5f}, {0.5f, 5.8f}, {{0.5f, 1.5f}}, {0.5f, 4.5f}},
+        {"an end past the corner, the corner node blocked", {2.5f, 0.5f}, {-5.5f, -5.5f}, {},
+         {-3.5f, -4.5f}},
+        {"both ends outside on either side", {-5.8f, 3.5f}, {5.8f, 3.5f}, {{-4.5f, 3.5f}}, {4.5f, 3.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Path path = grid->FindPath(c.start, c.end);
+        ASSERT_TRUE(path) << path.error;
+        ASSERT_GE(path.points.size(), 2u);
+        EXPECT_EQ(path.points.front(), c.start) << "the walk starts where the body stands";
+        if (c.next) {
+            EXPECT_EQ(path.points[1], *c.next) << "a start outside walks onto its nearest free node";
+        }
+        EXPECT_EQ(path.points.back(), c.last);
+        EXPECT_TRUE(grid->IsWalkable(path.points.back()));
+        for (std::size_t i = 1; i < path.points.size(); ++i)
+            EXPECT_TRUE(grid->IsWalkable(path.points[i])) << "point " << i;
+    }
+}
+
 TEST_F(PathFindingTest, RequestsTheGridCannotServeFailWithALogLine) {
     struct Case {
         const char* what;
@@ -103,10 +142,11 @@ TEST_F(PathFindingTest, RequestsTheGridCannotServeFailWithALogLine) {
     EXPECT_FALSE(grid->FindPath({0, 0}, {1, 1})) << "not scanned yet";
     EXPECT_TRUE(engine->log().Contains("the grid is not scanned"));
     ASSERT_TRUE(grid->Scan());
-    EXPECT_FALSE(grid->FindPath({-6, 0}, {1, 1}));
-    EXPECT_TRUE(engine->log().Contains("the start (-6.00, 0.00) is outside the grid"));
-    EXPECT_FALSE(grid->FindPath({0, 0}, {1, 5.01f}));
-    EXPECT_TRUE(engine->log().Contains("the end (1.00, 5.01) is outside the grid"));
+    // Farther outside than the edge margin: a point in another room.
+    EXPECT_FALSE(grid->FindPath({-7, 0}, {1, 1}));
+    EXPECT_TRUE(engine->log().Contains("the start (-7.00, 0.00) is outside the grid"));
+    EXPECT_FALSE(grid->FindPath({0, 0}, {1, 6.01f}));
+    EXPECT_TRUE(engine->log().Contains("the end (1.00, 6.01) is outside the grid"));
     grid->SetCenter({20, 0});
     EXPECT_FALSE(grid->FindPath({20, 0}, {21, 0})) << "moved: must be scanned again";
     ASSERT_TRUE(grid->Scan());
