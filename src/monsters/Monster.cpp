@@ -51,13 +51,18 @@ std::unique_ptr<MonHidingState> Monster::GetHidingState(Player* p) {
 }
 
 void Monster::Awake() {
-    col_ = gameObject().GetComponent<Collider2D>();
+    FindParts();
+}
+
+void Monster::FindParts() {
+    if (!col_) col_ = gameObject().GetComponent<Collider2D>();
     if (!stateMachine) stateMachine = gameObject().GetComponent<MonsterStateMachine>();
     if (!pathAgent) pathAgent = gameObject().GetComponent<PathAgent>();
     if (!pathPlanner) pathPlanner = gameObject().GetComponent<PathPlanner>();
 }
 
 void Monster::Init(Room& room, std::shared_ptr<MonsterStatus> inStatus) {
+    FindParts();
     player_ = monster_world::ThePlayer(engine());
     // The states do not exist yet: a state change a kind's SetRoom asks for here does nothing.
     SetRoom(room);

@@ -87,6 +87,9 @@ public:
 
 private:
     GameObject* Gfx();
+    // Finds the monster's own parts on its object. A monster rebuilt from its record in a room that is
+    // switched off is set up before it wakes: its setup finds them then.
+    void FindParts();
 
     Ref<Player> player_;
     Ref<GameObject> gfx_;  // the graphic, looked up when first needed

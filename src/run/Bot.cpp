@@ -500,9 +500,14 @@ bool NamesKind(const char* kinds, const std::string& kind) {
 }  // namespace
 
 bool Bot::Ignores(const Heed& h) const {
-    for (const std::string& k : opts.heedlessOf)
-        if (NamesKind(h.kinds, k)) return true;
-    return false;
+    std::istringstream words(h.kinds);
+    for (std::string w; words >> w;)
+        if (!IgnoresKind(w)) return false;
+    return true;
+}
+
+bool Bot::IgnoresKind(const std::string& kind) const {
+    return std::find(opts.heedlessOf.begin(), opts.heedlessOf.end(), kind) != opts.heedlessOf.end();
 }
 
 bool Bot::HeedsKind(const std::string& kind) {
@@ -564,6 +569,7 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     if (OutOfTime(engine, s)) return;
     if (!s.ready) return;
     for (const auto& m : s.monsters) met.insert(m.kind);
+    for (const auto& h : s.hazards) met.insert(h.kind);
     if (s.screen == "ad") {
         // The game pauses under an ad; close it as soon as it lets itself be closed.
         Keys(engine, false, false, false, false);
@@ -611,6 +617,7 @@ void Bot::BeforeFrame(Engine& engine, FrameInfo& info) {
     const std::string key =
         (s.inTrapRoom ? "trap " : "room ") + std::to_string(s.roomPosition) + " " + s.roomTemplate;
     if (key != roomKey) Arrive(engine, s);
+    BackToTheTable(s);
     if (!s.heldItem.empty() && s.heldItem != lastHeld) Say("took " + s.heldItem);
     lastHeld = s.heldItem;
     const std::string mark = s.heldItem + "|" + std::to_string(s.runCoins) + "|" + std::to_string(taskIndex) +

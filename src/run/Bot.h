@@ -112,6 +112,8 @@ private:
     bool PassTheSleepers(Engine& engine, const GameState& s);
     // True while the bot steps out from under a spider's leap (and the frame's input is decided here).
     bool DodgeSpiders(Engine& engine, const GameState& s);
+    // Walks back to the table whose drawer let spiders out, as the fright threw the character off it.
+    void BackToTheTable(const GameState& s);
     // True while the bot hides from the blocker or goes round it (and the frame's input is decided here).
     bool AvoidTheBlocker(Engine& engine, const GameState& s);
     // True while the bot steps out of the watching eyes' stare (and the frame's input is decided here).
@@ -129,7 +131,10 @@ private:
         const char* kinds;  // the kinds it heeds, by name, space-separated
     };
     static const Heed kHeeds[];
-    bool Ignores(const Heed& h) const;  // one of its kinds is in `heedlessOf`
+    // Every kind of the heed is in `heedlessOf`: it is left out. A heed that answers several kinds and is
+    // left only some of them passes over the ignored ones itself (`IgnoresKind`).
+    bool Ignores(const Heed& h) const;
+    bool IgnoresKind(const std::string& kind) const;
 
 public:
     // Whether `kind` names a kind some heed answers (for the command line's check), and all those names.

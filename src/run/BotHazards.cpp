@@ -2,6 +2,7 @@
 // the floor, and it crosses a black hand's line only when the hand has just turned away from the depth
 // where the bot waits - what a player times by watching the hand rise and fall.
 #include <cmath>
+#include <vector>
 
 #include "run/Bot.h"
 
@@ -9,9 +10,10 @@ namespace sh {
 
 namespace {
 // Half the strip of floor the hand's reach sweeps, with the bot's own half-width and a little to spare.
-constexpr float kHandStrip = 1.1f;
-// How far from the hand's line the bot stops to time its crossing.
-constexpr float kHandWait = 2.1f;
+constexpr float kHandStrip = 1.25f;
+// How far from the hand's line the bot stops to time its crossing: just outside the strip, so that the
+// crossing is over before the hand is back.
+constexpr float kHandWait = 1.6f;
 // Depth between the bot and a hand moving away from it that leaves time to cross.
 constexpr float kHandClear = 0.9f;
 // Beyond this depth a hand moving away is near its far end and soon back: wait for the next sweep.
@@ -60,8 +62,9 @@ bool Bot::MindTheHazards(Engine& engine, const GameState& s) {
 
     // ---- the black hand's line, once the crossing has begun: straight on, whatever lies beyond ----
     const MonsterFact* hand = nullptr;
-    for (const auto& m : s.monsters)
-        if (m.kind == "BlackHand") hand = &m;
+    if (!IgnoresKind("BlackHand"))
+        for (const auto& m : s.monsters)
+            if (m.kind == "BlackHand") hand = &m;
     if (!hand) {
         handSeen = crossingHand = false;
     } else {
@@ -81,7 +84,8 @@ bool Bot::MindTheHazards(Engine& engine, const GameState& s) {
     }
 
     // ---- fires: out of one at once, round one ahead by the side of the floor it leaves free ----
-    for (const HazardFact& f : s.hazards) {
+    const std::vector<HazardFact> noFires;
+    for (const HazardFact& f : IgnoresKind("Bonefine") ? noFires : s.hazards) {
         const Span fx = FireX(f), fy = FireY(f);
         const bool ahead =
             hasTarget && (fx.Has(target.x) || (target.x - f.position.x) * (me.x - f.position.x) < 0);

@@ -30,7 +30,7 @@ bool Bot::PassTheSleepers(Engine& engine, const GameState& s) {
     const MonsterFact* awake = nullptr;
     const MonsterFact* nearest = nullptr;  // the nearest one asleep
     for (const auto& m : s.monsters) {
-        if (!IsSleeper(m)) continue;
+        if (!IsSleeper(m) || IgnoresKind(m.kind)) continue;
         if (m.state != "appear")
             awake = &m;
         else if (!nearest || Apart(m.position, s.playerPosition) < Apart(nearest->position, s.playerPosition))

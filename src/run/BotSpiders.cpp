@@ -23,16 +23,23 @@ constexpr double kTurnCost = 0.1;
 constexpr int kMostDodgeFrames = 12 * 60;
 }  // namespace
 
+void Bot::BackToTheTable(const GameState& s) {
+    int count = 0;
+    for (const auto& m : s.monsters)
+        if (m.kind == "Spider") ++count;
+    // Out of the drawer just pulled: the fright throws the character back from the table before its other
+    // drawers are searched, so the table is walked back to rather than taken as done - heeding the spiders
+    // or not.
+    if (count > spidersSeen && taskIndex < tasks.size() && tasks[taskIndex].goal == Goal::Use && phase >= 2)
+        phase = phaseFrames = 0;
+    spidersSeen = count;
+}
+
 bool Bot::DodgeSpiders(Engine& engine, const GameState& s) {
     int count = 0, crouched = 0;
     for (const auto& m : s.monsters)
         if (m.kind == "Spider") ++count, crouched += m.attacking ? 1 : 0;
     const bool spiders = count > 0;
-    // Out of the drawer just pulled: the fright throws the character back from the table before its other
-    // drawers are searched, so the table is walked back to rather than taken as done.
-    if (count > spidersSeen && taskIndex < tasks.size() && tasks[taskIndex].goal == Goal::Use && phase >= 2)
-        phase = phaseFrames = 0;
-    spidersSeen = count;
     const int leaps =
         static_cast<int>(std::count(s.sounds.begin(), s.sounds.end(), std::string("spiderJump")));
     const int newLeaps = std::max(0, leaps - spiderLeapsHeard);
