@@ -499,7 +499,7 @@ const Bot::Heed Bot::kHeeds[] = {
     {&Bot::KeepQuiet, true, false, "keeping out of the listener's way", "RoomMonster_Figure"},
     {&Bot::PassTheSleepers, true, false, "keeping clear of a sleeping monster", "ToiletMon Bendy"},
     {&Bot::Shelter, true, true, "sheltering from a warning", "RoomMonster_Rush"},
-    {&Bot::MindTheHazards, false, false, "getting past a fire or a black hand", "BlackHand Bonefine"},
+    {&Bot::MindTheHazards, false, false, "getting past a fire or a black hand", "BlackHand BoneFire"},
 };
 
 namespace {

@@ -85,7 +85,7 @@ bool Bot::MindTheHazards(Engine& engine, const GameState& s) {
 
     // ---- fires: out of one at once, round one ahead by the side of the floor it leaves free ----
     const std::vector<HazardFact> noFires;
-    for (const HazardFact& f : IgnoresKind("Bonefine") ? noFires : s.hazards) {
+    for (const HazardFact& f : IgnoresKind("BoneFire") ? noFires : s.hazards) {
         const Span fx = FireX(f), fy = FireY(f);
         const bool ahead =
             hasTarget && (fx.Has(target.x) || (target.x - f.position.x) * (me.x - f.position.x) < 0);

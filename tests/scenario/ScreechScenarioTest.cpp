@@ -1,12 +1,19 @@
 // The bot meets the lurker in a shipped room of the watchers' group by input alone: turning round to its screech
-// it walks on unharmed; a player who stops there and never turns is struck down.
+// it walks on unharmed; a player who stops there and never turns is struck down; and every room of that
+// stretch where it waits keeps a searching player long enough, with the room at his back, to hear it.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "monsters/MonsterStateMachine.h"
 #include "monsters/Screech.h"
 #include "player/Player.h"
 #include "rooms/Room.h"
 #include "run/GamePlay.h"
+#include "scenario/BotPlay.h"
 #include "scenario/RoomMonsterMeeting.h"
 #include "support/GameHarness.h"
 
@@ -63,6 +70,53 @@ TEST(ScreechScenario, APlayerWhoNeverTurnsRoundIsStruckDown) {
     EXPECT_TRUE(out.struck);
     EXPECT_EQ(out.meeting.killer, EMonster::RoomMonster_Creech);
     EXPECT_TRUE(out.meeting.deathScreen);
+}
+
+TEST(ScreechScenario, EachOfItsRoomsOnTheWayKeepsTheSearchingBotLongEnoughToHearIt) {
+    constexpr EMonster kLurker = EMonster::RoomMonster_Creech;
+    GameHarness game(SeedMeeting(kLurker));
+    const int first = ContinueBeforeFirstRoomOf(game, kLurker);
+    ASSERT_GE(first, 1);
+    // The rooms where it waits among the first one and the seven after it.
+    GamePlay& gp = *GamePlay::instance(*game);
+    std::vector<int> rooms;
+    std::map<int, std::string> names;
+    for (int id = first; id < first + 8; ++id)
+        if (Room* r = BuildUpTo(gp, id)) {
+            const std::vector<EMonster> kinds = r->MonsterKinds();
+            if (std::find(kinds.begin(), kinds.end(), kLurker) == kinds.end()) continue;
+            rooms.push_back(id);
+            names[id] = r->gameObject().name;
+        }
+    ASSERT_GE(rooms.size(), 2u) << "it waits in more than one room of the stretch";
+    struct Met {
+        bool screeched = false;
+        float healthIn = -1, healthLost = 0;
+    };
+    std::map<int, Met> met;
+    BotAtTheControls bot(game, 1, true);
+    while (bot.Next(600) && bot.report().highestRoom <= rooms.back()) {
+        Player* p = GamePlay::instance(*game)->player.get();
+        if (!p || p->lastKiller() != EMonster::None) break;
+        const int here = GamePlay::instance(*game)->currentRoomId();
+        if (!p->currentRoom() || p->currentRoom()->isTrapRoom() ||
+            std::find(rooms.begin(), rooms.end(), here) == rooms.end())
+            continue;
+        Met& m = met[here];
+        if (m.healthIn < 0) m.healthIn = p->currentHealth();
+        m.healthLost = std::max(m.healthLost, m.healthIn - p->currentHealth());
+        for (const auto& mon : p->currentRoom()->monsters())
+            if (const auto* s = dynamic_cast<const Screech*>(mon.get()))
+                m.screeched = m.screeched || s->stateMachine->Is(s->stateMachine->attackState.get());
+    }
+    const BotReport report = bot.Finish();
+    EXPECT_TRUE(report.deaths.empty()) << report.deaths.front();
+    for (int id : rooms) {
+        SCOPED_TRACE("room " + std::to_string(id) + " " + names[id]);
+        ASSERT_TRUE(met.count(id)) << "the bot came through it";
+        EXPECT_TRUE(met[id].screeched) << "its screech sounded while the bot searched the room";
+        EXPECT_EQ(met[id].healthLost, 0) << "and the bot turned to it in time";
+    }
 }
 
 }  // namespace

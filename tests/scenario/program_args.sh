@@ -40,6 +40,8 @@ expect 2 "--time-limit wants a number of seconds of 1 or more, not 0" -- --headl
 expect 2 "--time-limit wants a number of seconds of 1 or more, not soon" -- --headless --bot --time-limit soon
 # A bot run past its wall-clock limit ends as failed, saying so with its seed.
 expect 1 "seed 1 out of time" -- --headless --bot --seed 1 --time-limit 1 --data-dir "$scratch/bot"
+# Kinds go by the names the room lines print them by, the bone fire too.
+expect 1 "seed 1 out of time" -- --headless --bot --seed 1 --heedless-of BlackHand,BoneFire --time-limit 1 --data-dir "$scratch/bot2"
 for variable in STILLHOUSE_DATA_DIR STILLHOUSE_RESOURCES STILLHOUSE_ASSETS; do
   expect 0 "$variable" -- --help
 done
