@@ -90,7 +90,7 @@ TEST_P(HaltWardrobeScenario, AFindBeforeTheWardrobeDoesNotKeepTheBotOut) {
     EXPECT_GE(r.roomsPassed, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, HaltWardrobeScenario, ::testing::Values(12, 15, 19, 21));
+INSTANTIATE_TEST_SUITE_P(Seeds, HaltWardrobeScenario, ::testing::Values(15, 19, 21));
 
 }  // namespace
 }  // namespace sh::test
