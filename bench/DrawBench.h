@@ -30,12 +30,8 @@ struct DrawBench {
         if (ownAssets) o.assetDir = folder.path;
         o.echoLog = false;
         engine = std::make_unique<Engine>(o);
-        DisplayOptions d;
-        d.headless = true;
-        d.width = w;
-        d.height = h;
-        display = &engine->AddSystem<Display>(*engine, d);
-        renderer = &engine->AddSystem<Renderer>(*engine, *display);
+        renderer = &AddOffscreenRenderer(*engine, w, h);
+        display = engine->GetSystem<Display>();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);

@@ -900,4 +900,12 @@ void Renderer::DrawScreenSprite(const SpriteFrame& frame, const Affine2& localTo
     DrawOne(r, atlasValue->Texture(r), atlasValue->surface(), isSoftware, *impl, d);
 }
 
+Renderer& AddOffscreenRenderer(Engine& engine, int width, int height) {
+    DisplayOptions d;
+    d.headless = true;
+    d.width = width;
+    d.height = height;
+    return engine.AddSystem<Renderer>(engine, engine.AddSystem<Display>(engine, d));
+}
+
 }  // namespace sh

@@ -167,4 +167,8 @@ private:
     std::uint32_t sortingGroups = 0;
 };
 
+// An offscreen headless display of `width` x `height` pixels and the renderer drawing into it, added to
+// `engine` (benchmarks and tests draw frames they read back).
+Renderer& AddOffscreenRenderer(Engine& engine, int width, int height);
+
 }  // namespace sh

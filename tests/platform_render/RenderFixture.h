@@ -70,12 +70,8 @@ struct RenderWorld {
         o.assetDir = dir.path;
         o.echoLog = false;
         engine = std::make_unique<Engine>(o);
-        DisplayOptions d;
-        d.headless = true;
-        d.width = w;
-        d.height = h;
-        display = &engine->AddSystem<Display>(*engine, d);
-        renderer = &engine->AddSystem<Renderer>(*engine, *display);
+        renderer = &AddOffscreenRenderer(*engine, w, h);
+        display = engine->GetSystem<Display>();
         GameObject* cam = engine->scene().CreateGameObject("Main Camera");
         camera = cam->AddComponent<Camera>();
         camera->orthographicSize = h / 20.f;
