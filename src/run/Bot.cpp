@@ -33,6 +33,8 @@ constexpr int kStutterSwings = 3;
 constexpr float kStutterSwing = 0.4f, kLampStill = 0.005f;
 constexpr double kStutterWithin = 2.5;
 constexpr float kFrontOf = 0.6f;  // how far below a piece the bot stands to use it, world units
+// Moved this far in width from where its walk to a piece ended, something else took the bot away.
+constexpr float kPushedOff = 0.5f;
 // Turning to a screech: a few frames of the stick the other way turn the character round; the screech
 // lasts about a second, so one hearing turns it once.
 constexpr int kTurnFrames = 10;
@@ -236,7 +238,14 @@ void Bot::Step(Engine& engine, const GameState& s) {
     switch (t.goal) {
         case Goal::Use:
             if (phase == 0) {
-                if (WalkTo(engine, s, {t.at.x, t.at.y - kFrontOf}, 0.3f)) phase = 1, phaseFrames = 0;
+                if (WalkTo(engine, s, {t.at.x, t.at.y - kFrontOf}, 0.3f)) {
+                    phase = 1, phaseFrames = 0;
+                    walkEndedAt = s.playerPosition;
+                }
+            } else if (phase == 1 && std::abs(s.playerPosition.x - walkEndedAt.x) > kPushedOff) {
+                // A heed took the bot off the spot it walked to (out of a listener's way, say): in front of
+                // another piece, the prompt would offer that one instead. Back to the piece first.
+                phase = 0, phaseFrames = stillFrames = 0;
             } else if (phase == 1) {
                 // The prompt shows the nearest usable piece: use it, whichever it is.
                 if (!s.prompt.empty() && !IsDoorKind(s.promptKind) && s.promptKind != "cabinet") {
