@@ -412,6 +412,9 @@ bool Bot::Shelter(Engine& engine, const GameState& s) {
     }
     if (!sheltering) {
         sheltering = true;
+        // A flight from the seeker ends here: hidden, it waits outside; seen again, a new flight begins.
+        fleeing = doubledBack = false;
+        ranOnFrom.clear();
         stillFrames = phaseFrames = 0;  // the walk to the wardrobe starts now
         Say("hid from a warning");
     }
@@ -504,10 +507,12 @@ const Bot::Heed Bot::kHeeds[] = {
     {&Bot::KeepOutOfTheStare, false, false, "keeping out of the eyes' stare", "RoomMonster_Eyes"},
     {&Bot::AvoidTheBlocker, true, false, "hiding from or going round the blocker", "RoomMonster_Halt"},
     {&Bot::RunFromTheDropper, true, false, "running from the ceiling monster", "RoomMonster_Yogi"},
+    // Before the flight from the seeker: a rush set loose on the way out follows through the door and sweeps
+    // the rooms beyond, while a wardrobe keeps out both.
+    {&Bot::Shelter, true, true, "sheltering from a warning", "RoomMonster_Rush"},
     {&Bot::Flee, true, true, "running from the seeker", "RoomMonster_Seek"},
     {&Bot::KeepQuiet, true, false, "keeping out of the listener's way", "RoomMonster_Figure"},
     {&Bot::PassTheSleepers, true, false, "keeping clear of a sleeping monster", "ToiletMon Bendy"},
-    {&Bot::Shelter, true, true, "sheltering from a warning", "RoomMonster_Rush"},
     {&Bot::MindTheHazards, false, false, "getting past a fire or a black hand", "BlackHand BoneFire"},
 };
 
@@ -547,7 +552,7 @@ namespace {
 // One warning in so many finds the bot slow, for a while between these (game seconds); a heed that acts
 // again after this long quiet answers a fresh warning.
 constexpr double kSlipChance = 0.03;
-constexpr double kShortestSlip = 2, kLongestSlip = 5;
+constexpr double kShortestSlip = 0.5, kLongestSlip = 3.5;
 constexpr double kFreshWarningAfter = 3;
 }  // namespace
 
