@@ -27,6 +27,8 @@ constexpr int kMaxReplans = 6;  // fresh looks at a room whose door stays shut
 // Sheltering: a stutter of the lamps comes seconds before the rush can be heard, so it keeps the bot hidden
 // longer than the rush's own sound does once it has gone.
 constexpr double kAfterStutter = 7, kAfterRushHeard = 1.5;
+// Lamps that stutter so soon after the bot came into a room may be the room's own greeting.
+constexpr double kWelcomeStutter = 1.5;
 // A stutter: at least so many swings of the lamps' light, each by this share of its brightest, within so
 // many seconds; a change smaller than kLampStill in a frame is no change.
 constexpr int kStutterSwings = 3;
@@ -409,6 +411,12 @@ bool Bot::Shelter(Engine& engine, const GameState& s) {
         Say("came out");
         Plan(QueryState(engine, true));
         return true;
+    }
+    if (!sheltering && fleeing && !rushHeardHere && lastFrameTime - lampRoomSince < kWelcomeStutter) {
+        // Lamps that stutter as the bot runs in are the room's welcome: with the seeker at its heels, a
+        // walk to the wardrobe is a walk into its reach. A rush is heard before it arrives.
+        quietAt = lastFrameTime;
+        return false;
     }
     if (!sheltering) {
         sheltering = true;
