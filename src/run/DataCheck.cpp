@@ -79,8 +79,9 @@ void FindSwitches(const PrefabLibrary& lib, const NodeDef& node, const std::stri
             const std::string at = path.empty() ? name : path + "/" + name;
             std::vector<const ComponentType*> carried;
             lib.CarriedTypes(c, carried);
-            if (std::any_of(carried.begin(), carried.end(),
-                            [](const ComponentType* t) { return t && t->IsA(typeid(Switcher_Light)); }))
+            if (std::any_of(carried.begin(), carried.end(), [](const ComponentType* type) {
+                    return type && type->IsA(typeid(Switcher_Light));
+                }))
                 out.emplace_back(at, &c);
             FindSwitches(lib, c, at, out, depth + 1);
         }

@@ -191,8 +191,8 @@ TEST(DataCheck, ALightSwitchPlacedButNotListedOrListedButNotPlacedIsNamed) {
              root["children"].push_back(named("Switch2"));
              root["components"][0]["lightSwitchers"] = {"Switch1"};
          },
-         {"hall_a1.json: root.components[0].lightSwitchers: the light switch \"Switch2\" is placed in the room "
-          "but not listed here"}},
+         {"hall_a1.json: root.components[0].lightSwitchers: the light switch \"Switch2\" is placed in the "
+          "room but not listed here"}},
         {"hall_a2",
          [&](json& root) { root["components"][0]["lightSwitchers"] = {"Switch9"}; },
          {"hall_a2.json: root.components[0].lightSwitchers[0]: no object at \"Switch9\""}},
@@ -202,7 +202,8 @@ TEST(DataCheck, ALightSwitchPlacedButNotListedOrListedButNotPlacedIsNamed) {
                  if (c["name"] == "Table1") c["children"] = {aSwitch};
              root["components"][0]["lightSwitchers"] = {"Table1"};
          },
-         {"hall_a3.json: root.components[0].lightSwitchers[0]: the object at \"Table1\" has no Switcher_Light",
+         {"hall_a3.json: root.components[0].lightSwitchers[0]: the object at \"Table1\" has no "
+          "Switcher_Light",
           "hall_a3.json: root.components[0].lightSwitchers: the light switch \"Table1/Switch\" is placed"}},
         {"hall_a4",
          [&](json& root) {

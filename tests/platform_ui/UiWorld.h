@@ -62,7 +62,8 @@ struct UiWorld {
     }
 
     static Display& OffscreenDisplay(Engine& engine, int width, int height, bool draws) {
-        if (!draws) return engine.AddSystem<Display>(engine, DisplayOptions{true, false, width, height, "test"});
+        if (!draws)
+            return engine.AddSystem<Display>(engine, DisplayOptions{true, false, width, height, "test"});
         AddOffscreenRenderer(engine, width, height);
         return *engine.GetSystem<Display>();
     }
