@@ -4,7 +4,7 @@
 # stuck there. A run that no longer gets that far (its layout or an earlier room changed) proves nothing of
 # the room: it fails too, naming where the run ended, so that the case is given a seed that reaches it.
 set -u
-bin=$1 seed=$2 room=$3 template=$4
+bin=$(realpath "$1") seed=$2 room=$3 template=$4
 d=$(mktemp -d)
 trap 'rm -rf "$d"' EXIT
 (cd "$d" && "$bin" --headless --bot --seed "$seed" --time-limit 1100 --data-dir "$d/data") >"$d/out" 2>"$d/err"
