@@ -252,9 +252,11 @@ private:
                                                             // it went nowhere
     float depthWallAt = 0;
     double stillUntil = -100, waitingSince = -100;
-    // The sleeping monsters: whether the bot hides from one that woke, and when it last pressed to go in.
+    // The sleeping monsters: whether the bot hides from one that woke, when it last pressed to go in, and
+    // whether it goes round one that chased it to the room's far end.
     bool hidingFromSleeper = false;
     double sleeperPressAt = -100;
+    bool sleeperCircling = false;  // going round one that chased it to the room's far end
     // Spiders: where the bot was lately (game seconds, position), the leaps to come (when each lands and at
     // what x), spiders seen, leaps heard and spiders crouched last frame, the side a wall or piece blocks,
     // the side held and for how many frames, when one was last seen crouch, health last frame and the last
