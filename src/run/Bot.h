@@ -266,6 +266,7 @@ private:
     float spiderHealthSeen = 0, walkSpeedSeen = 3.5f;
     int spiderDodgeFrames = 0;  // frames spent dodging in this room
     std::string droppedIn;      // the room whose ceiling monster the bot last ran from
+    double dropperStoodAt = -1;  // when it was seen land on its spot (game seconds), while it stands there
     // The black hand: where it stood last frame and which way it moves in depth (+1 deeper), and the
     // crossing of its line under way, toward which side.
     float handLastY = 0;
