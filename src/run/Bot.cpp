@@ -150,7 +150,6 @@ void Bot::Arrive(Engine& engine, const GameState& s) {
     roomStart = lastProgress = lastFrameTime;
     did.clear();
     met.clear();
-    spiderDodgeFrames = 0;
     replans = 0;
     Keys(engine, false, false, false, false);
     if (!flashlightTried) {
