@@ -5,8 +5,6 @@
 // SpiderDodge.h) until they are down; between leaps it goes on with its room.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "run/Bot.h"
 
@@ -181,14 +179,6 @@ bool Bot::DodgeSpiders(Engine& engine, const GameState& s) {
     }
     spiderPlan = PlanDodge(body, held, now, leaps, mayLeap, spiderPlan.valid ? &spiderPlan : nullptr, goalDir);
     const DodgeKeys k = now < spiderPlan.switchAt ? spiderPlan.first : spiderPlan.then;
-    if (std::getenv("SPIDER_DEBUG")) {
-        std::fprintf(stderr, "%.3f me %.2f,%.2f st %s held %d,%d sp %.2f fl %.1f..%.1f %.1f..%.1f clr %.2f plan %d,%d@%.3f %d,%d hp %.0f |", now, me.x, me.y,
-                     s.playerState.c_str(), held.x, held.y, body.speed, body.left, body.right, body.front, body.back, spiderPlan.clearance,
-                     spiderPlan.first.x, spiderPlan.first.y, spiderPlan.switchAt - now, spiderPlan.then.x, spiderPlan.then.y, s.health);
-        for (const auto& l : leaps)
-            std::fprintf(stderr, " [%c %.2f,%.2f aim@%.3f land %.3f..%.3f]", l.aimed ? 'A' : 'f', l.aim.x, l.aim.y, l.aimAt - now, l.landFrom - now, l.landTo - now);
-        std::fprintf(stderr, "\n");
-    }
     Say("dodged a spider");
     Keys(engine, k.x > 0, k.x < 0, k.y > 0, k.y < 0);
     // A piece left in mid-use (a table with a drawer still shut) is walked back to and used on afterwards,
