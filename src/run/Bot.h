@@ -78,6 +78,8 @@ private:
     void Arrive(Engine& engine, const GameState& s);
     void Plan(const GameState& s);
     void Step(Engine& engine, const GameState& s);
+    // Near enough, the keys Step walks by this frame (none while it stands to use a piece).
+    DodgeKeys StepKeys(const GameState& s) const;
     void Keys(Engine& engine, bool right, bool left, bool up, bool down);
     void Press(Engine& engine, const char* key);
     void TapPrompt(Engine& engine);

@@ -30,6 +30,8 @@ constexpr double kFlightFrom = 19 * kFrame, kFlightTo = 22.5 * kFrame;
 constexpr int kPushFrames = 8;
 constexpr float kWayInMargin = 0.3f;
 constexpr float kBackDoorReach = 2.6f;
+// How clear of every landing the room's own walk must keep for the bot to go on with it.
+constexpr float kBusinessClear = 0.6f;
 }  // namespace
 
 void Bot::BackToTheTable(const GameState& s) {
@@ -169,6 +171,13 @@ bool Bot::DodgeSpiders(Engine& engine, const GameState& s) {
     }
     // Staggered by a bite or thrown back by a fright: the keys move nothing for a moment.
     if (s.playerState == "hit" || s.playerState == "scared") body.busyFor = 0.3;
+    // The room's own business goes on while the walk it asks for clears every landing to come.
+    const DodgeKeys business = StepKeys(s);
+    const DodgePlan onWith{business, 1e9, business, true};
+    if (PlanClearance(body, held, onWith, now, leaps, kDodgeEnough) >= kBusinessClear) {
+        spiderPlan = {};
+        return false;
+    }
     // A plan whose switch has come is the plan of its second half.
     if (spiderPlan.valid && spiderPlan.switchAt <= now)
         spiderPlan = {spiderPlan.then, 1e9, spiderPlan.then, true, spiderPlan.clearance};
@@ -178,7 +187,10 @@ bool Bot::DodgeSpiders(Engine& engine, const GameState& s) {
         goalDir = std::abs(dx) < 0.5f ? 0 : (dx > 0 ? 1 : -1);
     }
     spiderPlan = PlanDodge(body, held, now, leaps, mayLeap, spiderPlan.valid ? &spiderPlan : nullptr, goalDir);
-    const DodgeKeys k = now < spiderPlan.switchAt ? spiderPlan.first : spiderPlan.then;
+    DodgeKeys k = now < spiderPlan.switchAt ? spiderPlan.first : spiderPlan.then;
+    // Never on into an edge the plan stops at: it may be a door's.
+    if ((k.x < 0 && me.x <= body.left + 0.02f) || (k.x > 0 && me.x >= body.right - 0.02f)) k.x = 0;
+    if ((k.y < 0 && me.y <= body.front + 0.02f) || (k.y > 0 && me.y >= body.back - 0.02f)) k.y = 0;
     Say("dodged a spider");
     Keys(engine, k.x > 0, k.x < 0, k.y > 0, k.y < 0);
     // A piece left in mid-use (a table with a drawer still shut) is walked back to and used on afterwards,

@@ -20,6 +20,7 @@ constexpr int kLandingSamples = 4;
 constexpr std::array<double, 3> kAimJitter = {-kFrame, 0, kFrame};
 // Floor enough on either side to run from a leap aimed at the character standing.
 constexpr float kRoomEnough = 1.5f;
+constexpr float kAtTheEdge = 0.02f;
 // A plan ahead of the kept one by less than this is no reason to change.
 constexpr float kBetterBy = 0.1f;
 
@@ -142,7 +143,15 @@ DodgePlan PlanDodge(const DodgeBody& body, DodgeKeys held, double now, const std
     for (int y : {0, 1, -1})
         for (int x : {0, 1, -1}) all.push_back({x, y});
     Scored best = score({held, 1e9, held});
+    // Keys that push against an edge from the start are left out: the edge may be a door's.
+    auto pushes = [&](DodgeKeys k) {
+        return (k.x < 0 && body.feet.x <= body.left + kAtTheEdge) ||
+               (k.x > 0 && body.feet.x >= body.right - kAtTheEdge) ||
+               (k.y < 0 && body.feet.y <= body.front + kAtTheEdge) || (k.y > 0 && body.feet.y >= body.back - kAtTheEdge);
+    };
+    if (pushes(held)) best.plan.clearance = -1;
     for (const DodgeKeys& first : all) {
+        if (pushes(first)) continue;
         const Scored steady = score({first, 1e9, first});
         if (better(steady, best)) best = steady;
         for (int k = 1; k <= kSwitches; ++k) {
@@ -155,7 +164,7 @@ DodgePlan PlanDodge(const DodgeBody& body, DodgeKeys held, double now, const std
             }
         }
     }
-    if (kept && kept->valid) {
+    if (kept && kept->valid && !pushes(kept->first)) {
         // The plan already under way holds while it is clear enough, or nearly as good as the best.
         Scored k = score(*kept);
         const bool asClear = k.plan.clearance >= kDodgeEnough - 1e-4f ||
