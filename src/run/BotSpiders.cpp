@@ -30,6 +30,7 @@ constexpr double kFlightFrom = 19 * kFrame, kFlightTo = 22.5 * kFrame;
 constexpr int kPushFrames = 8;
 constexpr float kWayInMargin = 0.3f;
 constexpr float kBackDoorReach = 2.6f;
+constexpr float kNearADoor = 1.5f;
 // How clear of every landing the room's own walk must keep for the bot to go on with it.
 constexpr float kBusinessClear = 0.6f;
 }  // namespace
@@ -164,8 +165,13 @@ bool Bot::DodgeSpiders(Engine& engine, const GameState& s) {
     // Pushing into the room by a trap door or the exit door would take it.
     // And the door back to the room before takes the character once its body reaches its step.
     for (const auto& p : QueryState(engine, true).pieces) {
-        if ((p.kind == "trapdoor" || p.kind == "door") && std::abs(p.position.x - me.x) < 1.5f)
+        if ((p.kind == "trapdoor" || p.kind == "door") && std::abs(p.position.x - me.x) < kNearADoor)
             body.back = std::min(body.back, me.y);
+        // A trap door takes a character walking across its front toward it, too.
+        if (p.kind == "trapdoor" && std::abs(p.position.x - me.x) < kNearADoor) {
+            if (p.position.x > me.x) body.right = std::min(body.right, me.x);
+            if (p.position.x < me.x) body.left = std::max(body.left, me.x);
+        }
         if (p.kind == "backdoor" && p.position.x < me.x && p.position.x < s.floorLeft + 3)
             body.left = std::max(body.left, std::min(me.x, p.position.x + kBackDoorReach));
     }
