@@ -137,11 +137,11 @@ std::vector<float> AudioSystem::RenderSamples(int frames) {
     if (!loopback() || frames <= 0) return out;
     out.resize(static_cast<std::size_t>(frames) * 2);
     dev->MakeCurrent();
-    Render(out.data(), frames);
+    MixLoopback(out.data(), frames);
     return out;
 }
 
-void AudioSystem::Render(float* out, int frames) {
+void AudioSystem::MixLoopback(float* out, int frames) {
     alcRenderSamplesSOFT(static_cast<ALCdevice*>(dev->device), out, frames);
     // The limiter holds float output at full scale give or take a rounding step; a hair of headroom keeps
     // every sample strictly inside, so a capture is never cut.
@@ -190,7 +190,7 @@ void AudioSystem::FrameUpdate() {
         if (frames <= 0) return;
         renderDebt -= frames;
         scratch.resize(static_cast<std::size_t>(frames) * 2);
-        Render(scratch.data(), frames);
+        MixLoopback(scratch.data(), frames);
         if (capturing) capture.insert(capture.end(), scratch.begin(), scratch.end());
     }
 }

@@ -76,7 +76,7 @@ public:
 private:
     void UpdateListener();
     // Loopback only: mixes `frames` stereo frames into `out`.
-    void Render(float* out, int frames);
+    void MixLoopback(float* out, int frames);
 
     Engine& engine;
     AudioOptions opts;

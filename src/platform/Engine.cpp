@@ -123,11 +123,12 @@ void DigestObject(const GameObject& o, const TypeRegistry& types, StateDigest& d
     d.Value(o.transform().localScale());
     d.Value(o.components().size());
     for (const auto& c : o.components()) {
-        d.Value(c->enabled());
-        d.Value(c->alive());
-        if (const ComponentType* type = types.FindByIndex(typeid(*c))) {
+        const Component& component = *c;
+        d.Value(component.enabled());
+        d.Value(component.alive());
+        if (const ComponentType* type = types.FindByIndex(typeid(component))) {
             d.Text(type->name);
-            DigestFields(*c, *type, d);
+            DigestFields(component, *type, d);
         }
     }
     d.Value(o.children().size());

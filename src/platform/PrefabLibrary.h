@@ -85,15 +85,18 @@ public:
     Prefab Get(const std::string& name);
     // Builds the template into `root` (its children, components and fields). Used by Get's prefabs.
     void Build(const TemplateDef& def, GameObject& root);
+    // The node a reference path ("Door", "Shell/Lamp") names below `root`, as references are resolved:
+    // children written in a node first, then those of its nested template; null when there is none.
+    const NodeDef* FindNode(const NodeDef& root, const std::string& path) const;
+    // The component types the node carries: its nested template's (and theirs), then its own.
+    void CarriedTypes(const NodeDef& node, std::vector<const ComponentType*>& out, int depth = 0) const;
 
 private:
     struct Pending;
     void BuildShape(const NodeDef& node, GameObject& obj, GameObject& contextRoot,
                     std::vector<Pending>& pending, int depth);
-    const NodeDef* FindNode(const NodeDef& root, const std::string& path) const;
     // The node or one below it nests a refused template (directly or through other templates).
     bool NestsRefused(const NodeDef& node, int depth) const;
-    void CarriedTypes(const NodeDef& node, std::vector<const ComponentType*>& out, int depth) const;
     void CheckNode(const TemplateDef& t, const NodeDef& node, DataErrors& errors, int depth);
     void CheckReference(const TemplateDef& t, const DataSite& where, const nlohmann::json& path,
                         std::type_index target, DataErrors& errors);

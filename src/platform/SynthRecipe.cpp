@@ -57,8 +57,6 @@ struct Node {
     }
 };
 
-constexpr float kBig = 1e6f;
-
 std::string Samples(double n) {
     return std::to_string(static_cast<long long>(n));
 }

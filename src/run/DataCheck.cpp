@@ -1,6 +1,8 @@
 #include "run/DataCheck.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "core/GameData.h"
 #include "platform/AudioSystem.h"
@@ -10,6 +12,7 @@
 #include "platform/PrefabLibrary.h"
 #include "platform/SkeletonData.h"
 #include "platform/TypeRegistry.h"
+#include "rooms/Switcher_Light.h"
 #include "run/GameBootstrap.h"
 #include "run/GamePlay.h"
 #include "run/GameTypesRegistry.h"
@@ -30,6 +33,13 @@ void CountPieces(const PrefabLibrary& lib, const NodeDef& n, std::map<std::strin
     for (const auto& child : n.children) CountPieces(lib, child, counts, depth + 1);
 }
 
+// The Room on a template's root: the template is a room (or a trap room) when it has one.
+const ComponentDef* RoomComponent(const TemplateDef& t) {
+    for (const auto& c : t.root.components)
+        if (c.type && c.type->name == "Room") return &c;
+    return nullptr;
+}
+
 void DescribeRooms(const PrefabLibrary& lib, std::vector<std::string>& details) {
     static const char* kShown[] = {"Door",      "BackwardDoor", "TrapDoor",       "Table",    "Windows",
                                    "LightBulb", "Light2D",      "Switcher_Light", "LockPart", "VisibleItem",
@@ -37,9 +47,7 @@ void DescribeRooms(const PrefabLibrary& lib, std::vector<std::string>& details) 
                                    "EyeWall",   "EventTrigger"};
     for (const auto& name : lib.Names()) {
         const TemplateDef* t = lib.Find(name);
-        const ComponentDef* room = nullptr;
-        for (const auto& c : t->root.components)
-            if (c.type && c.type->name == "Room") room = &c;
+        const ComponentDef* room = RoomComponent(*t);
         if (!room) continue;
         std::map<std::string, int> counts;
         CountPieces(lib, t->root, counts, 0);
@@ -56,6 +64,51 @@ void DescribeRooms(const PrefabLibrary& lib, std::vector<std::string>& details) 
         if (room->fields.contains("roomMonsterType") && room->fields["roomMonsterType"] != "None")
             line += ", monster " + room->fields["roomMonsterType"].get<std::string>();
         details.push_back(line);
+    }
+}
+
+// Every node below `node` that carries a light switch, with its reference path: the children written in a
+// node, then those of its nested template, as references are resolved.
+void FindSwitches(const PrefabLibrary& lib, const NodeDef& node, const std::string& path,
+                  std::vector<std::pair<std::string, const NodeDef*>>& out, int depth) {
+    for (const NodeDef* n = &node; n && depth <= 32; ++depth) {
+        for (const auto& c : n->children) {
+            std::string name = c.name;
+            if (name.empty() && !c.prefab.empty())
+                if (const TemplateDef* t = lib.Find(c.prefab)) name = t->root.name;
+            const std::string at = path.empty() ? name : path + "/" + name;
+            std::vector<const ComponentType*> carried;
+            lib.CarriedTypes(c, carried);
+            if (std::any_of(carried.begin(), carried.end(), [](const ComponentType* type) {
+                    return type && type->IsA(typeid(Switcher_Light));
+                }))
+                out.emplace_back(at, &c);
+            FindSwitches(lib, c, at, out, depth + 1);
+        }
+        const TemplateDef* nested = n->prefab.empty() ? nullptr : lib.Find(n->prefab);
+        n = nested ? &nested->root : nullptr;
+    }
+}
+
+// A room wires up only the light switches its list names: one placed in the room but missing from the list
+// never switches its bulb. (A name on the list with no switch there is a broken reference, reported as one.)
+void CheckRoomSwitches(const PrefabLibrary& lib, DataErrors& errors) {
+    for (const auto& name : lib.Names()) {
+        const TemplateDef* t = lib.Find(name);
+        const ComponentDef* room = RoomComponent(*t);
+        if (!room) continue;
+        std::set<const NodeDef*> listed;
+        for (const auto& entry : room->fields.value("lightSwitchers", nlohmann::json::array()))
+            if (entry.is_string())
+                if (const NodeDef* n = lib.FindNode(t->root, entry.get<std::string>())) listed.insert(n);
+        std::vector<std::pair<std::string, const NodeDef*>> placed;
+        FindSwitches(lib, t->root, "", placed, 0);
+        for (const auto& [path, node] : placed)
+            if (!listed.count(node))
+                errors.push_back(room->where.At(
+                    ".lightSwitchers", "the light switch \"" + path +
+                                           "\" is placed in the room but not listed here, so it never "
+                                           "switches its bulb"));
     }
 }
 
@@ -120,6 +173,8 @@ DataCheckReport CheckAllData(Engine& engine) {
         lib.layerByName = [](const std::string&) { return 0; };
     }
     bool levelOk = LoadLevelData(engine, report.errors);
+    // On whatever parsed, as the reference pass, so a room's switches are checked beside its other faults.
+    CheckRoomSwitches(lib, report.errors);
     report.details.push_back("templates: " + std::to_string(lib.Names().size()));
     if (levelOk) {
         DescribeRooms(lib, report.details);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "platform/Files.h"
 #include "run/DataCheck.h"
@@ -17,6 +19,17 @@ namespace fs = std::filesystem;
 
 using test::EngineOver;
 using test::Replace;
+
+// Each of `expected` is part of one of the report's errors, and the report has no others.
+void ExpectJustTheseErrors(const DataCheckReport& report, const std::vector<std::string>& expected) {
+    const std::vector<std::string> errors = FormatEach(report.errors);
+    for (const std::string& want : expected)
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                [&](const std::string& e) { return e.find(want) != std::string::npos; }))
+            << "no error says: " << want << "\n"
+            << FormatDataErrors(report.errors);
+    EXPECT_EQ(report.errors.size(), expected.size()) << FormatDataErrors(report.errors);
+}
 
 TEST(DataCheck, ShippedDataIsValidAndABrokenCopyNamesEveryFault) {
     test::TempDir saves;
@@ -126,13 +139,7 @@ TEST(DataCheck, EveryLockedDoorsKeyOrPaintingLiesBeforeIt) {
         expected.insert(expected.end(), b.errors.begin(), b.errors.end());
     }
     auto engine = EngineOver(copy.path, saves.path);
-    DataCheckReport report = CheckAllData(*engine);
-    const std::vector<std::string> errors = FormatEach(report.errors);
-    for (const std::string& want : expected)
-        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
-                                [&](const std::string& e) { return e.find(want) != std::string::npos; }))
-            << "no error says: " << want;
-    EXPECT_EQ(report.errors.size(), expected.size()) << FormatDataErrors(report.errors);
+    ExpectJustTheseErrors(CheckAllData(*engine), expected);
 }
 
 // A group lets in the kinds entering there and before it: a template bringing any other kind is named with its
@@ -149,8 +156,6 @@ TEST(DataCheck, ATemplateBringingAKindItsGroupDoesNotLetInIsNamed) {
     Replace(root, "\"monstersEnter\": [\"RoomMonster_Figure\"]",
             "\"monstersEnter\": [\"RoomMonster_Figure\", \"ToiletMon\"]");
     auto engine = EngineOver(copy.path, saves.path);
-    DataCheckReport report = CheckAllData(*engine);
-    const std::vector<std::string> errors = FormatEach(report.errors);
     const std::vector<std::string> expected = {
         "group 24 \"the statue and the hand\": rooms/statue_hall: brings Bendy, which the group does not let in "
         "(it enters in no group)",
@@ -160,12 +165,67 @@ TEST(DataCheck, ATemplateBringingAKindItsGroupDoesNotLetInIsNamed) {
         "group 13 \"the dark\": ToiletMon enters here, but none of its rooms holds one",
         "ToiletMon enters in group 13 already",
     };
-    for (const std::string& want : expected)
-        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
-                                [&](const std::string& e) { return e.find(want) != std::string::npos; }))
-            << "no error says: " << want << "\n"
-            << FormatDataErrors(report.errors);
-    EXPECT_EQ(report.errors.size(), expected.size()) << FormatDataErrors(report.errors);
+    ExpectJustTheseErrors(CheckAllData(*engine), expected);
+}
+
+// A room wires up only the light switches its list names. Each broken room places switches (on the room, or
+// on one of its pieces) and lists some of them: a placed switch missing from the list is named with its room
+// and path, and a listed name that is no switch in the room is a broken reference; a listed switch is fine.
+TEST(DataCheck, ALightSwitchPlacedButNotListedOrListedButNotPlacedIsNamed) {
+    using nlohmann::json;
+    const json aSwitch = {{"name", "Switch"}, {"prefab", "pieces/light_switch"}, {"position", {1.0, -2.0}}};
+    auto named = [&](const std::string& name) {
+        json s = aSwitch;
+        s["name"] = name;
+        return s;
+    };
+    struct Break {
+        const char* room;
+        std::function<void(json& root)> apply;
+        std::vector<std::string> errors;  // what each error says
+    };
+    const Break breaks[] = {
+        {"hall_a1",
+         [&](json& root) {
+             root["children"].push_back(named("Switch1"));
+             root["children"].push_back(named("Switch2"));
+             root["components"][0]["lightSwitchers"] = {"Switch1"};
+         },
+         {"hall_a1.json: root.components[0].lightSwitchers: the light switch \"Switch2\" is placed in the "
+          "room but not listed here"}},
+        {"hall_a2",
+         [&](json& root) { root["components"][0]["lightSwitchers"] = {"Switch9"}; },
+         {"hall_a2.json: root.components[0].lightSwitchers[0]: no object at \"Switch9\""}},
+        {"hall_a3",
+         [&](json& root) {
+             for (auto& c : root["children"])
+                 if (c["name"] == "Table1") c["children"] = {aSwitch};
+             root["components"][0]["lightSwitchers"] = {"Table1"};
+         },
+         {"hall_a3.json: root.components[0].lightSwitchers[0]: the object at \"Table1\" has no "
+          "Switcher_Light",
+          "hall_a3.json: root.components[0].lightSwitchers: the light switch \"Table1/Switch\" is placed"}},
+        {"hall_a4",
+         [&](json& root) {
+             for (auto& c : root["children"])
+                 if (c["name"] == "Table1") c["children"] = {aSwitch};
+             root["components"][0]["lightSwitchers"] = {"Table1/Switch"};
+         },
+         {}},
+    };
+    test::TempDir saves, copy;
+    fs::copy(STILLHOUSE_DEFAULT_DATA_DIR, copy.path,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::vector<std::string> expected;
+    for (const Break& b : breaks) {
+        const std::string file = copy.path + "/templates/rooms/" + b.room + ".json";
+        json doc = json::parse(*Files::ReadAll(file));
+        b.apply(doc["root"]);
+        std::ofstream(file, std::ios::trunc) << doc.dump(1);
+        expected.insert(expected.end(), b.errors.begin(), b.errors.end());
+    }
+    auto engine = EngineOver(copy.path, saves.path);
+    ExpectJustTheseErrors(CheckAllData(*engine), expected);
 }
 
 }  // namespace

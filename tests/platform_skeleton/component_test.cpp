@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/Camera.h"
-#include "platform/Display.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
@@ -52,12 +51,7 @@ struct SkeletonWorld {
         o.resourceDir = resources.path;
         o.assetDir = assets.path;
         engine = std::make_unique<Engine>(o);
-        DisplayOptions d;
-        d.headless = true;
-        d.width = 192;
-        d.height = 108;
-        auto& display = engine->AddSystem<Display>(*engine, d);
-        renderer = &engine->AddSystem<Renderer>(*engine, display);
+        renderer = &AddOffscreenRenderer(*engine, 192, 108);
         engine->scene().CreateGameObject("camera")->AddComponent<Camera>();
     }
     ~SkeletonWorld() { engine.reset(); }  // before the folders go

@@ -71,12 +71,9 @@ struct Sheet {
         engine = std::make_unique<Engine>(o);
         atlasFound = Files::Exists(Files::Join(engine->assetFolder(), "atlas.json"));
         if (!atlasFound) return;
-        DisplayOptions d;
-        d.headless = true;
-        d.width = static_cast<int>(kColumns * kCellW * kPixelsPerUnit);
-        d.height = static_cast<int>(kRowCount * kCellH * kPixelsPerUnit);
-        display = &engine->AddSystem<Display>(*engine, d);
-        engine->AddSystem<Renderer>(*engine, *display);
+        AddOffscreenRenderer(*engine, static_cast<int>(kColumns * kCellW * kPixelsPerUnit),
+                             static_cast<int>(kRowCount * kCellH * kPixelsPerUnit));
+        display = engine->GetSystem<Display>();
         auto* camera = engine->scene().CreateGameObject("camera")->AddComponent<Camera>();
         camera->orthographicSize = kRowCount * kCellH / 2;
         camera->backgroundColor = kBackground;

@@ -11,7 +11,7 @@ namespace sh::test {
 namespace {
 
 struct DrawWorld : UiWorld {
-    DrawWorld() : UiWorld(640, 360), renderer(engine.AddSystem<Renderer>(engine, display)) {}
+    DrawWorld() : UiWorld(640, 360, true) {}
     // Red, green, blue of a pixel of the last frame, 0..255.
     std::array<int, 3> Pixel(int x, int y) const {
         SDL_Surface* s = display.offscreenSurface();
@@ -24,7 +24,6 @@ struct DrawWorld : UiWorld {
         auto p = Pixel(x, y);
         return p[0] > 200 && p[1] < 40 && p[2] < 40;
     }
-    Renderer& renderer;
 };
 
 // The screen is a third of the reference size: canvas point (x, y) is pixel (x / 3, 360 - y / 3).
@@ -45,7 +44,7 @@ TEST(CanvasDrawTest, ImagesDrawAtTheirRectsInHierarchyOrder) {
     EXPECT_FALSE(w.IsRed(40, 180));  // outside
     EXPECT_TRUE(w.IsRed(320, 180));
     EXPECT_FALSE(w.IsRed(480, 180));  // the unfilled half
-    EXPECT_GE(w.renderer.stats().screenQuads, 3);
+    EXPECT_GE(w.renderer->stats().screenQuads, 3);
 }
 
 TEST(CanvasDrawTest, CanvasGroupFadeAndHiddenCanvasesChangeWhatIsDrawn) {
@@ -67,7 +66,7 @@ TEST(CanvasDrawTest, CanvasGroupFadeAndHiddenCanvasesChangeWhatIsDrawn) {
 
 TEST(CanvasDrawTest, TextDrawsInsideItsRect) {
     DrawWorld w;
-    if (!w.renderer.texts().fontFound()) GTEST_SKIP() << "no font on this machine";
+    if (!w.renderer->texts().fontFound()) GTEST_SKIP() << "no font on this machine";
     GameObject* o =
         w.Element("label", &w.canvas->gameObject(), {0, 0}, {0, 0}, {0, 0}, {300, 300}, {900, 300});
     auto* text = o->AddComponent<Text>();

@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
+#include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "support/TestEngine.h"
 
@@ -27,10 +28,12 @@ inline EngineOptions HeadlessOptions(const std::string& folder) {
 }
 
 struct UiWorld {
-    explicit UiWorld(int width = 1920, int height = 1080)
+    // `draws`: a renderer draws every frame into the offscreen display, to be read back.
+    explicit UiWorld(int width = 1920, int height = 1080, bool draws = false)
         : engine(HeadlessOptions(dir.path)),
-          display(engine.AddSystem<Display>(engine, DisplayOptions{true, false, width, height, "test"})),
-          events(engine.AddSystem<EventSystem>(engine)) {
+          display(OffscreenDisplay(engine, width, height, draws)),
+          events(engine.AddSystem<EventSystem>(engine)),
+          renderer(engine.GetSystem<Renderer>()) {
         GameObject* root = engine.scene().CreateGameObject("Canvas");
         canvas = root->AddComponent<Canvas>();
         root->AddComponent<RectTransform>();
@@ -58,10 +61,18 @@ struct UiWorld {
         engine.Frame(1.f / 60);
     }
 
+    static Display& OffscreenDisplay(Engine& engine, int width, int height, bool draws) {
+        if (!draws)
+            return engine.AddSystem<Display>(engine, DisplayOptions{true, false, width, height, "test"});
+        AddOffscreenRenderer(engine, width, height);
+        return *engine.GetSystem<Display>();
+    }
+
     TempDir dir;
     Engine engine;
     Display& display;
     EventSystem& events;
+    Renderer* renderer;  // only when the world draws
     Canvas* canvas = nullptr;
 };
 

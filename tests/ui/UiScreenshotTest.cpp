@@ -6,7 +6,6 @@
 #include "UiKitWorld.h"
 #include "platform/Camera.h"
 #include "platform/CanvasGroup.h"
-#include "platform/Renderer.h"
 #include "platform/Text.h"
 #include "player/VJoystick.h"
 #include "ui/PlayText.h"
@@ -18,8 +17,7 @@ namespace {
 // that the knob and the coloured word land where they should. With STILLHOUSE_UIKIT_PNG set the picture is
 // also written there, to look at.
 TEST(UiScreenshotTest, TypingHintAndHeldJoystickDrawWhereTheyShould) {
-    UiWorld w(960, 540);
-    w.engine.AddSystem<Renderer>(w.engine, w.display);
+    UiWorld w(960, 540, true);
     auto* cam = w.engine.scene().CreateGameObject("Main Camera")->AddComponent<Camera>();
     cam->backgroundColor = {0.08f, 0.07f, 0.09f, 1};
     w.events.pixelDragThreshold = 0;
