@@ -31,6 +31,8 @@ constexpr int kPushFrames = 8;
 constexpr float kWayInMargin = 0.3f;
 constexpr float kBackDoorReach = 2.6f;
 constexpr float kNearADoor = 1.5f;
+// Game seconds of dodging without anything of the room done before the bot gets on with it regardless.
+constexpr double kDodgePatience = 30;
 // How clear of every landing the room's own walk must keep for the bot to go on with it.
 constexpr float kBusinessClear = 0.6f;
 }  // namespace
@@ -141,7 +143,9 @@ bool Bot::DodgeSpiders(Engine& engine, const GameState& s) {
     }
     if (spiderBlocked.x != 0 && std::abs(me.x - spiderBlockedAt.x) > 0.3f) spiderBlocked.x = 0;
     if (spiderBlocked.y != 0 && std::abs(me.y - spiderBlockedAt.y) > 0.2f) spiderBlocked.y = 0;
-    if (leaps.empty()) {
+    // Dodging that has let nothing of the room get done for a long while: the bot gets on with the room
+    // among them, as a player would before the house gives up on it.
+    if (leaps.empty() || lastFrameTime - lastProgress > kDodgePatience) {
         spiderPlan = {};
         return false;
     }
