@@ -294,6 +294,9 @@ void ScaredState::Enter() {
 
 void GetHitState::Enter() {
     SubLook();
+    // A blow stops the legs, not the head: a full push turns the character as a light one does. The keys
+    // only ever push fully, and a player hurt for facing the wrong way must be able to turn away.
+    SubMove();
     player->Stop();
     if (auto e = stateMachine->PlayAnim("get_hit", false, 2)) {
         StateMachine* sm = stateMachine;
@@ -310,6 +313,11 @@ void GetHitState::Exit() {
 
 void GetHitState::OnLook(Vector2 d) {
     player->Look(d);
+}
+
+void GetHitState::OnMove(Vector2 d) {
+    // Only a push with some width in it: a look straight up or down would face the character right.
+    if (d.x != 0) player->Look(d);
 }
 
 // ---- knocked down and dead ----

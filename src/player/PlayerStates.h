@@ -144,6 +144,7 @@ public:
 
 protected:
     void OnLook(Vector2 d) override;
+    void OnMove(Vector2 d) override;
 };
 
 class Fall2PepsiState : public State {

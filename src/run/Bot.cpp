@@ -27,12 +27,16 @@ constexpr int kMaxReplans = 6;  // fresh looks at a room whose door stays shut
 // Sheltering: a stutter of the lamps comes seconds before the rush can be heard, so it keeps the bot hidden
 // longer than the rush's own sound does once it has gone.
 constexpr double kAfterStutter = 7, kAfterRushHeard = 1.5;
+// Lamps that stutter so soon after the bot came into a room may be the room's own greeting.
+constexpr double kWelcomeStutter = 1.5;
 // A stutter: at least so many swings of the lamps' light, each by this share of its brightest, within so
 // many seconds; a change smaller than kLampStill in a frame is no change.
 constexpr int kStutterSwings = 3;
 constexpr float kStutterSwing = 0.4f, kLampStill = 0.005f;
 constexpr double kStutterWithin = 2.5;
 constexpr float kFrontOf = 0.6f;  // how far below a piece the bot stands to use it, world units
+// Moved this far in width from where its walk to a piece ended, something else took the bot away.
+constexpr float kPushedOff = 0.5f;
 // Turning to a screech: a few frames of the stick the other way turn the character round; the screech
 // lasts about a second, so one hearing turns it once.
 constexpr int kTurnFrames = 10;
@@ -249,7 +253,14 @@ void Bot::Step(Engine& engine, const GameState& s) {
     switch (t.goal) {
         case Goal::Use:
             if (phase == 0) {
-                if (WalkTo(engine, s, {t.at.x, t.at.y - kFrontOf}, 0.3f)) phase = 1, phaseFrames = 0;
+                if (WalkTo(engine, s, {t.at.x, t.at.y - kFrontOf}, 0.3f)) {
+                    phase = 1, phaseFrames = 0;
+                    walkEndedAt = s.playerPosition;
+                }
+            } else if (phase == 1 && std::abs(s.playerPosition.x - walkEndedAt.x) > kPushedOff) {
+                // A heed took the bot off the spot it walked to (out of a listener's way, say): in front of
+                // another piece, the prompt would offer that one instead. Back to the piece first.
+                phase = 0, phaseFrames = stillFrames = 0;
             } else if (phase == 1) {
                 // The prompt shows the nearest usable piece: use it, whichever it is.
                 if (!s.prompt.empty() && !IsDoorKind(s.promptKind) && s.promptKind != "cabinet") {
@@ -414,8 +425,17 @@ bool Bot::Shelter(Engine& engine, const GameState& s) {
         Plan(QueryState(engine, true));
         return true;
     }
+    if (!sheltering && fleeing && !rushHeardHere && lastFrameTime - lampRoomSince < kWelcomeStutter) {
+        // Lamps that stutter as the bot runs in are the room's welcome: with the seeker at its heels, a
+        // walk to the wardrobe is a walk into its reach. A rush is heard before it arrives.
+        quietAt = lastFrameTime;
+        return false;
+    }
     if (!sheltering) {
         sheltering = true;
+        // A flight from the seeker ends here: hidden, it waits outside; seen again, a new flight begins.
+        fleeing = doubledBack = false;
+        ranOnFrom.clear();
         stillFrames = phaseFrames = 0;  // the walk to the wardrobe starts now
         Say("hid from a warning");
     }
@@ -508,10 +528,12 @@ const Bot::Heed Bot::kHeeds[] = {
     {&Bot::KeepOutOfTheStare, false, false, "keeping out of the eyes' stare", "RoomMonster_Eyes"},
     {&Bot::AvoidTheBlocker, true, false, "hiding from or going round the blocker", "RoomMonster_Halt"},
     {&Bot::RunFromTheDropper, true, false, "running from the ceiling monster", "RoomMonster_Yogi"},
+    // Before the flight from the seeker: a rush set loose on the way out follows through the door and sweeps
+    // the rooms beyond, while a wardrobe keeps out both.
+    {&Bot::Shelter, true, true, "sheltering from a warning", "RoomMonster_Rush"},
     {&Bot::Flee, true, true, "running from the seeker", "RoomMonster_Seek"},
     {&Bot::KeepQuiet, true, false, "keeping out of the listener's way", "RoomMonster_Figure"},
     {&Bot::PassTheSleepers, true, false, "keeping clear of a sleeping monster", "ToiletMon Bendy"},
-    {&Bot::Shelter, true, true, "sheltering from a warning", "RoomMonster_Rush"},
     {&Bot::MindTheHazards, false, false, "getting past a fire or a black hand", "BlackHand BoneFire"},
 };
 
@@ -551,7 +573,7 @@ namespace {
 // One warning in so many finds the bot slow, for a while between these (game seconds); a heed that acts
 // again after this long quiet answers a fresh warning.
 constexpr double kSlipChance = 0.03;
-constexpr double kShortestSlip = 2, kLongestSlip = 5;
+constexpr double kShortestSlip = 0.5, kLongestSlip = 3.5;
 constexpr double kFreshWarningAfter = 3;
 }  // namespace
 

@@ -179,6 +179,7 @@ private:
     std::vector<Task> tasks;
     std::size_t taskIndex = 0;
     int phase = 0, phaseFrames = 0, presses = 0, replans = 0;
+    Vector2 walkEndedAt;  // where the walk to the piece to use ended
     Vector2 lastPos;
     int stillFrames = 0;
     std::string progressMark;

@@ -170,8 +170,12 @@ bool Bot::KeepQuiet(Engine& engine, const GameState& s) {
         // Off its line, across it and on the bot's own side of it: a walk coming on in depth is crossed in
         // width (the bot's pace in depth is the slower, its reach in width the shorter), a walk along the
         // floor in depth; against the floor's edge there, in width, out by the door it came in by if need be.
+        // Already near a walk along the floor, there is no crossing its line in depth: the step across may
+        // be the step into its reach. Away from it in depth then, on the side the bot is.
+        const bool near = ReachDistance(me, listener->position) < kBerth;
         const bool alongTheFloor = !walks || std::abs(stride.x) >= std::abs(stride.y);
-        int deeper = alongTheFloor ? (miss.y >= 0 ? 1 : -1) : 0;
+        const float side = near ? off.y : miss.y;
+        int deeper = alongTheFloor ? (side >= 0 ? 1 : -1) : 0;
         float awayX = alongTheFloor ? AwayInWidth(me, off) : (miss.x < 0 ? -1.f : 1.f);
         if (deeper != 0 && deeper == depthWall) {
             deeper = 0;

@@ -127,6 +127,37 @@ TEST(PlayerTest, AHitShowsTheHitAndReturnsToIdle) {
     EXPECT_TRUE(sm.Is(sm.idleState()));
 }
 
+TEST(PlayerTest, WhileAHitStunsItTheKeysTurnTheCharacterButDoNotWalkIt) {
+    // Hurt for the way it faces (the watching eyes), the character must be able to turn away while the
+    // blows keep it stunned; the keys push fully, as a walk would.
+    struct Case {
+        const char* what;
+        int facingBefore;
+        std::vector<SDL_Scancode> keys;
+        int facingAfter;
+    };
+    const Case cases[] = {
+        {"left turns it left", 1, {SDL_SCANCODE_A}, -1},
+        {"up and left turns it left", 1, {SDL_SCANCODE_A, SDL_SCANCODE_W}, -1},
+        {"right turns it back right", -1, {SDL_SCANCODE_D}, 1},
+        {"up alone leaves it facing left", -1, {SDL_SCANCODE_W}, -1},
+    };
+    for (const Case& c : cases) {
+        PlayerWorld w;
+        Player& p = *w.player;
+        p.Look({static_cast<float>(c.facingBefore), 0});
+        const Vector2 at = p.position();
+        EXPECT_FALSE(p.GetHit(10, 1, EMonster::RoomMonster_Eyes)) << c.what;
+        for (SDL_Scancode k : c.keys) w.game.KeyDown(k);
+        w.Seconds(0.1f);
+        StateMachine& sm = *p.stateMachine;
+        EXPECT_TRUE(sm.Is(sm.getHitState())) << c.what;
+        EXPECT_EQ(p.axisDir().x, c.facingAfter) << c.what;
+        EXPECT_LT(Vector2::Distance(p.position(), at), 0.01f) << c.what;
+        for (SDL_Scancode k : c.keys) w.game.KeyUp(k);
+    }
+}
+
 TEST(PlayerTest, AKillingHitEndsTheRunCountsTheDeathAndLogsIt) {
     PlayerWorld w;
     Player& p = *w.player;
