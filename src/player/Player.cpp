@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "audio/BackgroundMusic.h"
 #include "audio/SoundManager.h"
@@ -116,21 +117,29 @@ void Player::ApplyScale() {
     if (GameObject* g = graphic.get()) g->transform().SetLocalScale(scale);
 }
 
-void Player::LimitPos() {
+Player::Floor Player::WalkableFloor() const {
+    Floor f;
     Room* r = currentRoom_.get();
-    if (!r) return;
-    GameRun* gp = GameRun::instance(engine());
-    if (!gp) return;
+    GameRun* gp = r ? GameRun::instance(engine()) : nullptr;
+    if (!gp) return f;
     const GameData& d = gp->gameData();
-    Vector2 p = position();
     const float roomY = r->transform().position().y;
     // Furniture stands against the wall with its feet at 2.25 below the room's centre, in front of the
     // floor's back edge; feet behind that line would draw the player behind the furniture.
     constexpr float kWallFurnitureLine = -2.25f, kFeetMargin = 0.05f;
-    const float back = std::min(d.romRangeY.y, kWallFurnitureLine - kFeetMargin);
-    p.y = Mathf::Clamp(p.y, roomY + d.romRangeY.x, roomY + back);
-    auto [lo, hi] = r->limitX(p.y);
-    p.x = Mathf::Clamp(p.x, lo, hi);
+    f.front = roomY + d.romRangeY.x;
+    f.back = roomY + std::min(d.romRangeY.y, kWallFurnitureLine - kFeetMargin);
+    const float y = Mathf::Clamp(position().y, f.front, f.back);
+    std::tie(f.left, f.right) = r->limitX(y);
+    return f;
+}
+
+void Player::LimitPos() {
+    if (!currentRoom_.get() || !GameRun::instance(engine())) return;
+    const Floor f = WalkableFloor();
+    Vector2 p = position();
+    p.y = Mathf::Clamp(p.y, f.front, f.back);
+    p.x = Mathf::Clamp(p.x, f.left, f.right);
     if (p != position()) transform().SetPosition({p.x, p.y, 0});
 }
 

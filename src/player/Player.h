@@ -89,6 +89,11 @@ public:
     LayerMask obstacleLM() const { return obstacleLM_; }
 
     Vector2 position() const override;
+    // Where the feet may go in the current room: the depth range, and the width at the player's depth.
+    struct Floor {
+        float front = 0, back = 0, left = 0, right = 0;
+    };
+    Floor WalkableFloor() const;
     Vector2 vel() const { return velocity; }  // world units per second
     bool LungHealthy() const override { return lungHealth_ == def.lungCapacity; }
     bool isFullHealth() const override { return currentHealth_ == def.maxHealth; }

@@ -154,7 +154,7 @@ void Bot::Arrive(Engine& engine, const GameState& s) {
     roomStart = lastProgress = lastFrameTime;
     did.clear();
     met.clear();
-    spiderDodgeFrames = 0;
+    spiderRoom.clear();  // the way in is where it came in this time
     replans = 0;
     Keys(engine, false, false, false, false);
     if (!flashlightTried) {
@@ -225,6 +225,19 @@ bool Bot::WalkTo(Engine& engine, const GameState& s, Vector2 target, float reach
     }
     Keys(engine, d.x > reach, d.x<-reach, d.y> reach, d.y < -reach);
     return false;
+}
+
+DodgeKeys Bot::StepKeys(const GameState& s) const {
+    if (taskIndex >= tasks.size()) return {};
+    const Task& t = tasks[taskIndex];
+    auto toward = [&](Vector2 target) {
+        const Vector2 d = target - s.playerPosition;
+        return DodgeKeys{d.x > 0.3f ? 1 : (d.x < -0.3f ? -1 : 0), d.y > 0.3f ? 1 : (d.y < -0.3f ? -1 : 0)};
+    };
+    if (t.goal == Goal::Use) return phase == 0 ? toward({t.at.x, t.at.y - kFrontOf}) : DodgeKeys{};
+    if (t.goal == Goal::ExitDoor)
+        return phase == 0 ? toward({t.at.x - 1.5f, s.playerPosition.y}) : DodgeKeys{1, phase == 4 ? 1 : 0};
+    return {};
 }
 
 void Bot::Step(Engine& engine, const GameState& s) {

@@ -15,6 +15,7 @@
 
 #include "platform/Math.h"
 #include "run/FrameDriver.h"
+#include "run/SpiderDodge.h"
 #include "run/StateQuery.h"
 
 namespace sh {
@@ -77,6 +78,8 @@ private:
     void Arrive(Engine& engine, const GameState& s);
     void Plan(const GameState& s);
     void Step(Engine& engine, const GameState& s);
+    // Near enough, the keys Step walks by this frame (none while it stands to use a piece).
+    DodgeKeys StepKeys(const GameState& s) const;
     void Keys(Engine& engine, bool right, bool left, bool up, bool down);
     void Press(Engine& engine, const char* key);
     void TapPrompt(Engine& engine);
@@ -257,18 +260,31 @@ private:
     bool hidingFromSleeper = false;
     double sleeperPressAt = -100;
     bool sleeperCircling = false;  // going round one that chased it to the room's far end
-    // Spiders: where the bot was lately (game seconds, position), the leaps to come (when each lands and at
-    // what x), spiders seen, leaps heard and spiders crouched last frame, the side a wall or piece blocks,
-    // the side held and for how many frames, when one was last seen crouch, health last frame and the last
-    // walking speed.
-    std::vector<std::pair<double, Vector2>> spiderTrail;
-    std::vector<std::pair<double, float>> spiderLandings;
-    int spidersSeen = 0, spiderLeapsHeard = 0, spidersCrouched = 0, spiderBlockedDir = 0, spiderHeldDir = 0,
-        spiderHeldFrames = 0;
-    double spiderCrouchSeenAt = -100;
-    float spiderHealthSeen = 0, walkSpeedSeen = 3.5f;
-    int spiderDodgeFrames = 0;  // frames spent dodging in this room
+    // Spiders: each seen last frame (where, whether in its attack and in the air, its leap to come), the
+    // plan the bot walks by against their leaps, the count seen, the health last frame and the side a wall
+    // or piece blocks (where the bot pushed against it).
+    struct SpiderSeen {
+        Vector2 at;
+        bool attacking = false, airborne = false;
+        bool leaping = false;
+        DodgeLeap leap;
+        Vector2 springFrom;  // where its leap in the air set off, and how many frames ago
+        int framesInAir = 0;
+    };
+    std::vector<SpiderSeen> spidersNow;
+    DodgePlan spiderPlan;
+    int spidersSeen = 0, spiderHeldFrames = 0;
+    DodgeKeys spiderHeld;
+    Vector2 spiderPushedFrom;
+    float spiderHealthSeen = 0;
+    DodgeKeys spiderBlocked;  // the sides found blocked, by axis
+    Vector2 spiderBlockedAt;
+    // Where the bot came into the room it dodges in, and on which side lies the door it came in by.
+    std::string spiderRoom;
+    float spiderWayInX = 0;
+    int spiderWayInSide = -1;
     std::string droppedIn;      // the room whose ceiling monster the bot last ran from
+    double dropperStoodAt = -1;  // when it was seen land on its spot (game seconds), while it stands there
     // The black hand: where it stood last frame and which way it moves in depth (+1 deeper), and the
     // crossing of its line under way, toward which side.
     float handLastY = 0;

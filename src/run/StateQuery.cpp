@@ -127,6 +127,13 @@ GameState QueryState(Engine& engine, bool withPieces) {
     s.goingThroughDoor = player->goingThroughDoor();
     s.playerPosition = player->position();
     s.playerFacing = player->axisDir().x;
+    s.walkSpeed = player->movementSpeed() * player->ratio() * player->movementRatio();
+    s.bodySize = player->def.originColSize * player->ratio();
+    const Player::Floor floor = player->WalkableFloor();
+    s.floorFront = floor.front;
+    s.floorBack = floor.back;
+    s.floorLeft = floor.left;
+    s.floorRight = floor.right;
     if (gp->gameStatus()) s.runCoins = gp->gameStatus()->coinCollected;
     if (GameManager* gm = GameManager::instance(engine); gm && gm->userData()) {
         const UserData& w = *gm->userData();

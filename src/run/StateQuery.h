@@ -52,6 +52,11 @@ struct GameState {
     bool goingThroughDoor = false;
     Vector2 playerPosition;
     int playerFacing = 1;  // which way the character looks: +1 right, -1 left
+    // How fast the character walks here (across; in depth half that) and the size of its body, both
+    // smaller toward the back of the room; where its feet may go (the depth range, the width at its depth).
+    float walkSpeed = 0;
+    Vector2 bodySize;
+    float floorFront = 0, floorBack = 0, floorLeft = 0, floorRight = 0;
     int runCoins = 0;      // collected in this run
     int walletCoins = 0, walletVitamins = 0, walletLockpicks = 0, walletFlashlights = 0, deaths = 0;
     std::vector<MonsterFact> monsters;  // alive in the current room

@@ -45,18 +45,20 @@ inline int StartBefore(GamePlay& gp, int room) {
     return start;
 }
 
-// A seed whose run sets `kind` loose in some room and holds no monster in the rooms walked on the way there
+// Whether the run sets `kind` loose in some room and holds no monster in the rooms walked on the way there
 // from StartBefore, so that the meeting is with that kind alone.
+inline bool MeetsAlone(GamePlay& gp, EMonster kind) {
+    const int room = FirstRoomOf(gp, kind);
+    if (room < 1) return false;
+    for (int r = StartBefore(gp, room); r < room; ++r)
+        if (!gp.GetRoom(r)->MonsterKinds().empty()) return false;
+    return true;
+}
+
+// The first seed whose run meets `kind` alone.
 inline std::uint64_t SeedMeeting(EMonster kind) {
-    return FirstSeedWhere(
-        [&](GamePlay& gp) {
-            const int room = FirstRoomOf(gp, kind);
-            if (room < 1) return false;
-            for (int r = StartBefore(gp, room); r < room; ++r)
-                if (!gp.GetRoom(r)->MonsterKinds().empty()) return false;
-            return true;
-        },
-        "the rooms walked to the kind's first room hold no monster");
+    return FirstSeedWhere([&](GamePlay& gp) { return MeetsAlone(gp, kind); },
+                          "the rooms walked to the kind's first room hold no monster");
 }
 
 // Play pressed on a new game, the run moved on by its own calls to the room StartBefore gives and saved
@@ -157,12 +159,13 @@ inline Meeting MeetOnTheWay(std::uint64_t seed, bool heedWarnings, int rooms, do
     return out;
 }
 
-// A monster of `kind` met in the first room of the run that sets one loose, the game continued from a save a
-// room or so before it (SeedMeeting picks the run); at most `seconds` of game time. `arrived` runs once the
-// game stands in the room the save was made in.
-inline Meeting MeetFromASaveBefore(EMonster kind, bool heedWarnings, double seconds, const MeetingWatch& watch,
+// A monster of `kind` met in the first room of the run of `seed` that sets one loose, the game continued from
+// a save a room or so before it; at most `seconds` of game time. `arrived` runs once the game stands in the
+// room the save was made in.
+inline Meeting MeetFromASaveBefore(std::uint64_t seed, EMonster kind, bool heedWarnings, double seconds,
+                                   const MeetingWatch& watch,
                                    const std::function<void(GameHarness&)>& arrived = nullptr) {
-    GameHarness game(SeedMeeting(kind));
+    GameHarness game(seed);
     Meeting out;
     out.room = ContinueBeforeFirstRoomOf(game, kind);
     if (out.room < 1) return out;
@@ -174,6 +177,12 @@ inline Meeting MeetFromASaveBefore(EMonster kind, bool heedWarnings, double seco
         out.deathScreen = ui && ui->isOpen();
     }
     return out;
+}
+
+// The same in the run of the first seed that meets `kind` alone (SeedMeeting).
+inline Meeting MeetFromASaveBefore(EMonster kind, bool heedWarnings, double seconds, const MeetingWatch& watch,
+                                   const std::function<void(GameHarness&)>& arrived = nullptr) {
+    return MeetFromASaveBefore(SeedMeeting(kind), kind, heedWarnings, seconds, watch, arrived);
 }
 
 // The room's own monster of `kind`, met in the first room that raises one; at most three minutes of game time.

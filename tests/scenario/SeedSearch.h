@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "rooms/Door.h"
 #include "rooms/Room.h"
@@ -27,19 +28,28 @@ inline int FirstLockedDoorRoom(GamePlay& gp, int last = 12) {
     return -1;
 }
 
-// The first seed up to 64 whose run, just after play is pressed, satisfies `wanted`; each seed is tried in a
-// game of its own, which `wanted` may walk on at will. Fails the test naming `what` when no seed fits.
-inline std::uint64_t FirstSeedWhere(const std::function<bool(GamePlay&)>& wanted, const char* what) {
-    for (std::uint64_t seed = 1; seed <= 64; ++seed) {
+// The first `count` seeds up to 64 whose run, just after play is pressed, satisfies `wanted`; each seed is
+// tried in a game of its own, which `wanted` may walk on at will. Fails the test naming `what` when fewer fit.
+inline std::vector<std::uint64_t> SeedsWhere(const std::function<bool(GamePlay&)>& wanted, std::size_t count,
+                                             const char* what) {
+    std::vector<std::uint64_t> seeds;
+    for (std::uint64_t seed = 1; seed <= 64 && seeds.size() < count; ++seed) {
         GameHarness game(seed);
         if (!game.startError().empty()) continue;
         game.Frames(2);
         game.TapPlay();
         GamePlay* gp = GamePlay::instance(*game);
-        if (gp && wanted(*gp)) return seed;
+        if (gp && wanted(*gp)) seeds.push_back(seed);
     }
-    ADD_FAILURE() << "no seed up to 64 gives a run where " << what;
-    return 1;
+    if (seeds.size() < count)
+        ADD_FAILURE() << "only " << seeds.size() << " of " << count << " seeds up to 64 give a run where " << what;
+    return seeds;
+}
+
+// The first such seed (1 when none fits, the test failed).
+inline std::uint64_t FirstSeedWhere(const std::function<bool(GamePlay&)>& wanted, const char* what) {
+    const std::vector<std::uint64_t> seeds = SeedsWhere(wanted, 1, what);
+    return seeds.empty() ? 1 : seeds.front();
 }
 
 // A run whose first room holds no monster of its own, for the tests that set one loose there themselves.
